@@ -1,0 +1,81 @@
+#pragma once
+
+#include "core/buttons.h"
+#include "core/calculator_host.h"
+#include "core/engine.h"
+#include "core/options.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace numvane {
+
+// Press processing: the entry, the display value and the rules on the key before, around one engine.
+// Every press, whatever its source, goes through ProcessButton. No exception leaves it.
+class TCalculatorCore {
+public:
+    using TButtonPressedEvent = std::function<void(TCalculatorButton)>;
+
+    explicit TCalculatorCore(TCalculatorHost& Host);
+    TCalculatorCore(const TCalculatorCore&) = delete;
+    TCalculatorCore& operator=(const TCalculatorCore&) = delete;
+
+    void SetTape(TTapeSink* Tape) { FTape = Tape; }
+
+    // The one entry of every press; does nothing while the host has no window.
+    void ProcessButton(TCalculatorButton Button);
+    // Full reset (engine, entry, display); keeps the memory and the tape. Nothing without a window.
+    void ClearCalculator();
+    // Shows "****** ", enters the error state and beeps once.
+    void ShowError();
+    // FDisplayValue := Value and the display shows it formatted.
+    void ShowValue(long double Value);
+    // Puts Text right-aligned into the display panel (only when the panel has a window).
+    void SetDisplayText(const std::string& Text);
+    // Stores a memory value; a different value relays the keys out through the host.
+    void SetMemoryValue(long double Value);
+    // Redraws MR, then MC.
+    void InvalidateMemoryKeys();
+    // FEntryText := Text without its leading blanks (tape recall).
+    void LoadEntryText(const std::string& Text);
+    // The number as display text with the current Decimals and separator.
+    std::string FormatDisplayNumber(long double Value) const;
+
+    std::int32_t Decimals() const { return FEngine.FDecimalPlaces; }
+    void SetDecimals(std::int32_t Value) { FEngine.FDecimalPlaces = Value; }
+    TCalculatorOptions Options() const { return FOptions; }
+    // Stores the options and copies coShowSeparatePercent into the engine.
+    void SetOptions(TCalculatorOptions Value);
+    TBasicCalculatorEngine& Engine() { return FEngine; }
+    const TBasicCalculatorEngine& Engine() const { return FEngine; }
+
+    long double FDisplayValue = 0;
+    std::string FEntryText;
+    long double FOperand = 0;
+    bool FPointTyped = false;
+    TCalculatorButton FLastButton = cbtNone;
+    bool FPendingMinus = false;
+    TCalculatorButton FPressedButton = cbtNone;
+    char FTapeSeparatorChar = '_';
+    TButtonPressedEvent FOnButtonPressed;
+
+private:
+    void EngineStep(TCalculatorButton& Button);
+    void RunOperation(TCalculatorButton Button);
+    void TapeStep(TCalculatorButton Button);
+    void EnterDigit(TCalculatorButton Button);
+    void EnterPoint();
+    void Backspace();
+    void ClearEntry();
+    void ChangeSign();
+    void ClearTape();
+    long double EntryValue() const;
+
+    TCalculatorHost& FHost;
+    TTapeSink* FTape = nullptr;
+    TBasicCalculatorEngine FEngine;
+    TCalculatorOptions FOptions = DefaultCalculatorOptions;
+};
+
+} // namespace numvane

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "core/buttons.h"
+#include "core/set.h"
+
+#include <array>
+#include <cstdint>
+
+namespace numvane {
+
+enum TEngineState : std::uint8_t { esReady, esError, esNewEntry };
+using TEngineStates = TSet<TEngineState, std::uint8_t>;
+
+// The adding machine's arithmetic: a four-value stack, the pending operation, the memory and the
+// item count. Knows nothing of keys, texts or the tape. Fields are public: press processing,
+// formatting and painting read them directly.
+class TCustomCalculatorEngine {
+public:
+    TCustomCalculatorEngine() = default;
+    virtual ~TCustomCalculatorEngine() = default;
+    TCustomCalculatorEngine(const TCustomCalculatorEngine&) = delete;
+    TCustomCalculatorEngine& operator=(const TCustomCalculatorEngine&) = delete;
+
+    // Hands the engine the value that goes with Op; false (nothing changed) for eoNone or when not ready.
+    virtual bool EnterValue(TEngineOp Op, long double Value) = 0;
+    // Runs Op with its bookkeeping; true when the caller is to show the top value. Throws ECalcError.
+    virtual bool ApplyOperation(TEngineOp Op) = 0;
+
+    // Values := 0, no pending op, count 0, states {esReady, esNewEntry}; keeps memory and settings.
+    void ResetEngine();
+    // Pushes Value on top; the fourth value is lost.
+    void PushValue(long double Value);
+    // Removes and returns the top value; 0 comes in at the bottom.
+    long double PopValue();
+    long double PeekValue() const { return FValues[0]; }
+
+    std::int32_t FDecimalPlaces = 0;
+    bool FPercentApart = false;
+    TEngineOp FPendingOp = eoNone;
+    std::int32_t FItemCount = 0;
+    long double FMemoryValue = 0;
+    std::array<long double, 4> FValues{};
+    TEngineStates FStates{};
+};
+
+class TBasicCalculatorEngine final : public TCustomCalculatorEngine {
+public:
+    bool EnterValue(TEngineOp Op, long double Value) override;
+    bool ApplyOperation(TEngineOp Op) override;
+    // The arithmetic of one code without bookkeeping; does nothing unless ready. Throws ECalcError on
+    // division by zero, invalid operation or overflow, leaving every field as it was.
+    void Compute(TEngineOp Op);
+};
+
+} // namespace numvane

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace numvane {
+
+// A number as display and tape text. Decimals > 0 (above 18 counts as 2) or < 0: fixed notation with
+// |Decimals| places after pre-rounding to 18 significant digits, halves away from zero, no "-0",
+// exponent form beyond 18 integer digits. Decimals == 0: general format, 15 significant digits.
+// Separator is the decimal separator to write. Never reads the C locale. Value must be finite.
+std::string FormatDisplayNumber(long double Value, std::int32_t Decimals, char Separator);
+
+// Reads blanks, optional sign, digits, at most one Separator with digits, optional exponent (E/e and
+// a signed integer), blanks. At least one digit or the separator. Returns false for anything else
+// and for values beyond the range of long double (underflow gives the rounded, possibly zero, value).
+bool TryTextToNumber(std::string_view Text, char Separator, long double& Value);
+
+// As TryTextToNumber, throwing ECalcError(NotANumber) or ECalcError(Overflow) on failure.
+long double TextToNumber(std::string_view Text, char Separator);
+
+// The display panel's text for Text: right-aligned so that its last character stands at column
+// LineWidth - 2, followed by the two blanks of the operator column; unpadded when too long.
+std::string PadDisplayText(std::string_view Text, std::int32_t LineWidth);
+
+// The error text shown in the display.
+inline constexpr std::string_view ErrorText = "****** ";
+// The blank operator text; its length is the operator column's width.
+inline constexpr std::string_view BlankOperatorText = "  ";
+// Operator text of a total line.
+inline constexpr std::string_view TapeTotalSymbol = "*";
+
+} // namespace numvane
