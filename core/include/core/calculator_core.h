@@ -41,6 +41,8 @@ public:
     void LoadEntryText(const std::string& Text);
     // The number as display text with the current Decimals and separator.
     std::string FormatDisplayNumber(long double Value) const;
+    // The host's decimal separator (the tape reads recalled lines with it).
+    char DecimalSeparator() const { return FHost.DecimalSeparator(); }
 
     std::int32_t Decimals() const { return FEngine.FDecimalPlaces; }
     void SetDecimals(std::int32_t Value) { FEngine.FDecimalPlaces = Value; }
