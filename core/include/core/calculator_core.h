@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace numvane {
 
@@ -73,6 +74,15 @@ private:
     void ChangeSign();
     void ClearTape();
     long double EntryValue() const;
+    bool EntryHasSeparator() const;
+    // A digit or separator now begins a new entry (after an operation key, a reset or an error).
+    bool StartsNewEntry() const;
+    // Places of the fixed-point entry: 0 unless Decimals is negative.
+    std::int32_t FixedPointPlaces() const;
+    // Empty entry, operand 0, no waiting minus, display 0, ready for a new entry.
+    void ResetEntryToZero();
+    // SetDisplayText without its own error handling.
+    void PutDisplayText(std::string_view Text);
 
     TCalculatorHost& FHost;
     TTapeSink* FTape = nullptr;
