@@ -16,42 +16,71 @@ namespace numvane {
 
 // The paper roll: holds the one copy of the printed lines, lays the blank paper, pads and re-fits
 // lines to the width, scrolls its view to the newest line and recalls a line's number.
+//
+// "The list" exists once the tape first needed it (FListMade); the view is made then by the optional
+// factory. Without a factory the tape runs headless: the list exists without a view, counts as having
+// a window, shows no rows (VisibleLines is 0) and scrolls nothing.
 class TCalcTape final : public TTapeSink {
 public:
     using TViewFactory = std::function<TTapeView*()>;
 
-    TCalcTape(TCalculatorCore& Calculator, std::int32_t OperatorWidth);
+    // Lines of blank paper laid when the list first exists.
+    static constexpr std::int32_t BlankPaperLines = 30;
+    // Default of FMaxPaperCount, as the control sets it.
+    static constexpr std::int32_t DefaultMaxPaperCount = 9999;
 
-    // Makes the view on first need; without a factory the tape runs headless (lines only).
+    TCalcTape(TCalculatorCore& Calculator, std::int32_t OperatorWidth);
+    TCalcTape(const TCalcTape&) = delete;
+    TCalcTape& operator=(const TCalcTape&) = delete;
+
+    // Makes the view on first need; without a factory the tape runs headless (lines only). Set it
+    // before anything makes the list: a list made headless stays headless.
     void SetViewFactory(TViewFactory Factory) { FViewFactory = std::move(Factory); }
     TTapeView* View() const { return FListBox; }
+    bool ListMade() const { return FListMade; }
 
     // TTapeSink
     std::int32_t LineWidth() const override { return FLineWidth; }
+    // Text right-aligned so that the line is FLineWidth long with the operator last; not cut when too long.
     void AddEntry(const std::string& Text, std::string_view Operator) override;
+    // Text as it is (the drawing fills it out).
     void AddText(const std::string& Text) override;
+    // FLineWidth copies of Ch; an empty line when FLineWidth <= 0.
     void AddSeparator(char Ch) override;
+    // Lays the 30 lines of blank paper, once per tape, and only once the list exists.
     void PrepareLines() override;
+    // Every line becomes empty (the count stays), then Reformat (which finds nothing to fit and scrolls).
     void ClearLines() override;
 
-    // Re-pads every line to FLineWidth and scrolls to the end (only while shown and the list has a window).
+    // Re-pads every line to FLineWidth and scrolls to the end; nothing at all unless the list exists,
+    // has a window and FShowTape is set.
     void Reformat();
-    // Estimate of the lines that fit in the list; 0 without a list, else at least 3.
+    // Estimate of the lines that fit in the list: client height / sample text height, at least 3;
+    // 0 without a list or without a view.
     std::int32_t VisibleLines() const;
+    // Asks the view for the top row FLineCount - VisibleLines + 2 (the view limits it).
     void ScrollToEnd();
     void SetBounds(std::int32_t Left, std::int32_t Top, std::int32_t Width, std::int32_t Height);
+    // Asks the view for a top row (the list is made if needed).
+    void SetTopIndex(std::int32_t Index);
 
+    // The view's height while visible, else the kept height.
     std::int32_t Height() const;
     void SetHeight(std::int32_t Value);
+    // The view's width while visible, else 0.
     std::int32_t Width() const;
+    // The view's top edge (the list is made if needed); 0 headless.
     std::int32_t Top();
     void SetColor(TColor Value);
     TColor Color() const { return FColor; }
     bool Visible() const { return FVisible; }
+    // True makes the list if needed and shows it with the kept height; False hides it.
     void SetVisible(bool Value);
 
     // The lines, oldest first (the list is made if needed).
     const std::deque<std::string>& Lines();
+    // Line Index as stored, or an empty text out of range; makes nothing (for the view's painting).
+    std::string_view Line(std::int32_t Index) const;
     std::int32_t LineCount() const { return FLineCount; }
     // Every line followed by CR LF, oldest first, blank lines included.
     std::string Text();
@@ -59,7 +88,13 @@ public:
     // A double click on the selected row: recalls its number as the current entry; silent on failure.
     // Returns true when a number was recalled (the host then gives the calculator the focus).
     bool ListBoxDblClick();
-    // Draws row Index into Rect with the canvas's current brush (list colour or highlight).
+    // Recalls line Index: only an entry line (ending in a blank and an operator symbol) whose number
+    // reads with the core's separator; the display shows it, it becomes the operand and the entry text.
+    // Anything else (blank, separator, item count, out of range) changes nothing and returns false.
+    bool RecallLine(std::int32_t Index);
+    // Draws row Index into Rect with the canvas's current brush (list colour or highlight): red text
+    // for a negative amount, the line filled to FLineWidth, its last cell on red once FMaxPaperCount
+    // lines were printed before it. Font and brush colours are set back even when drawing throws.
     void ListBoxDrawItem(TCanvas& Canvas, std::int32_t Index, const TRect& Rect) const;
 
     std::int32_t FMaxPaperCount = 0;
@@ -78,12 +113,16 @@ private:
     TViewFactory FViewFactory;
     TTapeView* FListBox = nullptr; // owned by the control (the view's parent)
     bool FListMade = false;
+    bool FListShown = false;
     bool FVisible = false;
     TColor FColor = 0;
     std::int32_t FHeight = 0;
     std::int32_t FOperatorWidth;
     std::int32_t FLineCount = 0;
     bool FFilled = false;
+    // Index of the first non-empty line, -1 when every line is empty. Lines are appended only at the
+    // bottom and only a blank top line is removed, so this is kept in O(1) per append.
+    std::int32_t FFirstPrinted = -1;
     std::deque<std::string> FLines;
 };
 
