@@ -47,7 +47,10 @@ enum TBorderFlag : std::uint32_t {
     BF_TOP = 0x2,
     BF_RIGHT = 0x4,
     BF_BOTTOM = 0x8,
+    BF_TOPLEFT = BF_TOP | BF_LEFT,
+    BF_BOTTOMRIGHT = BF_BOTTOM | BF_RIGHT,
     BF_RECT = BF_LEFT | BF_TOP | BF_RIGHT | BF_BOTTOM,
+    BF_MIDDLE = 0x800, // fill the inside with the button face
     BF_ADJUST = 0x2000,
 };
 

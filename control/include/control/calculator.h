@@ -1,0 +1,278 @@
+#pragma once
+
+#include "control/colors.h"
+#include "control/layout.h"
+#include "core/buttons.h"
+#include "core/calculator_core.h"
+#include "core/calculator_host.h"
+#include "core/color.h"
+#include "core/options.h"
+#include "platform/font.h"
+#include "tape/tape.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+class QMenu;
+
+namespace numvane {
+
+class TCalcPanel;
+class TTapeListView;
+
+enum TBorderStyle : std::uint8_t { bsNone, bsSingle };
+
+// The adding-machine control: 29 keys it draws itself, a display panel and a paper tape as child
+// widgets, the press processing and engine it owns. Every keyboard, mouse, clipboard and window-text
+// input ends in one ProcessButton.
+//
+// "The window" exists from the first show (or HandleNeeded): before it, layouts and presses do
+// nothing, as when the control is loaded from a form description property by property.
+class TCustomCalculator : public QWidget, public TCalculatorHost {
+    Q_OBJECT
+    Q_PROPERTY(QString text READ text WRITE setText)
+
+public:
+    using TButtonPressedEvent = std::function<void(TCustomCalculator& Sender, TCalculatorButton Button)>;
+    // May change Key or clear it (to 0) before the calculator reacts.
+    using TKeyPressEvent = std::function<void(TCustomCalculator& Sender, char32_t& Key)>;
+    // Key is the toolkit's key code; set it to 0 to stop the calculator's own key-down handling.
+    using TKeyEvent = std::function<void(TCustomCalculator& Sender, int& Key, Qt::KeyboardModifiers Shift)>;
+    using TMouseEvent = std::function<void(TCustomCalculator& Sender, Qt::MouseButton Button,
+                                           Qt::KeyboardModifiers Shift, std::int32_t X, std::int32_t Y)>;
+
+    explicit TCustomCalculator(QWidget* Parent = nullptr);
+    // The pop-up variant: a top-level, frameless window with a one-pixel border.
+    TCustomCalculator(QWidget* Parent, bool AsPopup);
+    ~TCustomCalculator() override;
+    TCustomCalculator(const TCustomCalculator&) = delete;
+    TCustomCalculator& operator=(const TCustomCalculator&) = delete;
+
+    // --- Lifecycle
+    // The window exists (first shown, or HandleNeeded).
+    bool HandleAllocated() const { return FWindowCreated; }
+    // Creates the window now if it does not exist yet (runs the window-creation steps).
+    void HandleNeeded();
+    // While loading, setters store values as a form description arrives; colours and fonts then do not
+    // touch each other, and Ctl3D does not re-create the window.
+    void BeginLoading();
+    void EndLoading();
+    bool Loading() const { return FLoading; }
+
+    // --- Published properties, typed
+    TBorderStyle BorderStyle() const { return FBorderStyle; }
+    // A different value re-creates the window (clears the calculation, keeps the memory).
+    void SetBorderStyle(TBorderStyle Value);
+    bool Ctl3D() const { return FCtl3D; }
+    // Outside loading and with a window: bsSingle re-creates the window; repaints in any case.
+    void SetCtl3D(bool Value);
+    bool ParentCtl3D() const { return FParentCtl3D; }
+    void SetParentCtl3D(bool Value) { FParentCtl3D = Value; }
+    // The captions' font; changed member by member, it reports back (panel colours, layout, repaint).
+    TFont& Font() { return FFont; }
+    const TFont& Font() const { return FFont; }
+    void SetFont(const TFont& Value);
+    bool ParentFont() const { return FParentFont; }
+    void SetParentFont(bool Value) { FParentFont = Value; }
+    // The tape's font, also the display panel's (see TapeFontChanged for the propagation rule).
+    TFont& TapeFont() { return FTapeFont; }
+    const TFont& TapeFont() const { return FTapeFont; }
+    void SetTapeFont(const TFont& Value);
+    TCalcColors& Colors() { return *FColors; }
+    const TCalcColors& Colors() const { return *FColors; }
+    std::int32_t Decimals() const;
+    void SetDecimals(std::int32_t Value);
+    std::int32_t MaxPaperCount() const;
+    // A different value repaints only; rows show the new limit when next drawn.
+    void SetMaxPaperCount(std::int32_t Value);
+    std::int32_t TapeHeight() const;
+    // Always stores, lays out and repaints, even for the same value.
+    void SetTapeHeight(std::int32_t Value);
+    TCalculatorOptions Options() const;
+    void SetOptions(TCalculatorOptions Value);
+    char TapeSeparatorChar() const;
+    void SetTapeSeparatorChar(char Value);
+    bool TabStop() const { return FTabStop; }
+    void SetTabStop(bool Value);
+    std::int32_t Tag() const { return FTag; }
+    void SetTag(std::int32_t Value) { FTag = Value; }
+    std::int32_t HelpContext() const { return FHelpContext; }
+    void SetHelpContext(std::int32_t Value) { FHelpContext = Value; }
+    std::int32_t TabOrder() const { return FTabOrder; }
+    void SetTabOrder(std::int32_t Value) { FTabOrder = Value; }
+    // The platform's visibility, then the tape's list follows coShowTape.
+    void setVisible(bool Visible) override;
+    // Opens at the mouse on a right click over the calculator; nullptr for none. Not owned.
+    QMenu* PopupMenu() const { return FPopupMenu; }
+    void SetPopupMenu(QMenu* Menu) { FPopupMenu = Menu; }
+
+    TButtonPressedEvent OnButtonPressed;
+    TKeyPressEvent OnKeyPress;
+    TKeyEvent OnKeyDown;
+    TMouseEvent OnMouseDown;
+    TMouseEvent OnMouseUp;
+
+    // --- Properties by name, values as text (as a form description writes them)
+    // Sets one property, sub-properties dotted ("Font.Height", "Colors.Display"), sets bracketed
+    // ("[coShowTape, coShowMemoryButtons]"). False with a message for an unknown name or a bad value;
+    // nothing changes then.
+    bool SetPropertyByName(std::string_view Name, std::string_view Value, std::string& Error);
+    // The value as SetPropertyByName takes it; false with a message for an unknown name.
+    bool GetPropertyByName(std::string_view Name, std::string& Value, std::string& Error) const;
+    // The names SetPropertyByName knows, in published order.
+    static const std::vector<std::string_view>& PropertyNames();
+
+    // --- Operations for the shell
+    // One press, from any source.
+    void ProcessButton(TCalculatorButton Button);
+    // Clears engine, entry and display; the memory stays.
+    void ClearCalculator();
+    // The tape's lines, oldest first (read only).
+    const std::deque<std::string>& TapeLines() { return FTape->Lines(); }
+    // Every tape line followed by CR LF.
+    std::string TapeText() { return FTape->Text(); }
+    // Puts the display text, padding included, on the clipboard.
+    void CopyDisplayText();
+    // Resets and types the clipboard's acceptable characters; an empty clipboard changes nothing.
+    void PasteClipboardText();
+    // The window text: the display's text.
+    QString text() const;
+    // A text other than the shown one resets the calculator and types every character unfiltered.
+    void setText(const QString& Text);
+
+    // --- State read by painting, input and tests
+    TCalculatorCore& Core() { return *FCore; }
+    const TCalculatorCore& Core() const { return *FCore; }
+    TCalcTape& Tape() { return *FTape; }
+    const TCalcButtonCell& Cell(TCalculatorButton Button) const { return FCells[Button]; }
+    std::int32_t FMargin = 0;
+    std::int32_t FTapeRightReserve = 18;
+    TCalcPanel& Panel() { return *FPanel; }
+    const TCalcPanel& Panel() const { return *FPanel; }
+    // The tape's list once made, else nullptr.
+    TTapeListView* TapeListView() const { return FListView; }
+    // The client area inside the border the window parameters ask for.
+    QRect ClientRect() const;
+    // The locale's decimal separator, read at construction; settable for another locale.
+    void SetDecimalSeparator(char Value) { FDecimalSeparator = Value; }
+
+    // Test hooks: full layouts run, whole-control repaint requests, window creations, beeps.
+    std::int32_t LayoutCount() const { return FLayoutCount; }
+    std::int32_t RepaintCount() const { return FRepaintCount; }
+    std::int32_t WindowCreateCount() const { return FWindowCreateCount; }
+    std::int32_t BeepCount() const { return FBeepCount; }
+
+    // --- Geometry
+    // Moves and resizes; a height change at the top edge goes to the tape (never below 30).
+    void SetBounds(std::int32_t ALeft, std::int32_t ATop, std::int32_t AWidth, std::int32_t AHeight);
+    // Places keys, panel and tape from the current size, options, fonts and tape height.
+    void UpdateLayout();
+    // Width of one display character in pixels (at least 1).
+    std::int32_t DisplayCharWidth() const;
+
+    // --- TCalculatorHost
+    bool HasWindow() const override { return FWindowCreated; }
+    bool Focused() const override;
+    bool PrimaryMouseButtonDown() const override;
+    void InvalidateKey(TCalculatorButton Button) override;
+    void RepaintNow() override;
+    void Beep() override;
+    bool DisplayHasWindow() const override { return FWindowCreated; }
+    void SetDisplayPanelText(const std::string& Text) override;
+    char DecimalSeparator() const override { return FDecimalSeparator; }
+    void MemoryChanged() override;
+
+protected:
+    // Creation of the window: layout, reset, display colour.
+    virtual void CreateWnd();
+    // Applies the border and pop-up window parameters.
+    virtual void CreateParams();
+    // Re-creates the window: parameters again, then CreateWnd.
+    void RecreateWnd();
+    // Draws the control into Painter (client coordinates already applied).
+    virtual void Paint();
+    void ColorsChanged();
+    // The captions' font changed.
+    void FontChanged();
+    // The tape font changed (before or after the list exists).
+    void TapeFontChanged();
+    // The display panel takes a copy of the tape font.
+    void DisplayFontChanged();
+    // Character map; Key after OnKeyPress.
+    virtual void KeyPress(char32_t Key);
+    // Cell rectangle in widget coordinates.
+    QRect CellRect(TCalculatorButton Button) const;
+    // Whole-control repaint request.
+    void Invalidate();
+
+    bool event(QEvent* Event) override;
+    void showEvent(QShowEvent* Event) override;
+    void paintEvent(QPaintEvent* Event) override;
+    void resizeEvent(QResizeEvent* Event) override;
+    void keyPressEvent(QKeyEvent* Event) override;
+    void mousePressEvent(QMouseEvent* Event) override;
+    void mouseReleaseEvent(QMouseEvent* Event) override;
+    void mouseDoubleClickEvent(QMouseEvent* Event) override;
+    void focusInEvent(QFocusEvent* Event) override;
+    void focusOutEvent(QFocusEvent* Event) override;
+    void contextMenuEvent(QContextMenuEvent* Event) override;
+
+private:
+    friend class TTapeListView;
+    friend class TCalcPanel;
+
+    void Construct();
+    void HandleKeyDown(QKeyEvent* Event);
+    std::int32_t BorderWidth() const;
+    void ApplyPanelStyle();
+    bool SetOwnProperty(std::string_view Name, std::string_view Value, std::string& Error);
+
+    bool FPopup = false;
+    bool FWindowCreated = false;
+    bool FLoading = false;
+    bool FInBounds = false;
+    TBorderStyle FBorderStyle = bsNone;
+    bool FCtl3D = true;
+    bool FParentCtl3D = true;
+    bool FParentFont = true;
+    bool FTabStop = true;
+    std::int32_t FTag = 0;
+    std::int32_t FHelpContext = 0;
+    std::int32_t FTabOrder = -1;
+    char FDecimalSeparator = '.';
+    TFont FFont;
+    TFont FTapeFont;
+    QMenu* FPopupMenu = nullptr;
+    std::array<TCalcButtonCell, ButtonCount> FCells{};
+    QRegion FPendingKeys;
+
+    // Owned; released tape, engine (inside the core), colours, then the Qt children (panel, list).
+    TCalcPanel* FPanel = nullptr;
+    TTapeListView* FListView = nullptr;
+    std::unique_ptr<TCalcColors> FColors;
+    std::unique_ptr<TCalculatorCore> FCore;
+    std::unique_ptr<TCalcTape> FTape;
+
+    std::int32_t FLayoutCount = 0;
+    std::int32_t FRepaintCount = 0;
+    std::int32_t FWindowCreateCount = 0;
+    std::int32_t FBeepCount = 0;
+};
+
+// The published face of the control; adds nothing.
+class TCalculator final : public TCustomCalculator {
+    Q_OBJECT
+
+public:
+    using TCustomCalculator::TCustomCalculator;
+};
+
+} // namespace numvane

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace numvane {
+
+// The platform's default beep (silent on the offscreen platform).
+void Beep();
+
+} // namespace numvane
