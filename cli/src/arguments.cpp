@@ -1,0 +1,385 @@
+#include "cli/tape_cli.h"
+#include "core/key_map.h"
+
+#include <array>
+#include <charconv>
+#include <clocale>
+#include <cstring>
+#include <limits>
+#include <optional>
+#include <system_error>
+
+namespace numvane {
+
+namespace {
+
+enum class TOptionId : std::uint8_t {
+    Decimals,
+    Width,
+    SeparatePercent,
+    NoItemCount,
+    Separator,
+    DecimalPoint,
+    Display,
+    Help,
+    Version
+};
+
+struct TOptionSpec {
+    TOptionId Id;
+    char Short; // '\0' when the option has no short form
+    std::string_view Long;
+    bool TakesValue;
+};
+
+constexpr std::string_view MaxTapeWidthText = "10000";
+
+constexpr std::array<TOptionSpec, 9> OptionSpecs = {{
+    {TOptionId::Decimals, 'd', "decimals", true},
+    {TOptionId::Width, 'w', "width", true},
+    {TOptionId::SeparatePercent, '\0', "separate-percent", false},
+    {TOptionId::NoItemCount, '\0', "no-item-count", false},
+    {TOptionId::Separator, '\0', "separator", true},
+    {TOptionId::DecimalPoint, '\0', "decimal-point", true},
+    {TOptionId::Display, '\0', "display", false},
+    {TOptionId::Help, 'h', "help", false},
+    {TOptionId::Version, '\0', "version", false},
+}};
+
+// Key names in braces: the captions of the keys that no single character presses on the keyboard
+// (plus C and CE, whose keys are Esc and Delete), and the keyboard keys by name.
+struct TKeyName {
+    std::string_view Name;
+    TCalculatorButton Button;
+};
+
+constexpr std::array<TKeyName, 16> KeyNames = {{
+    {"CT", cbtClearTape},
+    {"Back", cbtBackspace},
+    {"CE", cbtClearEntry},
+    {"C", cbtClearAll},
+    {"MC", cbtMemoryClear},
+    {"MR", cbtMemoryRecall},
+    {"MS", cbtMemoryStore},
+    {"M+", cbtMemoryPlus},
+    {"M-", cbtMemoryMinus},
+    {"Sqrt", cbtSquareRoot},
+    {"1/x", cbtReciprocal},
+    {"+/-", cbtPlusMinus},
+    {"Enter", cbtEquals},
+    {"Esc", cbtClearAll},
+    {"Del", cbtClearEntry},
+    {"F9", cbtPlusMinus},
+}};
+
+// Shows a user's text in a one-line message: control and non-ASCII bytes as \xNN.
+std::string Quoted(std::string_view Text) {
+    static constexpr char Hex[] = "0123456789ABCDEF";
+    std::string Result = "'";
+    for (char Ch : Text) {
+        const auto Byte = static_cast<unsigned char>(Ch);
+        if (Byte >= 0x20 && Byte < 0x7F && Ch != '\\') {
+            Result.push_back(Ch);
+        } else if (Ch == '\\') {
+            Result += "\\\\";
+        } else {
+            Result += "\\x";
+            Result.push_back(Hex[Byte >> 4]);
+            Result.push_back(Hex[Byte & 0xF]);
+        }
+    }
+    Result.push_back('\'');
+    return Result;
+}
+
+std::optional<std::int32_t> ParseInt32(std::string_view Text) {
+    std::int32_t Value = 0;
+    const char* First = Text.data();
+    const char* Last = First + Text.size();
+    const auto [Ptr, Ec] = std::from_chars(First, Last, Value);
+    if (Text.empty() || Ec != std::errc{} || Ptr != Last) {
+        return std::nullopt;
+    }
+    return Value;
+}
+
+bool IsPrintableAscii(char Ch) {
+    const auto Byte = static_cast<unsigned char>(Ch);
+    return Byte >= 0x20 && Byte < 0x7F;
+}
+
+// A decimal point must keep number texts and key sequences readable: not a digit, sign, exponent
+// letter, blank or a character that already presses another key.
+bool IsAcceptableDecimalPoint(char Ch) {
+    if (!IsPrintableAscii(Ch) || Ch == ' ' || (Ch >= '0' && Ch <= '9')) {
+        return false;
+    }
+    return std::string_view("+-Ee*/=%@r{}").find(Ch) == std::string_view::npos;
+}
+
+bool ApplyValue(TOptionId Id, std::string_view Name, std::string_view Value, TTapeOptions& Options,
+                std::string& Error) {
+    switch (Id) {
+    case TOptionId::Decimals:
+        if (auto V = ParseInt32(Value)) {
+            Options.Decimals = *V;
+            return true;
+        }
+        Error = "invalid value " + Quoted(Value) + " for " + std::string(Name) +
+                ": expected a whole number from -2147483648 to 2147483647";
+        return false;
+    case TOptionId::Width:
+        if (auto V = ParseInt32(Value); V && *V >= 0 && *V <= MaxTapeWidth) {
+            Options.Width = *V;
+            return true;
+        }
+        Error = "invalid value " + Quoted(Value) + " for " + std::string(Name) +
+                ": expected a whole number from 0 to " + std::string(MaxTapeWidthText);
+        return false;
+    case TOptionId::Separator:
+        if (Value.size() == 1 && IsPrintableAscii(Value[0])) {
+            Options.SeparatorChar = Value[0];
+            return true;
+        }
+        Error =
+            "invalid value " + Quoted(Value) + " for " + std::string(Name) + ": expected one printable ASCII character";
+        return false;
+    case TOptionId::DecimalPoint:
+        if (Value.size() == 1 && IsAcceptableDecimalPoint(Value[0])) {
+            Options.DecimalPoint = Value[0];
+            return true;
+        }
+        Error = "invalid value " + Quoted(Value) + " for " + std::string(Name) +
+                ": expected one printable ASCII character other than a blank, a digit, E, e, + - * / = % @ r { }";
+        return false;
+    default:
+        return true;
+    }
+}
+
+void ApplyFlag(TOptionId Id, TTapeOptions& Options) {
+    switch (Id) {
+    case TOptionId::SeparatePercent:
+        Options.SeparatePercent = true;
+        break;
+    case TOptionId::NoItemCount:
+        Options.ItemCount = false;
+        break;
+    case TOptionId::Display:
+        Options.Display = true;
+        break;
+    case TOptionId::Help:
+        Options.Help = true;
+        break;
+    case TOptionId::Version:
+        Options.Version = true;
+        break;
+    default:
+        break;
+    }
+}
+
+// An exact long name, else the one long name it begins; nullptr with Error when none or several.
+const TOptionSpec* FindLong(std::string_view Name, std::string& Error) {
+    const TOptionSpec* Found = nullptr;
+    int Matches = 0;
+    std::string Candidates;
+    for (const TOptionSpec& Spec : OptionSpecs) {
+        if (Spec.Long == Name) {
+            return &Spec;
+        }
+        if (!Name.empty() && Spec.Long.substr(0, Name.size()) == Name) {
+            ++Matches;
+            Found = &Spec;
+            Candidates += (Candidates.empty() ? "--" : ", --") + std::string(Spec.Long);
+        }
+    }
+    if (Matches == 1) {
+        return Found;
+    }
+    const std::string Shown = Quoted("--" + std::string(Name));
+    Error = Matches == 0 ? "unknown option " + Shown : "ambiguous option " + Shown + " (" + Candidates + ")";
+    return nullptr;
+}
+
+const TOptionSpec* FindShort(char Ch) {
+    for (const TOptionSpec& Spec : OptionSpecs) {
+        if (Spec.Short != '\0' && Spec.Short == Ch) {
+            return &Spec;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+bool ParseTapeArguments(const std::vector<std::string>& Args, char LocaleSeparator, TTapeOptions& Options,
+                        std::string& Error) {
+    Options = TTapeOptions{};
+    Options.DecimalPoint = LocaleSeparator;
+    bool OptionsEnded = false;
+    for (std::size_t i = 0; i < Args.size(); ++i) {
+        const std::string_view Arg = Args[i];
+        if (OptionsEnded || Arg.size() < 2 || Arg[0] != '-') {
+            Options.Keys += Arg;
+            Options.HasKeys = true;
+            continue;
+        }
+        if (Arg == "--") {
+            OptionsEnded = true;
+            continue;
+        }
+        if (Arg.substr(0, 2) == "--") {
+            const std::string_view Body = Arg.substr(2);
+            const std::size_t Eq = Body.find('=');
+            const TOptionSpec* Spec = FindLong(Body.substr(0, Eq), Error);
+            if (Spec == nullptr) {
+                return false;
+            }
+            const std::string Name = "--" + std::string(Spec->Long);
+            if (!Spec->TakesValue) {
+                if (Eq != std::string_view::npos) {
+                    Error = "option " + Name + " takes no value";
+                    return false;
+                }
+                ApplyFlag(Spec->Id, Options);
+            } else if (Eq != std::string_view::npos) {
+                if (!ApplyValue(Spec->Id, Name, Body.substr(Eq + 1), Options, Error)) {
+                    return false;
+                }
+            } else if (i + 1 < Args.size()) {
+                if (!ApplyValue(Spec->Id, Name, Args[++i], Options, Error)) {
+                    return false;
+                }
+            } else {
+                Error = "option " + Name + " needs a value";
+                return false;
+            }
+        } else {
+            // A cluster of short options; one that takes a value takes the rest or the next argument.
+            for (std::size_t k = 1; k < Arg.size(); ++k) {
+                const TOptionSpec* Spec = FindShort(Arg[k]);
+                if (Spec == nullptr) {
+                    Error = "unknown option " + Quoted(std::string("-") + Arg[k]);
+                    return false;
+                }
+                const std::string Name = std::string("-") + Arg[k];
+                if (!Spec->TakesValue) {
+                    ApplyFlag(Spec->Id, Options);
+                    if (Options.Help) {
+                        return true;
+                    }
+                    continue;
+                }
+                if (k + 1 < Arg.size()) {
+                    if (!ApplyValue(Spec->Id, Name, Arg.substr(k + 1), Options, Error)) {
+                        return false;
+                    }
+                } else if (i + 1 < Args.size()) {
+                    if (!ApplyValue(Spec->Id, Name, Args[++i], Options, Error)) {
+                        return false;
+                    }
+                } else {
+                    Error = "option " + Name + " needs a value";
+                    return false;
+                }
+                break;
+            }
+        }
+        if (Options.Help || Options.Version) {
+            return true;
+        }
+    }
+    return true;
+}
+
+bool ParseKeySequence(std::string_view Text, char DecimalSeparator, std::vector<TCalculatorButton>& Presses,
+                      std::string& Error) {
+    std::vector<TCalculatorButton> Parsed;
+    for (std::size_t i = 0; i < Text.size(); ++i) {
+        if (Text[i] == '{') {
+            const std::size_t Close = Text.find('}', i + 1);
+            if (Close == std::string_view::npos) {
+                Error = "unclosed key name " + Quoted(Text.substr(i));
+                return false;
+            }
+            const std::string_view Name = Text.substr(i + 1, Close - i - 1);
+            const TKeyName* Found = nullptr;
+            for (const TKeyName& Key : KeyNames) {
+                if (Key.Name == Name) {
+                    Found = &Key;
+                }
+            }
+            if (Found == nullptr) {
+                Error = "unknown key name " + Quoted(Text.substr(i, Close - i + 1));
+                return false;
+            }
+            Parsed.push_back(Found->Button);
+            i = Close;
+            continue;
+        }
+        // Copy and paste have no clipboard here; they press nothing, like unmapped characters.
+        const TKeyAction Action = CharacterAction(static_cast<unsigned char>(Text[i]), DecimalSeparator);
+        if (Action.Kind == TKeyActionKind::Press) {
+            Parsed.push_back(Action.Button);
+        }
+    }
+    Presses.insert(Presses.end(), Parsed.begin(), Parsed.end());
+    return true;
+}
+
+char LocaleDecimalSeparator() {
+    char Result = '.';
+    if (std::setlocale(LC_NUMERIC, "") != nullptr) {
+        const char* Point = std::localeconv()->decimal_point;
+        if (Point != nullptr && std::strlen(Point) == 1 && IsAcceptableDecimalPoint(Point[0])) {
+            Result = Point[0];
+        }
+    }
+    // Nothing after this may depend on the user's numeric locale.
+    std::setlocale(LC_NUMERIC, "C");
+    return Result;
+}
+
+std::string TapeHelpText() {
+    return R"(Usage: numvane-tape [OPTIONS] [KEYS...]
+The adding machine with its paper tape on a terminal.
+
+KEYS are typed in order as one sequence (all KEYS arguments joined). Without KEYS, each line of
+standard input is typed the same way, in order.
+
+A character presses what the keyboard's character map gives it: 0-9, ".", the decimal point,
++ - * / = % (percent), @ (square root), r (reciprocal); Backspace, Esc (C), Ctrl+L (MC),
+Ctrl+R (MR), Ctrl+P (M+), Ctrl+S (M-), Ctrl+T (CT). Every other character, blanks and Ctrl+C,
+Ctrl+V included, does nothing. A name in braces presses a key:
+  {CT} {Back} {CE} {C} {MC} {MR} {MS} {M+} {M-} {Sqrt} {1/x} {+/-}
+  {Enter} (=)  {Esc} (C)  {Del} (CE)  {F9} (+/-)
+
+Output: each tape line as it is printed, one per output line (the blank paper is not shown).
+
+Options:
+  -d, --decimals N       decimals shown, a 32-bit whole number (default 2; 0 is the general
+                         format, a negative value also enters digits as on a cash register)
+  -w, --width N          tape line width in characters, 0 to 10000 (default 20)
+      --separate-percent % shows the percentage; = then prints the total
+      --no-item-count    print no item count before a total
+      --separator C      the separator line's character, one printable ASCII character
+                         (default _)
+      --decimal-point C  the decimal point, one printable ASCII character other than a blank,
+                         a digit, E, e, + - * / = % @ r { } (default: the locale's, else .)
+      --display          print no tape; print the display text, padded as the display holds
+                         it, after the whole sequence, or after each line of standard input
+  -h, --help             show this help and exit
+      --version          show the version and exit
+  --                     end of the options, so that a sequence may begin with -
+
+Exit status: 0 when every key was typed (an error display counts as typed); 1 when the output
+could not be written; 2 for a bad option or key name (nothing typed) or, from standard input,
+when a line with a bad key name was refused (the other lines are typed; with --display the
+unchanged display is still printed for it).
+
+Example: numvane-tape '5+3='
+)";
+}
+
+} // namespace numvane
