@@ -1,1 +1,662 @@
-// in progress
+#include "core/number_text.h"
+
+#include "core/calc_error.h"
+
+#include <algorithm>
+#include <array>
+#include <cfloat>
+#include <charconv>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <system_error>
+
+namespace numvane {
+
+namespace {
+
+static_assert(std::numeric_limits<long double>::digits == 64, "the x87 80-bit extended type is required");
+
+__extension__ typedef unsigned __int128 u128;
+
+// Digits of the fixed notation's pre-rounding and of the general format.
+constexpr int FixedSignificant = 18;
+constexpr int GeneralSignificant = 15;
+// Most digits we ever need from the exact expansion: the kept ones and the first dropped one.
+constexpr int MaxWanted = FixedSignificant + 1;
+
+// Enough to hold every significant digit of any finite long double: the smallest subnormal, 2^-16445,
+// has 11,495 of them and a 64-bit mantissa adds at most 20.
+constexpr int ExactPrecision = 11600;
+
+// A finite value split into its sign and exact binary value Mantissa * 2^Exponent.
+struct TBinary {
+    bool Negative = false;
+    bool Finite = true;
+    std::uint64_t Mantissa = 0;
+    int Exponent = 0;
+};
+
+TBinary Decompose(long double Value) {
+    // Bytes 0..7 hold the mantissa with its explicit integer bit, bytes 8..9 the sign and exponent.
+    unsigned char Bytes[sizeof(long double)];
+    std::memcpy(Bytes, &Value, sizeof(Value));
+    TBinary Result;
+    std::memcpy(&Result.Mantissa, Bytes, sizeof(Result.Mantissa));
+    const unsigned SignExponent = static_cast<unsigned>(Bytes[8]) | (static_cast<unsigned>(Bytes[9]) << 8U);
+    Result.Negative = (SignExponent & 0x8000U) != 0;
+    const int Biased = static_cast<int>(SignExponent & 0x7FFFU);
+    if (Biased == 0x7FFF) {
+        Result.Finite = false;
+    }
+    Result.Exponent = (Biased == 0 ? 1 : Biased) - 16383 - 63;
+    return Result;
+}
+
+// The first Wanted significant digits of an exact decimal expansion, truncated, as characters; Point places
+// the decimal point: value = 0.D1D2... * 10^Point.
+struct TDigits {
+    std::array<char, MaxWanted> Digit{};
+    int Point = 0;
+};
+
+int WriteUnsigned(std::uint64_t Value, char* Out) {
+    char Reversed[20];
+    int Count = 0;
+    do {
+        Reversed[Count++] = static_cast<char>('0' + Value % 10);
+        Value /= 10;
+    } while (Value != 0);
+    for (int I = 0; I < Count; ++I) {
+        Out[I] = Reversed[Count - 1 - I];
+    }
+    return Count;
+}
+
+// Exact leading digits for values Mantissa * 2^Exponent with -124 <= Exponent <= 64, by integer arithmetic:
+// covers every value from about 4.3E-19 to 3.4E38, which is all the calculator normally shows.
+bool FastDigits(std::uint64_t Mantissa, int Exponent, int Wanted, TDigits& Out) {
+    if (Exponent > 64 || Exponent < -124) {
+        return false;
+    }
+    int Count = 0;
+    if (Exponent >= 0) {
+        u128 N = static_cast<u128>(Mantissa) << Exponent;
+        // At most 39 digits: up to two chunks of 19 below a leading part that fits 64 bits.
+        constexpr std::uint64_t Chunk = 10'000'000'000'000'000'000ULL;
+        char Text[40];
+        std::uint64_t Low[2];
+        int Chunks = 0;
+        while ((N >> 64U) != 0) {
+            Low[Chunks++] = static_cast<std::uint64_t>(N % Chunk);
+            N /= Chunk;
+        }
+        int Length = WriteUnsigned(static_cast<std::uint64_t>(N), Text);
+        for (int C = Chunks - 1; C >= 0; --C) {
+            std::uint64_t Part = Low[C];
+            for (int I = 18; I >= 0; --I) {
+                Text[Length + I] = static_cast<char>('0' + Part % 10);
+                Part /= 10;
+            }
+            Length += 19;
+        }
+        Out.Point = Length;
+        for (; Count < Wanted; ++Count) {
+            Out.Digit[static_cast<std::size_t>(Count)] = Count < Length ? Text[Count] : '0';
+        }
+        return true;
+    }
+    const int Shift = -Exponent;
+    const u128 Mask = (static_cast<u128>(1) << Shift) - 1;
+    const std::uint64_t Integer = Shift >= 64 ? 0 : Mantissa >> Shift;
+    u128 Rest = static_cast<u128>(Mantissa) & Mask;
+    Out.Point = 0;
+    if (Integer != 0) {
+        char Text[20];
+        const int Length = WriteUnsigned(Integer, Text);
+        Out.Point = Length;
+        for (; Count < Wanted && Count < Length; ++Count) {
+            Out.Digit[static_cast<std::size_t>(Count)] = Text[Count];
+        }
+    }
+    // Each step multiplies the remaining fraction by ten; Rest < 2^124 keeps Rest * 10 within 128 bits.
+    while (Count < Wanted) {
+        if (Rest == 0) {
+            Out.Digit[static_cast<std::size_t>(Count++)] = '0';
+            continue;
+        }
+        Rest *= 10;
+        const auto Next = static_cast<char>('0' + static_cast<int>(Rest >> Shift));
+        Rest &= Mask;
+        if (Count == 0 && Next == '0') {
+            --Out.Point;
+            continue;
+        }
+        Out.Digit[static_cast<std::size_t>(Count++)] = Next;
+    }
+    return true;
+}
+
+// Reads "d.ddd...e[+-]x" written by to_chars into Wanted leading digits; false when every digit from Wanted
+// to the end is zero (the rounding to that many digits may then have carried into the digits we keep).
+bool ReadScientific(const char* Begin, const char* End, int Wanted, TDigits& Out) {
+    const char* Exponent = std::find(Begin, End, 'e');
+    int Index = 0;
+    bool TailNonZero = false;
+    for (const char* P = Begin; P != Exponent; ++P) {
+        if (*P == '.') {
+            continue;
+        }
+        if (Index < Wanted) {
+            Out.Digit[static_cast<std::size_t>(Index)] = *P;
+        } else if (*P != '0') {
+            TailNonZero = true;
+        }
+        ++Index;
+    }
+    for (; Index < Wanted; ++Index) {
+        Out.Digit[static_cast<std::size_t>(Index)] = '0';
+    }
+    int Power = 0;
+    const char* P = Exponent + 1;
+    if (P != End && *P == '+') {
+        ++P;
+    }
+    std::from_chars(P, End, Power);
+    Out.Point = Power + 1;
+    return TailNonZero;
+}
+
+// Leading digits for the rare values outside the integer fast range, through to_chars (which rounds the exact
+// binary value correctly): 40 digits settle the truncation unless they end in zeros only, then all of them.
+void SlowDigits(long double Magnitude, int Wanted, TDigits& Out) {
+    char Short[64];
+    const auto Written = std::to_chars(Short, Short + sizeof(Short), Magnitude, std::chars_format::scientific, 39);
+    if (Written.ec == std::errc{} && ReadScientific(Short, Written.ptr, Wanted, Out)) {
+        return;
+    }
+    std::string Exact(ExactPrecision + 16, '\0');
+    const auto Full = std::to_chars(Exact.data(), Exact.data() + Exact.size(), Magnitude, std::chars_format::scientific,
+                                    ExactPrecision);
+    ReadScientific(Exact.data(), Full.ptr, Wanted, Out);
+}
+
+// The value rounded to Significant digits, halves away from zero; trailing zeros dropped.
+struct TRounded {
+    std::array<char, FixedSignificant + 1> Digit{};
+    int Count = 0; // 0 for zero
+    int Point = 0;
+};
+
+TRounded RoundSignificant(const TBinary& Binary, long double Magnitude, int Significant) {
+    TRounded Result;
+    if (Binary.Mantissa == 0) {
+        return Result;
+    }
+    TDigits Exact;
+    const int Wanted = Significant + 1;
+    if (!FastDigits(Binary.Mantissa, Binary.Exponent, Wanted, Exact)) {
+        SlowDigits(Magnitude, Wanted, Exact);
+    }
+    int Point = Exact.Point;
+    auto& Digit = Exact.Digit;
+    if (Digit[static_cast<std::size_t>(Significant)] >= '5') {
+        int I = Significant - 1;
+        while (I >= 0 && Digit[static_cast<std::size_t>(I)] == '9') {
+            Digit[static_cast<std::size_t>(I)] = '0';
+            --I;
+        }
+        if (I >= 0) {
+            ++Digit[static_cast<std::size_t>(I)];
+        } else {
+            Digit[0] = '1';
+            ++Point;
+        }
+    }
+    int Count = Significant;
+    while (Count > 0 && Digit[static_cast<std::size_t>(Count - 1)] == '0') {
+        --Count;
+    }
+    std::copy_n(Digit.begin(), Count, Result.Digit.begin());
+    Result.Count = Count;
+    Result.Point = Point;
+    return Result;
+}
+
+// Sign, first digit, separator and the other digits if any, E, exponent without leading zeros.
+char* WriteExponentForm(const TRounded& Number, bool Negative, char Separator, char* Out) {
+    if (Negative) {
+        *Out++ = '-';
+    }
+    *Out++ = Number.Digit[0];
+    if (Number.Count > 1) {
+        *Out++ = Separator;
+        Out = std::copy_n(Number.Digit.begin() + 1, Number.Count - 1, Out);
+    }
+    *Out++ = 'E';
+    int Power = Number.Point - 1;
+    if (Power < 0) {
+        *Out++ = '-';
+        Power = -Power;
+    }
+    return Out + WriteUnsigned(static_cast<std::uint64_t>(Power), Out);
+}
+
+char* WriteFixed(TRounded Number, bool Negative, int Places, char Separator, char* Out) {
+    // Second rounding, of the 18 digits, to Places decimals: a first dropped digit of 5 or more rounds up.
+    const int Kept = Number.Point + Places;
+    if (Kept < Number.Count) {
+        const bool Up = Kept >= 0 && Number.Digit[static_cast<std::size_t>(Kept)] >= '5';
+        int Count = std::max(Kept, 0);
+        if (Up) {
+            int I = Count - 1;
+            while (I >= 0 && Number.Digit[static_cast<std::size_t>(I)] == '9') {
+                --I;
+            }
+            if (I >= 0) {
+                ++Number.Digit[static_cast<std::size_t>(I)];
+                Count = I + 1;
+            } else {
+                // All nines, or nothing kept: one unit of the next higher place.
+                Number.Digit[0] = '1';
+                Count = 1;
+                ++Number.Point;
+            }
+        }
+        Number.Count = Count;
+    }
+    if (Number.Count > 0 && Negative) {
+        *Out++ = '-';
+    }
+    const auto DigitAt = [&Number](int Index) {
+        return Index >= 0 && Index < Number.Count ? Number.Digit[static_cast<std::size_t>(Index)] : '0';
+    };
+    if (Number.Count == 0 || Number.Point <= 0) {
+        *Out++ = '0';
+    } else {
+        for (int I = 0; I < Number.Point; ++I) {
+            *Out++ = DigitAt(I);
+        }
+    }
+    *Out++ = Separator;
+    for (int I = 0; I < Places; ++I) {
+        *Out++ = Number.Count == 0 ? '0' : DigitAt(Number.Point + I);
+    }
+    return Out;
+}
+
+char* WriteGeneral(const TRounded& Number, bool Negative, char Separator, char* Out) {
+    if (Number.Count == 0) {
+        *Out++ = '0';
+        return Out;
+    }
+    // Fixed from 0.0001 up to 15 digits before the separator, as the general format does.
+    if (Number.Point > GeneralSignificant || Number.Point < -3) {
+        return WriteExponentForm(Number, Negative, Separator, Out);
+    }
+    if (Negative) {
+        *Out++ = '-';
+    }
+    if (Number.Point <= 0) {
+        *Out++ = '0';
+        *Out++ = Separator;
+        Out = std::fill_n(Out, -Number.Point, '0');
+        return std::copy_n(Number.Digit.begin(), Number.Count, Out);
+    }
+    for (int I = 0; I < Number.Point; ++I) {
+        *Out++ = I < Number.Count ? Number.Digit[static_cast<std::size_t>(I)] : '0';
+    }
+    if (Number.Count > Number.Point) {
+        *Out++ = Separator;
+        Out = std::copy(Number.Digit.begin() + Number.Point, Number.Digit.begin() + Number.Count, Out);
+    }
+    return Out;
+}
+
+} // namespace
+
+std::string FormatDisplayNumber(long double Value, std::int32_t Decimals, char Separator) {
+    const TBinary Binary = Decompose(Value);
+    if (!Binary.Finite) {
+        // Never produced by the engine; a readable text rather than garbage.
+        if (Binary.Mantissa << 1U != 0) {
+            return "NAN";
+        }
+        return Binary.Negative ? "-INF" : "INF";
+    }
+    const long double Magnitude = Binary.Negative ? -Value : Value;
+    char Buffer[64];
+    char* End = Buffer;
+    if (Decimals == 0) {
+        End = WriteGeneral(RoundSignificant(Binary, Magnitude, GeneralSignificant), Binary.Negative, Separator, Buffer);
+        return {Buffer, End};
+    }
+    // |Decimals| computed without negating, so that the smallest integer cannot overflow.
+    const int Places = (Decimals > 18 || Decimals < -18) ? 2 : (Decimals < 0 ? -Decimals : Decimals);
+    if (Magnitude < 0x1p-61L) {
+        // Below 4.3E-19 even the 18-digit rounding stays under half of the 18th decimal: zero, no sign.
+        const TRounded Zero;
+        End = WriteFixed(Zero, false, Places, Separator, Buffer);
+        return {Buffer, End};
+    }
+    const TRounded Number = RoundSignificant(Binary, Magnitude, FixedSignificant);
+    if (Number.Point > FixedSignificant) {
+        End = WriteExponentForm(Number, Binary.Negative, Separator, Buffer);
+    } else {
+        End = WriteFixed(Number, Binary.Negative, Places, Separator, Buffer);
+    }
+    return {Buffer, End};
+}
+
+namespace {
+
+// Significant digits kept for the quick conversion; longer texts are checked against their neighbour.
+constexpr std::size_t QuickDigits = 40;
+// Exponent values beyond these are certain overflow (10^4933 > LDBL_MAX) or a zero (below half the
+// smallest subnormal, 1.8E-4951); they also keep every exponent we compute small.
+constexpr std::int64_t OverflowPower = 4933;
+constexpr std::int64_t ZeroPower = -17000;
+
+enum class TConversion { Ok, Overflow, Underflow };
+
+// The digits of the entry without separator, skipping leading zeros: Digits(I) for I < Count.
+struct TSignificand {
+    std::string_view Integer;  // integer digits after the leading zeros
+    std::string_view Fraction; // fraction digits (leading zeros dropped only when Integer is empty)
+    std::size_t Count = 0;
+    char operator[](std::size_t I) const { return I < Integer.size() ? Integer[I] : Fraction[I - Integer.size()]; }
+};
+
+// from_chars of Digits * 10^Power, written as "ddd...e<Power>".
+TConversion ConvertPlain(std::string_view Digits, std::int64_t Power, long double& Value) {
+    char Local[QuickDigits + 32];
+    std::string Heap;
+    char* Buffer = Local;
+    if (Digits.size() + 32 > sizeof(Local)) {
+        Heap.resize(Digits.size() + 32);
+        Buffer = Heap.data();
+    }
+    char* End = std::copy(Digits.begin(), Digits.end(), Buffer);
+    *End++ = 'e';
+    End = std::to_chars(End, End + 24, Power).ptr;
+    long double Result = 0;
+    if (std::from_chars(Buffer, End, Result).ec == std::errc{}) {
+        Value = Result;
+        return TConversion::Ok;
+    }
+    // Out of range: the magnitude tells which way (the leading digit stands at 10^(Power + size - 1)).
+    return Power + static_cast<std::int64_t>(Digits.size()) > 0 ? TConversion::Overflow : TConversion::Underflow;
+}
+
+// The smallest normal 2^-16382 as its exact decimal digits (it is 3.36...E-4932).
+const std::string& SmallestNormalDigits() {
+    static const std::string Digits = [] {
+        std::string Text(ExactPrecision + 16, '\0');
+        const auto Written = std::to_chars(Text.data(), Text.data() + Text.size(), LDBL_MIN,
+                                           std::chars_format::scientific, ExactPrecision);
+        std::string Result;
+        for (const char* P = Text.data(); P != Written.ptr && *P != 'e'; ++P) {
+            if (*P != '.') {
+                Result.push_back(*P);
+            }
+        }
+        return Result;
+    }();
+    return Digits;
+}
+
+// A subnormal result, rounded correctly. Every value below 2^-16382 plus 2^-16382 lies in the binade whose
+// spacing is the subnormal spacing, so rounding the exact decimal sum and subtracting 2^-16382 again (exact)
+// gives the correctly rounded subnormal, or zero.
+long double ConvertSubnormal(const TSignificand& Digits, std::int64_t Point) {
+    // Digit I of the sum stands at 10^(-4932 - I); the last one is far below every rounding boundary
+    // (the lowest lies at 10^-16446) and takes a sticky 1 for anything nonzero further down.
+    constexpr std::int64_t Top = -4932;
+    constexpr std::size_t Length = 11700;
+    std::string Sum(Length, 0);
+    const std::string& Normal = SmallestNormalDigits();
+    for (std::size_t I = 0; I < Normal.size() && I < Length; ++I) {
+        Sum[I] = static_cast<char>(Normal[I] - '0');
+    }
+    // The value is 0.D1D2... * 10^Point: digit I stands at 10^(Point - 1 - I).
+    const std::int64_t First = Top - (Point - 1);
+    if (First < 0) {
+        return 0; // not below the smallest normal: cannot be an underflow
+    }
+    bool Sticky = false;
+    for (std::size_t I = 0; I < Digits.Count; ++I) {
+        const std::int64_t Index = First + static_cast<std::int64_t>(I);
+        const int Digit = Digits[I] - '0';
+        if (Index >= static_cast<std::int64_t>(Length) - 1) {
+            Sticky = Sticky || Digit != 0;
+            continue;
+        }
+        Sum[static_cast<std::size_t>(Index)] = static_cast<char>(Sum[static_cast<std::size_t>(Index)] + Digit);
+    }
+    if (Sticky) {
+        Sum[Length - 1] = static_cast<char>(Sum[Length - 1] + 1);
+    }
+    for (std::size_t I = Length - 1; I > 0; --I) {
+        if (Sum[I] > 9) {
+            Sum[I] = static_cast<char>(Sum[I] - 10);
+            ++Sum[I - 1];
+        }
+    }
+    for (char& Digit : Sum) {
+        Digit = static_cast<char>(Digit + '0');
+    }
+    long double Rounded = 0;
+    Sum += "e-";
+    Sum += std::to_string(-Top + static_cast<std::int64_t>(Length) - 1);
+    std::from_chars(Sum.data(), Sum.data() + Sum.size(), Rounded);
+    return Rounded - LDBL_MIN;
+}
+
+// Value of Digits * 10^(Point - Count), correctly rounded; long texts are first tried on their leading digits.
+TConversion ConvertSignificand(const TSignificand& Digits, std::int64_t Point, long double& Value) {
+    const std::size_t Count = Digits.Count;
+    const std::size_t Quick = std::min(Count, QuickDigits);
+    char Lower[QuickDigits];
+    for (std::size_t I = 0; I < Quick; ++I) {
+        Lower[I] = Digits[I];
+    }
+    const std::int64_t QuickPower = Point - static_cast<std::int64_t>(Quick);
+    TConversion Result = TConversion::Ok;
+    if (Count <= QuickDigits) {
+        Result = ConvertPlain({Lower, Quick}, QuickPower, Value);
+    } else {
+        // The value lies between the leading digits and those digits plus one unit in the last place: when
+        // both round to the same number, so does the value.
+        char Upper[QuickDigits];
+        std::copy_n(Lower, Quick, Upper);
+        std::int64_t UpperPower = QuickPower;
+        std::size_t I = Quick;
+        while (I > 0 && Upper[I - 1] == '9') {
+            Upper[--I] = '0';
+        }
+        if (I > 0) {
+            ++Upper[I - 1];
+        } else {
+            Upper[0] = '1'; // all nines: 10^Point, written with the same number of digits
+            ++UpperPower;
+        }
+        long double Low = 0;
+        long double High = 0;
+        const TConversion LowResult = ConvertPlain({Lower, Quick}, QuickPower, Low);
+        const TConversion HighResult = ConvertPlain({Upper, Quick}, UpperPower, High);
+        if (LowResult == TConversion::Ok && HighResult == TConversion::Ok && Low == High) {
+            Value = Low;
+            return TConversion::Ok;
+        }
+        if (LowResult == TConversion::Overflow && HighResult == TConversion::Overflow) {
+            return TConversion::Overflow;
+        }
+        // Near a rounding boundary: every digit that can matter, then a sticky 1 for the rest.
+        const std::size_t Kept = std::min(Count, static_cast<std::size_t>(ExactPrecision));
+        std::string Full;
+        Full.reserve(Kept + 1);
+        for (I = 0; I < Kept; ++I) {
+            Full.push_back(Digits[I]);
+        }
+        for (I = Kept; I < Count; ++I) {
+            if (Digits[I] != '0') {
+                Full.push_back('1');
+                break;
+            }
+        }
+        Result = ConvertPlain(Full, Point - static_cast<std::int64_t>(Full.size()), Value);
+    }
+    if (Result == TConversion::Underflow) {
+        // from_chars reports underflow below the smallest normal without giving the value.
+        Value = ConvertSubnormal(Digits, Point);
+        return TConversion::Ok;
+    }
+    return Result;
+}
+
+enum class TReadResult { Ok, NotANumber, Overflow };
+
+TReadResult ReadNumber(std::string_view Text, char Separator, long double& Value) {
+    std::size_t I = 0;
+    const std::size_t Size = Text.size();
+    while (I < Size && Text[I] == ' ') {
+        ++I;
+    }
+    bool Negative = false;
+    if (I < Size && (Text[I] == '-' || Text[I] == '+')) {
+        Negative = Text[I] == '-';
+        ++I;
+    }
+    const auto IsDigit = [](char C) { return C >= '0' && C <= '9'; };
+    const std::size_t IntegerBegin = I;
+    while (I < Size && IsDigit(Text[I])) {
+        ++I;
+    }
+    const std::size_t IntegerEnd = I;
+    std::size_t FractionBegin = I;
+    std::size_t FractionEnd = I;
+    bool HasSeparator = false;
+    if (I < Size && Text[I] == Separator) {
+        HasSeparator = true;
+        FractionBegin = ++I;
+        while (I < Size && IsDigit(Text[I])) {
+            ++I;
+        }
+        FractionEnd = I;
+    }
+    if (IntegerEnd == IntegerBegin && !HasSeparator) {
+        return TReadResult::NotANumber;
+    }
+    // Exponent digits saturate: anything this large is overflow or zero anyway.
+    constexpr std::int64_t ExponentLimit = 1'000'000'000'000'000;
+    std::int64_t Exponent = 0;
+    if (I < Size && (Text[I] == 'E' || Text[I] == 'e')) {
+        ++I;
+        bool ExponentNegative = false;
+        if (I < Size && (Text[I] == '-' || Text[I] == '+')) {
+            ExponentNegative = Text[I] == '-';
+            ++I;
+        }
+        const std::size_t ExponentBegin = I;
+        while (I < Size && IsDigit(Text[I])) {
+            Exponent = std::min(Exponent * 10 + (Text[I] - '0'), ExponentLimit);
+            ++I;
+        }
+        if (I == ExponentBegin) {
+            return TReadResult::NotANumber;
+        }
+        if (ExponentNegative) {
+            Exponent = -Exponent;
+        }
+    }
+    while (I < Size && Text[I] == ' ') {
+        ++I;
+    }
+    if (I != Size) {
+        return TReadResult::NotANumber;
+    }
+
+    TSignificand Digits;
+    std::string_view Integer = Text.substr(IntegerBegin, IntegerEnd - IntegerBegin);
+    std::string_view Fraction = Text.substr(FractionBegin, FractionEnd - FractionBegin);
+    // Point: the value is 0.D1D2... * 10^Point.
+    std::int64_t Point = Exponent;
+    const std::size_t IntegerZeros = std::min(Integer.find_first_not_of('0'), Integer.size());
+    Integer.remove_prefix(IntegerZeros);
+    if (Integer.empty()) {
+        const std::size_t FractionZeros = std::min(Fraction.find_first_not_of('0'), Fraction.size());
+        Fraction.remove_prefix(FractionZeros);
+        Point -= static_cast<std::int64_t>(FractionZeros);
+    } else {
+        Point += static_cast<std::int64_t>(Integer.size());
+    }
+    // Trailing zeros carry no value.
+    if (const std::size_t Last = Fraction.find_last_not_of('0'); Last == std::string_view::npos) {
+        Fraction = {};
+        if (const std::size_t LastInteger = Integer.find_last_not_of('0'); LastInteger != std::string_view::npos) {
+            Integer = Integer.substr(0, LastInteger + 1);
+        } else {
+            Integer = {};
+        }
+    } else {
+        Fraction = Fraction.substr(0, Last + 1);
+    }
+    Digits.Integer = Integer;
+    Digits.Fraction = Fraction;
+    Digits.Count = Integer.size() + Fraction.size();
+
+    const long double Zero = Negative ? -0.0L : 0.0L;
+    if (Digits.Count == 0 || Point - 1 < ZeroPower) {
+        Value = Zero;
+        return TReadResult::Ok;
+    }
+    if (Point - 1 >= OverflowPower) {
+        return TReadResult::Overflow;
+    }
+    long double Magnitude = 0;
+    if (ConvertSignificand(Digits, Point, Magnitude) == TConversion::Overflow) {
+        return TReadResult::Overflow;
+    }
+    Value = Negative ? -Magnitude : Magnitude;
+    return TReadResult::Ok;
+}
+
+} // namespace
+
+bool TryTextToNumber(std::string_view Text, char Separator, long double& Value) {
+    long double Result = 0;
+    if (ReadNumber(Text, Separator, Result) != TReadResult::Ok) {
+        return false;
+    }
+    Value = Result;
+    return true;
+}
+
+long double TextToNumber(std::string_view Text, char Separator) {
+    long double Result = 0;
+    switch (ReadNumber(Text, Separator, Result)) {
+    case TReadResult::Ok:
+        return Result;
+    case TReadResult::Overflow:
+        throw ECalcError(TCalcFailure::Overflow);
+    case TReadResult::NotANumber:
+        break;
+    }
+    throw ECalcError(TCalcFailure::NotANumber);
+}
+
+std::string PadDisplayText(std::string_view Text, std::int32_t LineWidth) {
+    const std::int64_t Blanks = static_cast<std::int64_t>(LineWidth) - static_cast<std::int64_t>(Text.size()) -
+                                static_cast<std::int64_t>(BlankOperatorText.size());
+    std::string Result;
+    Result.reserve(Text.size() + BlankOperatorText.size() +
+                   static_cast<std::size_t>(std::max<std::int64_t>(Blanks, 0)));
+    if (Blanks > 0) {
+        Result.append(static_cast<std::size_t>(Blanks), ' ');
+    }
+    Result.append(Text);
+    Result.append(BlankOperatorText);
+    return Result;
+}
+
+} // namespace numvane
