@@ -1,1 +1,453 @@
-// in progress
+#include "core/number_text.h"
+#include "tape/tape.h"
+#include "tape_fakes.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace numvane {
+namespace {
+
+using testing::TTapeRig;
+
+std::string Blanks(std::size_t Count) {
+    return std::string(Count, ' ');
+}
+
+std::vector<std::string> LinesOf(TCalcTape& Tape) {
+    return {Tape.Lines().begin(), Tape.Lines().end()};
+}
+
+// --- blank paper and the line count ---
+
+TEST(TapePaper, NothingExistsUntilFirstNeeded) {
+    TTapeRig Rig(true);
+    Rig.Tape.PrepareLines();
+    Rig.Tape.Reformat();
+    EXPECT_FALSE(Rig.Tape.ListMade());
+    EXPECT_EQ(Rig.Tape.LineCount(), 0);
+    EXPECT_EQ(Rig.View, nullptr);
+    EXPECT_EQ(Rig.Tape.VisibleLines(), 0);
+}
+
+TEST(TapePaper, NewTapeHoldsThirtyBlankLinesAndShowsItsEnd) {
+    TTapeRig Rig(true);
+    Rig.Tape.SetHeight(160);
+    Rig.Tape.SetVisible(true);
+    ASSERT_NE(Rig.View, nullptr);
+    EXPECT_TRUE(Rig.View->FShown);
+    EXPECT_EQ(Rig.Tape.LineCount(), 30);
+    EXPECT_EQ(LinesOf(Rig.Tape), std::vector<std::string>(30));
+    // Client height 158 / 16 gives 9 lines: asks for row 30 - 9 + 2, which the list limits to its last page.
+    EXPECT_EQ(Rig.Tape.VisibleLines(), 9);
+    ASSERT_FALSE(Rig.View->FTopRequests.empty());
+    EXPECT_EQ(Rig.View->FTopRequests.back(), 23);
+    EXPECT_EQ(Rig.View->FTopIndex, 30 - Rig.View->WholeRows());
+}
+
+TEST(TapePaper, BlankPaperIsLaidOnlyOnce) {
+    TTapeRig Rig(false);
+    Rig.Tape.AddText("001");
+    Rig.Tape.PrepareLines();
+    Rig.Core.ClearCalculator(); // runs PrepareLines again
+    EXPECT_EQ(Rig.Tape.LineCount(), 30);
+    EXPECT_EQ(Rig.Tape.Lines().back(), "001");
+}
+
+TEST(TapePaper, FirstThirtyLinesPushBlankPaperOffThenCountGrows) {
+    TTapeRig Rig(false);
+    for (int I = 1; I <= 32; ++I) {
+        Rig.Tape.AddText(std::to_string(I));
+        const std::int32_t Expected = I <= 30 ? 30 : I;
+        ASSERT_EQ(Rig.Tape.LineCount(), Expected) << "after line " << I;
+        ASSERT_EQ(Rig.Tape.Lines().size(), static_cast<std::size_t>(Expected));
+    }
+    EXPECT_EQ(Rig.Tape.Lines().front(), "1");
+    EXPECT_EQ(Rig.Tape.Lines().back(), "32");
+}
+
+TEST(TapePaper, EveryAppendScrollsTheNewestLineIntoView) {
+    TTapeRig Rig(true);
+    Rig.Tape.SetHeight(100);
+    Rig.Tape.SetVisible(true);
+    for (int I = 0; I < 40; ++I) {
+        Rig.Tape.AddEntry(std::to_string(I), "+");
+        ASSERT_EQ(Rig.View->FTopRequests.back(), Rig.Tape.LineCount() - Rig.Tape.VisibleLines() + 2);
+        ASSERT_GE(Rig.View->FTopIndex + Rig.View->WholeRows(), Rig.Tape.LineCount());
+    }
+}
+
+TEST(TapePaper, VisibleLinesIsAtLeastThree) {
+    TTapeRig Rig(true);
+    Rig.Tape.SetHeight(20);
+    Rig.Tape.SetVisible(true);
+    EXPECT_EQ(Rig.Tape.VisibleLines(), 3);
+    Rig.View->FSampleTextHeight = 0; // a font that measures nothing must not divide by zero
+    EXPECT_EQ(Rig.Tape.VisibleLines(), 3);
+}
+
+// --- building lines ---
+
+TEST(TapeLines, EachBuilderMakesItsLine) {
+    struct TCase {
+        const char* Name;
+        std::int32_t Width;
+        int Kind; // 0 entry, 1 text, 2 separator
+        std::string Text;
+        std::string Operator;
+        std::string Expected;
+    };
+    const std::vector<TCase> Cases = {
+        {"entry_12_50_plus", 20, 0, "12.50", "+", Blanks(13) + "12.50 +"},
+        {"entry_5_equals", 20, 0, "5", "=", Blanks(17) + "5 ="},
+        {"entry_19_chars_not_cut", 20, 0, std::string(19, '9'), "+", std::string(19, '9') + " +"},
+        {"entry_after_clear_entry", 20, 0, "", "=", Blanks(19) + "="},
+        {"entry_longer_operator", 20, 0, "5", "**", Blanks(17) + "5 **"},
+        {"entry_width_0", 0, 0, "12.50", "+", "12.50 +"},
+        {"entry_width_negative", -4, 0, "1", "-", "1 -"},
+        {"text_item_count", 20, 1, "003", "", "003"},
+        {"separator", 20, 2, "_", "", std::string(20, '_')},
+        {"separator_width_0", 0, 2, "_", "", ""},
+        {"separator_width_negative", -1, 2, "=", "", ""},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        TTapeRig Rig(false);
+        Rig.Tape.FLineWidth = Case.Width;
+        if (Case.Kind == 0) {
+            Rig.Tape.AddEntry(Case.Text, Case.Operator);
+        } else if (Case.Kind == 1) {
+            Rig.Tape.AddText(Case.Text);
+        } else {
+            Rig.Tape.AddSeparator(Case.Text[0]);
+        }
+        EXPECT_EQ(Rig.Tape.Lines().back(), Case.Expected);
+        EXPECT_EQ(Rig.Tape.LineCount(), 30);
+    }
+}
+
+TEST(TapeLines, CoreWritesTheTapeOfFivePlusThree) {
+    TTapeRig Rig(false);
+    Rig.Core.ClearCalculator();
+    for (TCalculatorButton B : {cbtDigit5, cbtPlus, cbtDigit3, cbtEquals}) {
+        Rig.Core.ProcessButton(B);
+    }
+    const std::vector<std::string> Lines = LinesOf(Rig.Tape);
+    const std::vector<std::string> Last(Lines.end() - 5, Lines.end());
+    EXPECT_EQ(Last, (std::vector<std::string>{Blanks(17) + "5 +", Blanks(17) + "3 =", "002", Blanks(14) + "8.00 *",
+                                              std::string(20, '_')}));
+    EXPECT_EQ(Lines.size(), 30u);
+}
+
+// --- clearing and text ---
+
+TEST(TapeClear, KeepsTheCountAndEmptiesEveryLine) {
+    TTapeRig Rig(false);
+    for (int I = 0; I < 35; ++I) {
+        Rig.Tape.AddEntry("1", "+");
+    }
+    Rig.Tape.ClearLines();
+    EXPECT_EQ(Rig.Tape.LineCount(), 35);
+    EXPECT_EQ(LinesOf(Rig.Tape), std::vector<std::string>(35));
+    std::string Expected;
+    for (int I = 0; I < 35; ++I) {
+        Expected += "\r\n";
+    }
+    EXPECT_EQ(Rig.Tape.Text(), Expected);
+    // New lines take the place of the empty lines at the top.
+    Rig.Tape.AddText("001");
+    EXPECT_EQ(Rig.Tape.LineCount(), 35);
+    EXPECT_EQ(Rig.Tape.Lines().back(), "001");
+}
+
+TEST(TapeClear, ClearTapeKeyEmptiesTheLinesAndScrolls) {
+    TTapeRig Rig(true);
+    Rig.Tape.SetHeight(100);
+    Rig.Tape.SetVisible(true);
+    Rig.Tape.FShowTape = true;
+    Rig.Core.ClearCalculator();
+    Rig.Tape.AddText("x");
+    const std::size_t Requests = Rig.View->FTopRequests.size();
+    Rig.Core.ProcessButton(cbtClearTape);
+    EXPECT_EQ(LinesOf(Rig.Tape), std::vector<std::string>(30));
+    EXPECT_EQ(Rig.View->FTopRequests.size(), Requests + 1);
+}
+
+TEST(TapeText, EveryLineFollowedByCrLfOldestFirst) {
+    TTapeRig Rig(false);
+    Rig.Tape.AddText("001");
+    Rig.Tape.AddSeparator('_');
+    std::string Expected;
+    for (int I = 0; I < 28; ++I) {
+        Expected += "\r\n";
+    }
+    Expected += "001\r\n" + std::string(20, '_') + "\r\n";
+    EXPECT_EQ(Rig.Tape.Text(), Expected);
+}
+
+// --- fitting to a new width ---
+
+TEST(TapeReformat, FitsEachKindOfLine) {
+    struct TCase {
+        const char* Name;
+        std::string Line;
+        std::int32_t NewWidth;
+        std::string Expected;
+    };
+    const std::vector<TCase> Cases = {
+        {"entry_narrowed_loses_blanks", Blanks(13) + "12.50 +", 15, Blanks(8) + "12.50 +"},
+        {"entry_narrowed_without_enough_blanks", "  " + std::string(16, '1') + " +", 15,
+         "  " + std::string(16, '1') + " +"},
+        {"entry_narrowed_to_0_unchanged", Blanks(13) + "12.50 +", 0, Blanks(13) + "12.50 +"},
+        {"entry_widened_gets_blanks", Blanks(13) + "12.50 +", 24, Blanks(17) + "12.50 +"},
+        {"separator_narrowed", std::string(20, '_'), 15, std::string(15, '_')},
+        {"separator_widened", std::string(15, '_'), 20, std::string(20, '_')},
+        {"separator_to_width_0_empty", std::string(20, '_'), 0, ""},
+        {"separator_to_negative_width_empty", std::string(20, '='), -3, ""},
+        {"minus_separator_widened", std::string(5, '-'), 8, std::string(8, '-')},
+        {"item_count_narrowed", "003", 2, "003"},
+        {"item_count_widened", "003", 20, "003"},
+        {"uniform_digits_not_a_separator", "000", 20, "000"},
+        {"minus_entry_widened", "-5.00 +", 20, "-5.00 +"},
+        {"digit_entry_widened", "12.50 +", 20, "12.50 +"},
+        {"zero_point_entry_widened", "0.50 +", 20, Blanks(14) + "0.50 +"},
+        {"zero_point_entry_narrowed", "0.50 +", 3, "0.50 +"},
+        {"single_character", "x", 4, "xxxx"},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        TTapeRig Rig(false);
+        Rig.Tape.FShowTape = true;
+        Rig.Tape.AddText(Case.Line);
+        Rig.Tape.FLineWidth = Case.NewWidth;
+        Rig.Tape.Reformat();
+        EXPECT_EQ(Rig.Tape.Lines().back(), Case.Expected);
+        EXPECT_EQ(Rig.Tape.Lines().front(), "");
+    }
+}
+
+TEST(TapeReformat, NarrowingAndWideningBackRestoresTheTape) {
+    TTapeRig Rig(false);
+    Rig.Tape.FShowTape = true;
+    Rig.Tape.AddEntry("12.50", "+");
+    Rig.Tape.AddText("003");
+    Rig.Tape.AddSeparator('_');
+    const std::vector<std::string> Before = LinesOf(Rig.Tape);
+    Rig.Tape.FLineWidth = 15;
+    Rig.Tape.Reformat();
+    Rig.Tape.FLineWidth = 20;
+    Rig.Tape.Reformat();
+    EXPECT_EQ(LinesOf(Rig.Tape), Before);
+}
+
+TEST(TapeReformat, DoesNothingWhileHiddenOrWithoutWindow) {
+    struct TCase {
+        const char* Name;
+        bool ShowTape;
+        bool HasWindow;
+        bool Changes;
+    };
+    const std::vector<TCase> Cases = {
+        {"shown_with_window", true, true, true},
+        {"show_tape_off", false, true, false},
+        {"no_window", true, false, false},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        TTapeRig Rig(true);
+        Rig.Tape.SetHeight(100);
+        Rig.Tape.SetVisible(true);
+        Rig.View->FHasWindow = Case.HasWindow;
+        Rig.Tape.FShowTape = Case.ShowTape;
+        Rig.Tape.AddSeparator('_');
+        const std::size_t Requests = Rig.View->FTopRequests.size();
+        Rig.Tape.FLineWidth = 10;
+        Rig.Tape.Reformat();
+        EXPECT_EQ(Rig.Tape.Lines().back().size(), Case.Changes ? 10u : 20u);
+        EXPECT_EQ(Rig.View->FTopRequests.size(), Requests + (Case.Changes ? 1 : 0));
+    }
+}
+
+// --- properties and the view ---
+
+TEST(TapeProperties, KeptWhileHiddenAndForwardedWhileShown) {
+    TTapeRig Rig(true);
+    Rig.Tape.SetHeight(120);
+    Rig.Tape.SetColor(clWhite);
+    EXPECT_EQ(Rig.Tape.Height(), 120);
+    EXPECT_EQ(Rig.Tape.Width(), 0);
+    EXPECT_EQ(Rig.View, nullptr); // none of these makes the list
+
+    Rig.Tape.SetVisible(true);
+    ASSERT_NE(Rig.View, nullptr);
+    EXPECT_EQ(Rig.View->FColor, clWhite);
+    EXPECT_EQ(Rig.View->Height(), 120);
+    Rig.Tape.SetBounds(4, 4, 188, 261);
+    EXPECT_EQ(Rig.Tape.Height(), 261);
+    EXPECT_EQ(Rig.Tape.Width(), 188);
+    EXPECT_EQ(Rig.Tape.Top(), 4);
+    Rig.Tape.SetColor(clRed);
+    EXPECT_EQ(Rig.View->FColor, clRed);
+
+    Rig.Tape.SetVisible(false);
+    EXPECT_FALSE(Rig.View->FShown);
+    EXPECT_EQ(Rig.Tape.Width(), 0);
+    Rig.Tape.SetHeight(90); // kept, the hidden list keeps its size
+    Rig.Tape.SetColor(clBlue);
+    EXPECT_EQ(Rig.View->Height(), 261);
+    EXPECT_EQ(Rig.View->FColor, clRed);
+    EXPECT_EQ(Rig.Tape.Height(), 90);
+
+    Rig.Tape.SetVisible(true);
+    EXPECT_TRUE(Rig.View->FShown);
+    EXPECT_EQ(Rig.View->Height(), 90);
+}
+
+TEST(TapeProperties, HiddenTapeStillTakesLines) {
+    TTapeRig Rig(true);
+    Rig.Tape.AddEntry("5", "+");
+    ASSERT_NE(Rig.View, nullptr);
+    EXPECT_FALSE(Rig.View->FShown);
+    EXPECT_EQ(Rig.Tape.Lines().back(), Blanks(17) + "5 +");
+}
+
+TEST(TapeProperties, HeadlessTapeWorksWithoutAView) {
+    TTapeRig Rig(false);
+    Rig.Tape.SetVisible(true);
+    Rig.Tape.SetBounds(0, 0, 100, 100);
+    Rig.Tape.SetTopIndex(5);
+    Rig.Tape.FShowTape = true;
+    Rig.Tape.AddSeparator('_');
+    Rig.Tape.FLineWidth = 5;
+    Rig.Tape.Reformat();
+    EXPECT_EQ(Rig.Tape.Lines().back(), "_____");
+    EXPECT_EQ(Rig.Tape.VisibleLines(), 0);
+    EXPECT_EQ(Rig.Tape.Top(), 0);
+    EXPECT_FALSE(Rig.Tape.ListBoxDblClick());
+}
+
+// --- recall ---
+
+class TapeRecall : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Rig.Core.ClearCalculator();
+        Rig.Tape.SetHeight(100);
+        Rig.Tape.SetVisible(true);
+    }
+
+    std::int32_t Last() const { return Rig.Tape.LineCount() - 1; }
+
+    TTapeRig Rig{true};
+};
+
+TEST_F(TapeRecall, EntryLineBecomesTheEntry) {
+    Rig.Tape.AddEntry("12.50", "+");
+    Rig.View->FSelected = Last();
+    EXPECT_TRUE(Rig.Tape.ListBoxDblClick());
+    EXPECT_EQ(Rig.Core.FOperand, 12.5L);
+    EXPECT_EQ(Rig.Core.FDisplayValue, 12.5L);
+    EXPECT_EQ(Rig.Core.FEntryText, "12.50");
+    EXPECT_EQ(Rig.Host.FDisplay, PadDisplayText("12.50", 20));
+}
+
+TEST_F(TapeRecall, OtherLinesAreNotRecalled) {
+    struct TCase {
+        const char* Name;
+        std::string Line;
+    };
+    const std::vector<TCase> Cases = {
+        {"blank", ""},
+        {"blanks_only", Blanks(20)},
+        {"separator", std::string(20, '_')},
+        {"minus_separator", std::string(20, '-')},
+        {"item_count_007", "007"},
+        {"item_count_123", "123"},
+        {"item_count_1000", "1000"},
+        {"entry_after_clear_entry", Blanks(18) + " ="},
+        {"operator_without_blank", "12.50+"},
+        {"unknown_operator", "12.50 x"},
+        {"thousands_separator", "1,250.00 +"},
+        {"beyond_range", "1E99999 +"},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        Rig.Core.FOperand = 7;
+        Rig.Core.FEntryText = "7";
+        Rig.Host.FDisplay = "unchanged";
+        Rig.Tape.AddText(Case.Line);
+        Rig.View->FSelected = Last();
+        EXPECT_FALSE(Rig.Tape.ListBoxDblClick());
+        EXPECT_EQ(Rig.Core.FOperand, 7.0L);
+        EXPECT_EQ(Rig.Core.FEntryText, "7");
+        EXPECT_EQ(Rig.Host.FDisplay, "unchanged");
+        EXPECT_EQ(Rig.Host.FBeeps, 0);
+    }
+}
+
+TEST_F(TapeRecall, NothingSelectedOrOutOfRange) {
+    Rig.Tape.AddEntry("12.50", "+");
+    for (std::int32_t Selected : {-1, Rig.Tape.LineCount(), 1 << 30}) {
+        SCOPED_TRACE(Selected);
+        Rig.View->FSelected = Selected;
+        EXPECT_FALSE(Rig.Tape.ListBoxDblClick());
+        EXPECT_EQ(Rig.Core.FOperand, 0.0L);
+    }
+}
+
+TEST_F(TapeRecall, TotalAndNegativeLinesAreRecalled) {
+    struct TCase {
+        const char* Name;
+        std::string Line;
+        long double Value;
+        std::string Entry;
+    };
+    const std::vector<TCase> Cases = {
+        {"total", Blanks(14) + "8.00 *", 8.0L, "8.00"},
+        {"negative", Blanks(13) + "-2.50 -", -2.5L, "-2.50"},
+        {"percent", Blanks(16) + "10 %", 10.0L, "10"},
+        {"longer_than_width", std::string(19, '9') + " /", 9999999999999999999.0L, std::string(19, '9')},
+        {"exponent", Blanks(13) + "1.5E20 =", 1.5E20L, "1.5E20"},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        Rig.Tape.AddText(Case.Line);
+        Rig.View->FSelected = Last();
+        EXPECT_TRUE(Rig.Tape.ListBoxDblClick());
+        EXPECT_EQ(Rig.Core.FOperand, Case.Value);
+        EXPECT_EQ(Rig.Core.FEntryText, Case.Entry);
+    }
+}
+
+TEST_F(TapeRecall, ReadsWithTheLocalesSeparator) {
+    Rig.Host.FSeparator = ',';
+    Rig.Tape.AddText(Blanks(13) + "12.50 +");
+    Rig.View->FSelected = Last();
+    EXPECT_FALSE(Rig.Tape.ListBoxDblClick());
+    Rig.Tape.AddText(Blanks(13) + "12,50 +");
+    Rig.View->FSelected = Last();
+    EXPECT_TRUE(Rig.Tape.ListBoxDblClick());
+    EXPECT_EQ(Rig.Core.FOperand, 12.5L);
+    EXPECT_EQ(Rig.Core.FEntryText, "12,50");
+}
+
+TEST_F(TapeRecall, RecalledNumberIsTheOperandOfThePendingOperation) {
+    for (TCalculatorButton B : {cbtDigit1, cbtPlus, cbtDigit2, cbtEquals}) {
+        Rig.Core.ProcessButton(B);
+    }
+    for (TCalculatorButton B : {cbtDigit8, cbtMinus}) {
+        Rig.Core.ProcessButton(B);
+    }
+    // The total 3.00 of the first sum, then its separator, then 8 -.
+    const std::int32_t TotalLine = Last() - 2;
+    ASSERT_EQ(Rig.Tape.Lines()[static_cast<std::size_t>(TotalLine)], Blanks(14) + "3.00 *");
+    Rig.View->FSelected = TotalLine;
+    ASSERT_TRUE(Rig.Tape.ListBoxDblClick());
+    Rig.Core.ProcessButton(cbtEquals);
+    EXPECT_EQ(Rig.Host.FDisplay, PadDisplayText("5.00", 20));
+    EXPECT_EQ(Rig.Tape.Lines()[Rig.Tape.Lines().size() - 4], Blanks(14) + "3.00 =");
+}
+
+} // namespace
+} // namespace numvane
