@@ -229,6 +229,20 @@ TEST_F(TapeDraw, CountRestartsAfterAClear) {
     }
 }
 
+TEST_F(TapeDraw, SeparatorCutToNothingNoLongerCounts) {
+    Rig.Tape.FShowTape = true;
+    Rig.Tape.FMaxPaperCount = 3;
+    Rig.Tape.AddSeparator('_');
+    for (int I = 0; I < 3; ++I) {
+        Rig.Tape.AddEntry("1", "+");
+    }
+    ASSERT_TRUE(Marked(Last()));
+    Rig.Tape.FLineWidth = 0;
+    Rig.Tape.Reformat();
+    ASSERT_EQ(Rig.Tape.Lines()[static_cast<std::size_t>(Last() - 3)], "");
+    EXPECT_FALSE(Marked(Last()));
+}
+
 // The first printed line is kept up to date rather than searched for; whatever the tape went through,
 // every row must be marked as a search from the top would mark it.
 TEST_F(TapeDraw, MarkAgreesWithASearchFromTheTop) {
