@@ -30,7 +30,7 @@ enum TCalcColorIndex : std::uint8_t {
 
 // The colours of each scheme; cscalcCustom has no row of its own and its entry is never read.
 inline constexpr std::array<TCalcColorArray, 5> CalcColorSchemes = {{
-    {}, // cscalcCustom
+    {},                                                                       // cscalcCustom
     {clGray, clWindow, clWindowText, clMaroon, clNavy, clRed, clBlue, clRed}, // cscalcWindows
     {clGray, clBlack, clAqua, clBlack, clTeal, clNavy, clMaroon, clBlue},     // cscalcDark
     {clGray, clAqua, clBlack, clPurple, clNavy, clNavy, clAqua, clBlue},      // cscalcOcean
@@ -86,8 +86,8 @@ public:
 
     // Published properties by name for the form loader: "ColorScheme" then the eight colours in order.
     static constexpr std::array<std::string_view, 9> PropertyNames = {
-        "ColorScheme",   "DisabledMemoryButtons", "Display",       "DisplayTextColor", "EditButtons",
-        "FunctionButtons", "MemoryButtons",       "NumberButtons", "OperatorButtons"};
+        "ColorScheme",     "DisabledMemoryButtons", "Display",       "DisplayTextColor", "EditButtons",
+        "FunctionButtons", "MemoryButtons",         "NumberButtons", "OperatorButtons"};
     // Sets a property from its text ("clNavy", "$00FF0000", "8388608", "cscalcPlain") through its setter.
     // False, with nothing changed, for an unknown name or a value that does not read.
     bool SetByName(std::string_view Name, std::string_view ValueText);

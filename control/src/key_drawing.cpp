@@ -1,0 +1,79 @@
+#include "control/key_drawing.h"
+
+namespace numvane {
+
+TColor ButtonColor(TCalculatorButton Button, const TCalcColors& Colors, bool MemoryIsZero) {
+    switch (Button) {
+    case cbtClearTape:
+    case cbtBackspace:
+    case cbtClearEntry:
+    case cbtClearAll:
+        return Colors.EditButtons();
+    case cbtPlus:
+    case cbtMinus:
+    case cbtTimes:
+    case cbtDivide:
+    case cbtEquals:
+        return Colors.OperatorButtons();
+    case cbtReciprocal:
+    case cbtPlusMinus:
+    case cbtPercent:
+    case cbtSquareRoot:
+        return Colors.FunctionButtons();
+    case cbtMemoryClear:
+    case cbtMemoryRecall:
+        return MemoryIsZero ? Colors.DisabledMemoryButtons() : Colors.MemoryButtons();
+    case cbtMemoryStore:
+    case cbtMemoryPlus:
+    case cbtMemoryMinus:
+        return Colors.MemoryButtons();
+    case cbtNone:
+        return clWindowText;
+    default:
+        return Colors.NumberButtons(); // digits and the decimal separator
+    }
+}
+
+void DrawKey(TCanvas& Canvas, const TCalcButtonCell& Cell, bool Pressed, bool Focused, const TRect& EqualsPosition) {
+    if (!Cell.Visible) {
+        return;
+    }
+    Canvas.SetBrushColor(clBtnFace);
+    TRect r = Cell.Position;
+    TRect caption{r.Left + 1, r.Top + 1, r.Right - 2, r.Bottom - 2};
+    if (!Pressed) {
+        Canvas.DrawEdge(r, BDR_RAISEDOUTER, BF_BOTTOMRIGHT);
+        r.Right -= 1;
+        r.Bottom -= 1;
+        Canvas.DrawEdge(r, BDR_RAISEDINNER, BF_TOPLEFT);
+        r.Left += 1;
+        r.Top += 1;
+        Canvas.DrawEdge(r, BDR_RAISEDINNER, BF_MIDDLE | BF_BOTTOMRIGHT);
+    } else {
+        Canvas.DrawEdge(r, BDR_SUNKENINNER, BF_TOPLEFT);
+        Canvas.DrawEdge(r, BDR_SUNKENOUTER, BF_BOTTOMRIGHT);
+        r = InflateRect(r, -1, -1);
+        Canvas.DrawEdge(r, BDR_SUNKENOUTER, BF_MIDDLE | BF_TOPLEFT);
+        caption = {caption.Left + 1, caption.Top + 1, caption.Right + 1, caption.Bottom + 1};
+    }
+    Canvas.DrawTextCentered(caption, Cell.Caption);
+    if (Focused && Cell.Caption == "=") {
+        DrawFocusFrame(Canvas, EqualsPosition);
+    }
+}
+
+void DrawFocusFrame(TCanvas& Canvas, const TRect& EqualsPosition) {
+    Canvas.DrawFocusRect(InflateRect(EqualsPosition, -3, -3));
+}
+
+void PaintKeys(TCanvas& Canvas, const TCalcButtonCells& Cells, const TCalcColors& Colors,
+               TCalculatorButton PressedButton, bool MemoryIsZero, bool Focused) {
+    const TRect equals = Cells[cbtEquals].Position;
+    for (std::size_t i = 1; i < Cells.size(); ++i) {
+        const auto button = static_cast<TCalculatorButton>(i);
+        Canvas.SetFontColor(ButtonColor(button, Colors, MemoryIsZero));
+        DrawKey(Canvas, Cells[i], button == PressedButton, Focused, equals);
+    }
+}
+
+} // namespace numvane

@@ -1,0 +1,11 @@
+#include "platform/beep.h"
+
+#include <QApplication>
+
+namespace numvane {
+
+void Beep() {
+    QApplication::beep();
+}
+
+} // namespace numvane

@@ -1,0 +1,98 @@
+#include "platform/font.h"
+
+#include <QFont>
+#include <QString>
+#include <cstdlib>
+#include <utility>
+
+namespace numvane {
+
+namespace {
+
+constexpr std::int32_t PixelsPerInch = 96;
+constexpr std::int32_t PointsPerInch = 72;
+
+// A * B / C rounded half away from zero, as the integer scaling of font sizes does.
+std::int32_t MulDiv(std::int32_t A, std::int32_t B, std::int32_t C) {
+    const long long p = static_cast<long long>(A) * B;
+    const long long q = (std::llabs(p) * 2 + C) / (2LL * C);
+    return static_cast<std::int32_t>(p < 0 ? -q : q);
+}
+
+} // namespace
+
+TFont::TFont() = default;
+
+TFont::TFont(const TFont& Other)
+    : FName(Other.FName), FHeight(Other.FHeight), FColor(Other.FColor), FStyle(Other.FStyle) {}
+
+void TFont::Changed() {
+    if (OnChange) {
+        OnChange(*this);
+    }
+}
+
+void TFont::SetName(std::string Value) {
+    if (Value != FName) {
+        FName = std::move(Value);
+        Changed();
+    }
+}
+
+void TFont::SetHeight(std::int32_t Value) {
+    if (Value != FHeight) {
+        FHeight = Value;
+        Changed();
+    }
+}
+
+std::int32_t TFont::Size() const {
+    return -MulDiv(FHeight, PointsPerInch, PixelsPerInch);
+}
+
+void TFont::SetSize(std::int32_t Points) {
+    SetHeight(-MulDiv(Points, PixelsPerInch, PointsPerInch));
+}
+
+void TFont::SetColor(TColor Value) {
+    if (Value != FColor) {
+        FColor = Value;
+        Changed();
+    }
+}
+
+void TFont::SetStyle(TFontStyles Value) {
+    if (Value != FStyle) {
+        FStyle = Value;
+        Changed();
+    }
+}
+
+void TFont::Assign(const TFont& Source) {
+    if (&Source != this) {
+        FName = Source.FName;
+        FHeight = Source.FHeight;
+        FColor = Source.FColor;
+        FStyle = Source.FStyle;
+    }
+    Changed();
+}
+
+bool TFont::SameAs(const TFont& Other) const {
+    return FName == Other.FName && FHeight == Other.FHeight && FColor == Other.FColor && FStyle == Other.FStyle;
+}
+
+QFont ToQFont(const TFont& Font) {
+    QFont f(QString::fromStdString(Font.Name()));
+    if (Font.Height() != 0) {
+        f.setPixelSize(std::abs(Font.Height()));
+    }
+    const TFontStyles s = Font.Style();
+    f.setBold(s.Contains(fsBold));
+    f.setItalic(s.Contains(fsItalic));
+    f.setUnderline(s.Contains(fsUnderline));
+    f.setStrikeOut(s.Contains(fsStrikeOut));
+    return f;
+}
+
+} // namespace numvane
