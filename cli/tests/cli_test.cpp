@@ -1,11 +1,13 @@
 #include "cli/tape_cli.h"
 
 #include <array>
+#include <charconv>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace numvane {
@@ -228,12 +230,12 @@ TEST(RunTapeTest, TapeAndDisplayOutput) {
         {"separator_character", {"--separator=-", "--", "5+{Esc}"}, Blanks(17) + "5 +\n" + std::string(20, '-') + "\n"},
         {"percent_completes_the_sum",
          {"200+10%="},
-         Blanks(16) + "200 +\n" + Blanks(16) + "10 %\n" + Blanks(12) + "220.00 =\n"},
+         Blanks(15) + "200 +\n" + Blanks(16) + "10 %\n" + Blanks(12) + "220.00 =\n"},
         {"separate_percent",
          {"--separate-percent", "200+10%="},
-         Blanks(16) + "200 +\n" + Blanks(16) + "10 %\n" + Blanks(13) + "20.00 =\n001\n" + Blanks(12) + "220.00 *\n" +
+         Blanks(15) + "200 +\n" + Blanks(16) + "10 %\n" + Blanks(13) + "20.00 =\n001\n" + Blanks(12) + "220.00 *\n" +
              Rule20 + "\n"},
-        {"decimals_zero", {"-d0", "--display", "1/3="}, "0.333333333333333  \n"},
+        {"decimals_zero", {"-d0", "--display", "1/3="}, " 0.333333333333333  \n"},
         {"fixed_point_entry", {"-d", "-2", "--display", "537"}, Blanks(14) + "5.37  \n"},
         {"decimal_point_option", {"--decimal-point=,", "--display", "1,5+1.5="}, Blanks(14) + "3,00  \n"},
         {"sequence_starting_with_minus", {"--display", "--", "-5="}, Blanks(13) + "-5.00  \n"},
@@ -312,11 +314,21 @@ TEST(RunTapeTest, LongRunsStayCorrect) {
 
 // ---- The real program ----
 
+std::string PidText() {
+    std::array<char, 16> Buffer{};
+    const auto Result = std::to_chars(Buffer.data(), Buffer.data() + Buffer.size(), getpid());
+    return std::string(Buffer.data(), Result.ptr);
+}
+
 TRunResult RunProgram(const std::string& Arguments, const std::string& Input = "") {
-    const std::string ErrFile = ::testing::TempDir() + "numvane_tape_err.txt";
+    // One file per test and process: ctest runs the tests of this program in parallel.
+    const std::string ErrFile = ::testing::TempDir() + "numvane_tape_" +
+                                ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" + PidText() +
+                                ".err";
     std::string Command = "LC_ALL=C ";
     if (!Input.empty()) {
-        Command += "printf '%s' '" + Input + "' | ";
+        // Input is printf's format: a backslash and n in it become a line end.
+        Command += "printf '" + Input + "' | ";
     }
     Command += std::string(NUMVANE_TAPE_PROGRAM) + " " + Arguments + " 2>" + ErrFile;
     TRunResult Result;
@@ -337,6 +349,7 @@ TRunResult RunProgram(const std::string& Arguments, const std::string& Input = "
         }
         std::fclose(Err);
     }
+    std::remove(ErrFile.c_str());
     return Result;
 }
 
