@@ -1,0 +1,174 @@
+// The tape's costs: appending must not grow with the tape, re-fitting and the text of a million
+// lines must stay well under a tenth of a second, and a stored line must stay small.
+
+#include "core/calculator_core.h"
+#include "core/calculator_host.h"
+#include "tape/tape.h"
+#include "tape/tape_view.h"
+
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <cstdint>
+#include <malloc.h>
+#include <memory>
+#include <string>
+
+namespace {
+
+using namespace numvane;
+
+class TBenchHost final : public TCalculatorHost {
+public:
+    bool HasWindow() const override { return true; }
+    bool Focused() const override { return false; }
+    bool PrimaryMouseButtonDown() const override { return false; }
+    void InvalidateKey(TCalculatorButton) override {}
+    void RepaintNow() override {}
+    void Beep() override {}
+    bool DisplayHasWindow() const override { return true; }
+    void SetDisplayPanelText(const std::string&) override {}
+    char DecimalSeparator() const override { return '.'; }
+    void MemoryChanged() override {}
+};
+
+// A view that keeps only what a scroll area would: the limited top row.
+class TBenchView final : public TTapeView {
+public:
+    explicit TBenchView(const TCalcTape& Tape) : FTape(Tape) {}
+    bool HasWindow() const override { return true; }
+    void SetVisible(bool) override {}
+    void SetBounds(std::int32_t, std::int32_t, std::int32_t, std::int32_t) override {}
+    std::int32_t Top() const override { return 4; }
+    std::int32_t Width() const override { return 188; }
+    std::int32_t Height() const override { return 261; }
+    void SetHeight(std::int32_t) override {}
+    std::int32_t ClientHeight() const override { return 259; }
+    void SetColor(TColor) override {}
+    std::int32_t SampleTextHeight() const override { return 16; }
+    void SetTopIndex(std::int32_t Index) override {
+        if (Index >= 0) {
+            FTopIndex = std::min(Index, std::max(FTape.LineCount() - 16, 0));
+        }
+    }
+    std::int32_t SelectedIndex() const override { return -1; }
+    void LinesChanged() override { benchmark::DoNotOptimize(FTape.LineCount()); }
+
+private:
+    const TCalcTape& FTape;
+    std::int32_t FTopIndex = 0;
+};
+
+struct TBenchTape {
+    explicit TBenchTape(std::int32_t Width) {
+        Core.SetTape(&Tape);
+        Tape.SetViewFactory([this] {
+            View = std::make_unique<TBenchView>(Tape);
+            return View.get();
+        });
+        Tape.FMaxPaperCount = TCalcTape::DefaultMaxPaperCount;
+        Tape.FShowTape = true;
+        Tape.FLineWidth = Width;
+        Tape.SetVisible(true);
+    }
+
+    // Sums of four entries, as the calculator prints them: entries, item count, total, separator.
+    void Print(std::int64_t Lines) {
+        for (std::int64_t I = 0; I < Lines; ++I) {
+            switch (I % 7) {
+            case 4:
+                Tape.AddText("004");
+                break;
+            case 5:
+                Tape.AddEntry("1234.56", "*");
+                break;
+            case 6:
+                Tape.AddSeparator('_');
+                break;
+            default:
+                Tape.AddEntry(std::to_string(I % 1000) + ".25", "+");
+                break;
+            }
+        }
+    }
+
+    TBenchHost Host;
+    TCalculatorCore Core{Host};
+    TCalcTape Tape{Core, 2};
+    std::unique_ptr<TBenchView> View;
+};
+
+void BM_TapeAddEntry(benchmark::State& State) {
+    TBenchTape Bench(20);
+    Bench.Print(State.range(0));
+    const std::string Text = "12.50";
+    for (auto _ : State) {
+        Bench.Tape.AddEntry(Text, "+");
+    }
+    State.counters["lines"] = static_cast<double>(Bench.Tape.LineCount());
+}
+// A fixed number of appends, so that both tapes grow by the same amount while measured.
+BENCHMARK(BM_TapeAddEntry)->Arg(1000)->Arg(1000000)->Iterations(500000)->Repetitions(3);
+
+// Every line changes: the width alternates between the program's 16 and 20 characters.
+void BM_TapeReformat(benchmark::State& State) {
+    TBenchTape Bench(20);
+    Bench.Print(State.range(0));
+    bool Narrow = true;
+    for (auto _ : State) {
+        Bench.Tape.FLineWidth = Narrow ? 16 : 20;
+        Narrow = !Narrow;
+        Bench.Tape.Reformat();
+    }
+    State.SetItemsProcessed(State.iterations() * State.range(0));
+    State.SetLabel("16 <-> 20 characters");
+}
+BENCHMARK(BM_TapeReformat)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+void BM_TapeReformatSameWidth(benchmark::State& State) {
+    TBenchTape Bench(20);
+    Bench.Print(State.range(0));
+    for (auto _ : State) {
+        Bench.Tape.Reformat();
+    }
+    State.SetItemsProcessed(State.iterations() * State.range(0));
+}
+BENCHMARK(BM_TapeReformatSameWidth)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+void BM_TapeText(benchmark::State& State) {
+    TBenchTape Bench(20);
+    Bench.Print(State.range(0));
+    for (auto _ : State) {
+        std::string Text = Bench.Tape.Text();
+        benchmark::DoNotOptimize(Text.data());
+    }
+    State.SetItemsProcessed(State.iterations() * State.range(0));
+}
+BENCHMARK(BM_TapeText)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// Heap bytes per stored line, measured by the allocator before and after printing a million lines of
+// one width; "beyond_chars" takes the characters off. Not a timing: one iteration.
+void BM_TapeMemoryPerLine(benchmark::State& State) {
+    const auto Width = static_cast<std::int32_t>(State.range(0));
+    constexpr std::int64_t Lines = 1000000;
+    double PerLine = 0;
+    double Chars = 0;
+    for (auto _ : State) {
+        malloc_trim(0);
+        const std::size_t Before = mallinfo2().uordblks;
+        auto Bench = std::make_unique<TBenchTape>(Width);
+        Bench->Print(Lines);
+        const std::size_t After = mallinfo2().uordblks;
+        std::size_t Stored = 0;
+        for (const std::string& Line : Bench->Tape.Lines()) {
+            Stored += Line.size();
+        }
+        PerLine = static_cast<double>(After - Before) / static_cast<double>(Bench->Tape.LineCount());
+        Chars = static_cast<double>(Stored) / static_cast<double>(Bench->Tape.LineCount());
+    }
+    State.counters["bytes_per_line"] = PerLine;
+    State.counters["chars_per_line"] = Chars;
+    State.counters["beyond_chars"] = PerLine - Chars;
+}
+BENCHMARK(BM_TapeMemoryPerLine)->Arg(16)->Arg(20)->Arg(24)->Arg(32)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
