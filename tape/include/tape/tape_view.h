@@ -28,7 +28,8 @@ public:
     virtual void SetTopIndex(std::int32_t Index) = 0;
     // Selected row, or -1.
     virtual std::int32_t SelectedIndex() const = 0;
-    // The number of lines or their texts changed: update the scroll range and repaint.
+    // The number of lines or their texts changed: update the scroll range and repaint. The view reads
+    // them with TCalcTape::LineCount and TCalcTape::Line, and draws a row with ListBoxDrawItem.
     virtual void LinesChanged() = 0;
 };
 
