@@ -1,0 +1,133 @@
+#!/usr/bin/env python3
+"""Writes the fuzzer's seed corpus: the calculator's test cases in the fuzzer's input format
+(see calculator_fuzzer.cpp). Run from anywhere; it rewrites fuzz/corpus/."""
+
+import pathlib
+
+CORPUS = pathlib.Path(__file__).resolve().parent / "corpus"
+
+# Steps
+CTRL_C, BACK, CTRL_L, CTRL_P, CTRL_R, CTRL_S, CTRL_T, CTRL_V, ESC = (
+    b"\x03", b"\x08", b"\x0c", b"\x10", b"\x12", b"\x13", b"\x14", b"\x16", b"\x1b")
+ENTER = b"\xa0\x01"          # Return, before key-down
+CTRL_M = b"\xa0\x22"         # M with Ctrl held
+SHIFT_ENTER = b"\xa0\x11"
+DELETE = b"\xa0\x83"         # after key-down
+F9 = b"\xa0\x84"
+SHIFT_DELETE = b"\xa0\x93"
+ALT_ENTER = b"\xa0\x41"
+CLEAR_CALC = b"\xa4"
+CLEAR_LINES = b"\xa5"
+CT = b"\x81"                 # ProcessButton(cbtClearTape)
+MS = b"\x9b"                 # ProcessButton(cbtMemoryStore)
+
+
+def header(decimals=2, width=20, item_count=True, apart=False, comma=False, equals_sep=False):
+    flags = (1 if item_count else 0) | (2 if apart else 0) | (4 if comma else 0) | (8 if equals_sep else 0)
+    return bytes([decimals + 4, width, flags])
+
+
+def paste(text):
+    return b"\xa1" + bytes([len(text)]) + text
+
+
+def set_text(text):
+    return b"\xa2" + bytes([len(text)]) + text
+
+
+def recall(row_from_bottom):
+    return b"\xa3" + bytes([row_from_bottom])
+
+
+def width(w):
+    return b"\xa6" + bytes([w])
+
+
+def decimals(d):
+    return b"\xa7" + bytes([d + 4])
+
+
+def run(ch, times8):
+    """The character typed times8 * 8 times."""
+    return b"\xa9" + bytes([times8 - 1]) + ch
+
+
+def nines(count):
+    out = b""
+    while count >= 8:
+        n = min(count // 8, 256)
+        out += run(b"9", n)
+        count -= n * 8
+    return out + b"9" * count
+
+
+SEEDS = {
+    # Press processing
+    "sum": header() + b"5+3==",
+    "no_precedence": header() + b"2+3*4=",
+    "operand_again": header() + b"5+=",
+    "repeat_plus": header() + b"5+5++",
+    "equals_first": header() + b"=",
+    "minus_first": header() + b"-5=",
+    "divide_by_zero": header() + b"5/0=+*" + ESC + b"5/0=7=",
+    "sqrt_negative": header() + b"16" + F9 + b"@",
+    "reciprocal_zero": header() + b"0r",
+    "percent": header() + b"200+10%" + ESC + b"2+3%",
+    "percent_apart": header(apart=True) + b"200+10%=",
+    "percent_then_ops": header() + b"50*10%+5-10%/4%=",
+    "memory": header() + b"8-3" + CTRL_P + b"=8-" + CTRL_R + b"=5+2" + CTRL_R + b"=",
+    "memory_empty": header() + CTRL_R + CTRL_L + CTRL_S + b"4" + CTRL_S + CTRL_R,
+    "memory_store": header() + b"3" + CTRL_M + b"12" + BACK + MS + b"=" + MS,
+    "point": header() + b"5+.=1.5.000",
+    "backspace": header() + b"5" + BACK + b"-5" + BACK + BACK + F9 + BACK + F9 + F9,
+    "change_sign": header() + b"12" + F9 + b"3" + F9 + b"=" + F9 + b"+",
+    "clear_tape": header() + b"5+3=" + CTRL_T + b"4=",
+    "sign_first": header() + F9 + b"5",
+    "fixed_point": header(decimals=-2) + b"537" + BACK + DELETE + F9 + b"53+1=",
+    "fixed_point_4": header(decimals=-4) + b"123456" + BACK * 7 + b"9.5" + BACK,
+    "general": header(decimals=0) + b"1/3=" + ESC + b"0.0001=0.00001=" + ESC + b"2.50=",
+    "decimals_25": header(decimals=25) + b"2/3=",
+    "decimals_18": header(decimals=18) + b"2/3=1+",
+    "after_ce_equals": header() + b"5+" + DELETE + b"=",
+    "keys_modifiers": header() + b"1+2" + SHIFT_ENTER + b"3" + SHIFT_DELETE + ALT_ENTER + b"R" + ENTER,
+    "every_button": header() + bytes(range(0x80, 0x9E)) + bytes(range(0x9D, 0x7F, -1)),
+    "error_then_edit": header() + b"1/0=" + BACK + b"." + F9 + DELETE + b"7+1=",
+    "long_entry": header(width=10) + b"123456789012345678901234567890+1=",
+    # Failures at the edge of the range
+    "overflow_digits": header() + nines(4940) + b"+",
+    "overflow_square": header(decimals=0) + nines(600) + b"*=*=*=*=",
+    "memory_overflow": header() + nines(4932) + CTRL_P + CTRL_P + CTRL_R,
+    "tiny_reciprocal": header(decimals=0) + b"0." + run(b"0", 256) + run(b"0", 256) + run(b"0", 106) + b"1r",
+    "underflow": header(decimals=0) + b"0." + run(b"0", 200) + b"1*=*=*=*=",
+    # Paste and window text
+    "paste_thousands": header() + paste(b"1,234.50 + 2\r\n= total") + CTRL_C + CTRL_V,
+    "paste_minus_first": header() + paste(b"-5+3="),
+    "paste_comma_locale": header(comma=True) + paste(b"1,5+2.5=") + b"1,5",
+    "paste_noise": header() + paste("x 12 \u20ac\u00d7 3 @r\t=\x1b".encode()),
+    "paste_empty": header() + b"12" + paste(b""),
+    "set_text": header() + set_text(b"12+3\x1b4=") + set_text(b"") + set_text(b"7\x00+1"),
+    "set_text_paste": header() + b"42" + CTRL_C + set_text(b"1+\x16=\x03\x16"),
+    # Tape
+    "recall_entry": header() + b"12.5+" + recall(0) + b"=",
+    "recall_operand": header() + b"3+" + ESC + b"8-" + recall(2) + b"=",
+    "recall_others": header() + b"5+3=" + recall(0) + recall(1) + recall(2) + recall(40) + recall(255),
+    "recall_count": header() + b"1+" * 7 + b"=" + recall(2) + b"+",
+    "refit": header() + b"12.5+-3+=" + width(15) + width(20) + width(40) + width(2) + width(0) + width(20),
+    "refit_zero_width": header(width=0) + b"5+3=" + ESC + width(10) + b"1=" + width(0) + b"2+" + ESC,
+    "refit_long_line": header(width=8) + b"-123456789+0.5+=" + width(30) + width(4) + width(30),
+    "clear_lines": header() + b"1+2=" + CLEAR_LINES + b"3=" + CT + CLEAR_CALC + b"4+",
+    "many_lines": header(equals_sep=True) + b"1+" * 40 + b"=" + ESC * 2 + b"=" * 3,
+    "options_changed": header() + b"1+2" + b"\xa8\x02" + b"=10%" + b"\xa8\x01" + b"=" + decimals(0) + b"3=",
+}
+
+
+def main():
+    CORPUS.mkdir(exist_ok=True)
+    for old in CORPUS.iterdir():
+        old.unlink()
+    for name, data in SEEDS.items():
+        (CORPUS / name).write_bytes(data)
+
+
+if __name__ == "__main__":
+    main()

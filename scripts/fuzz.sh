@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Builds the calculator fuzzer (clang's libFuzzer with AddressSanitizer and UBSan) in its own build
+# directory and runs it for a bounded time. Fails on any finding: a crash, a sanitizer report, a broken
+# invariant, a hang or a leak. The reproducer is left in the build directory's artifacts/.
+#
+#   scripts/fuzz.sh [SECONDS]          default 60
+#   NUMVANE_FUZZ_BUILD=dir scripts/fuzz.sh 1800
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+seconds=${1:-60}
+[[ "$seconds" =~ ^[0-9]+$ ]] || { echo "fuzz: SECONDS must be a whole number, got '$seconds'" >&2; exit 2; }
+build=${NUMVANE_FUZZ_BUILD:-build/fuzz}
+
+command -v clang++-14 >/dev/null || { echo "fuzz: clang++-14 missing (scripts/setup.sh installs it)" >&2; exit 2; }
+
+cmake -S fuzz -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 >/dev/null
+cmake --build "$build" --target calculator_fuzzer -j "$(nproc)"
+
+# New inputs go to a work corpus in the build directory; the committed seeds are only read.
+mkdir -p "$build/corpus" "$build/artifacts"
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+"$build/calculator_fuzzer" \
+    -max_total_time="$seconds" -max_len=4096 -timeout=20 -rss_limit_mb=2048 \
+    -use_value_profile=1 -print_final_stats=1 \
+    -artifact_prefix="$build/artifacts/" \
+    "$build/corpus" fuzz/corpus
