@@ -55,7 +55,9 @@ std::string FormatItemCount(std::int32_t Count) {
 
 } // namespace
 
-TCalculatorCore::TCalculatorCore(TCalculatorHost& Host) : FHost(Host) { FEngine.FDecimalPlaces = 2; }
+TCalculatorCore::TCalculatorCore(TCalculatorHost& Host) : FHost(Host) {
+    FEngine.FDecimalPlaces = 2;
+}
 
 void TCalculatorCore::SetOptions(TCalculatorOptions Value) {
     FOptions = Value;
@@ -75,7 +77,9 @@ std::int32_t TCalculatorCore::FixedPointPlaces() const {
     return decimals < -18 ? 2 : -decimals;
 }
 
-long double TCalculatorCore::EntryValue() const { return TextToNumber(FEntryText, FHost.DecimalSeparator()); }
+long double TCalculatorCore::EntryValue() const {
+    return TextToNumber(FEntryText, FHost.DecimalSeparator());
+}
 
 bool TCalculatorCore::EntryHasSeparator() const {
     return FEntryText.find(FHost.DecimalSeparator()) != std::string::npos;
@@ -174,8 +178,7 @@ void TCalculatorCore::EngineStep(TCalculatorButton& Button) {
             return;
         }
         // The shown result of the percent, not the typed percentage, is what these keys work on.
-        if (Button == cbtReciprocal || Button == cbtSquareRoot || Button == cbtMemoryPlus ||
-            Button == cbtMemoryMinus) {
+        if (Button == cbtReciprocal || Button == cbtSquareRoot || Button == cbtMemoryPlus || Button == cbtMemoryMinus) {
             if (FEngine.EnterValue(OperationOfButton[Button], EntryValue())) {
                 RunOperation(Button);
                 FOperand = FEngine.PopValue();
@@ -242,7 +245,8 @@ void TCalculatorCore::TapeStep(TCalculatorButton Button) {
     }
     if (Button == cbtEquals && FEngine.FPendingOp == eoEquals) {
         if (FOptions.Contains(coShowItemCount)) {
-            FTape->AddText(FormatItemCount(static_cast<std::int32_t>(static_cast<std::uint32_t>(FEngine.FItemCount) + 1u)));
+            FTape->AddText(
+                FormatItemCount(static_cast<std::int32_t>(static_cast<std::uint32_t>(FEngine.FItemCount) + 1u)));
         }
         FTape->AddEntry(FormatDisplayNumber(FDisplayValue), TapeTotalSymbol);
         FTape->AddSeparator(FTapeSeparatorChar);
@@ -291,11 +295,13 @@ void TCalculatorCore::EnterDigit(TCalculatorButton Button) {
     const long double value = EntryValue();
     FOperand = value;
     if (value == 0 && !EntryHasSeparator()) {
-        FEntryText = "0";
+        FEntryText.assign(1, '0');
         ShowValue(value);
         FEngine.FStates = ReadyForNewEntry;
     } else {
-        ShowValue(value);
+        // The entry as typed replaces the formatted value at once; formatting it first (costly for a long
+        // entry) would only be thrown away.
+        FDisplayValue = value;
         SetDisplayText(FEntryText);
         FEngine.FStates = ReadyTyping;
     }
@@ -372,7 +378,7 @@ void TCalculatorCore::Backspace() {
     }
     FEntryText.pop_back();
     FOperand = EntryValue();
-    ShowValue(FOperand);
+    FDisplayValue = FOperand; // shown as typed, as in EnterDigit
     SetDisplayText(FEntryText);
 }
 
@@ -389,7 +395,7 @@ void TCalculatorCore::ChangeSign() {
         FPendingMinus = !FPendingMinus;
         ShowValue(0);
         if (FPendingMinus) {
-            FEntryText = "-";
+            FEntryText.assign(1, '-');
         }
         FEngine.FStates = ReadyForNewEntry;
         return;
@@ -422,7 +428,7 @@ void TCalculatorCore::ClearCalculator() {
     FEngine.ResetEngine();
     FOperand = 0;
     ShowValue(0);
-    FEntryText = "0";
+    FEntryText.assign(1, '0');
     FPendingMinus = false;
     if (FTape != nullptr) {
         FTape->PrepareLines();

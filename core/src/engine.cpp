@@ -149,8 +149,8 @@ bool TBasicCalculatorEngine::ApplyOperation(TEngineOp Op) {
     case eoDivide: {
         Compute(FPendingOp);
         FStates = ReadyForNewEntry;
-        const bool continues = (Op == eoAdd || Op == eoSubtract) ? (FPendingOp == eoAdd || FPendingOp == eoSubtract)
-                                                                  : FPendingOp == Op;
+        const bool continues =
+            (Op == eoAdd || Op == eoSubtract) ? (FPendingOp == eoAdd || FPendingOp == eoSubtract) : FPendingOp == Op;
         FItemCount = continues ? Incremented(FItemCount) : 1;
         FPendingOp = Op;
         return true;

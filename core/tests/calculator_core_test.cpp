@@ -1,1 +1,539 @@
-// in progress
+#include "core/calculator_core.h"
+
+#include <climits>
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace numvane {
+namespace {
+
+// A plain host: a window, a display panel, a separator, and counters for what the core asks of it.
+class TTestHost final : public TCalculatorHost {
+public:
+    bool Window = true;
+    bool PanelWindow = true;
+    bool Focus = false;
+    bool MouseDown = false;
+    char Separator = '.';
+
+    int Beeps = 0;
+    int Repaints = 0;
+    int MemoryChanges = 0;
+    std::vector<TCalculatorButton> Invalidated;
+    std::string Display;
+
+    bool HasWindow() const override { return Window; }
+    bool Focused() const override { return Focus; }
+    bool PrimaryMouseButtonDown() const override { return MouseDown; }
+    void InvalidateKey(TCalculatorButton Button) override { Invalidated.push_back(Button); }
+    void RepaintNow() override { ++Repaints; }
+    void Beep() override { ++Beeps; }
+    bool DisplayHasWindow() const override { return PanelWindow; }
+    void SetDisplayPanelText(const std::string& Text) override { Display = Text; }
+    char DecimalSeparator() const override { return Separator; }
+    void MemoryChanged() override { ++MemoryChanges; }
+};
+
+// Records the lines a tape would store, padded as the tape pads them.
+class TRecordingTape final : public TTapeSink {
+public:
+    std::int32_t Width = 20;
+    std::vector<std::string> Lines;
+    int Prepared = 0;
+
+    std::int32_t LineWidth() const override { return Width; }
+    void AddEntry(const std::string& Text, std::string_view Operator) override {
+        const auto blanks = static_cast<std::int64_t>(Width) - static_cast<std::int64_t>(Text.size()) - 2;
+        std::string line(blanks > 0 ? static_cast<std::size_t>(blanks) : 0u, ' ');
+        line += Text;
+        line += ' ';
+        line += Operator;
+        Lines.push_back(line);
+    }
+    void AddText(const std::string& Text) override { Lines.push_back(Text); }
+    void AddSeparator(char Ch) override { Lines.emplace_back(Width > 0 ? static_cast<std::size_t>(Width) : 0u, Ch); }
+    void PrepareLines() override { ++Prepared; }
+    void ClearLines() override {
+        for (std::string& line : Lines) {
+            line.clear();
+        }
+    }
+};
+
+// Presses the keys named in Keys, separated by blanks: a key caption ("+", "Sqrt", "1/x", "CE", "M+"),
+// or a number whose digits and separator ("." or ",") are pressed one by one.
+void Type(TCalculatorCore& Core, std::string_view Keys) {
+    static const std::vector<std::pair<std::string_view, TCalculatorButton>> named = {
+        {"CT", cbtClearTape},    {"Back", cbtBackspace}, {"CE", cbtClearEntry},   {"C", cbtClearAll},
+        {"+", cbtPlus},          {"-", cbtMinus},        {"*", cbtTimes},         {"/", cbtDivide},
+        {"=", cbtEquals},        {"1/x", cbtReciprocal}, {"+/-", cbtPlusMinus},   {"%", cbtPercent},
+        {"Sqrt", cbtSquareRoot}, {"MC", cbtMemoryClear}, {"MR", cbtMemoryRecall}, {"MS", cbtMemoryStore},
+        {"M+", cbtMemoryPlus},   {"M-", cbtMemoryMinus}, {"None", cbtNone},
+    };
+    while (!Keys.empty()) {
+        const std::size_t start = Keys.find_first_not_of(' ');
+        if (start == std::string_view::npos) {
+            break;
+        }
+        Keys.remove_prefix(start);
+        const std::size_t end = Keys.find(' ');
+        const std::string_view token = Keys.substr(0, end);
+        Keys.remove_prefix(end == std::string_view::npos ? Keys.size() : end);
+
+        bool pressed = false;
+        for (const auto& [caption, button] : named) {
+            if (caption == token) {
+                Core.ProcessButton(button);
+                pressed = true;
+            }
+        }
+        if (pressed) {
+            continue;
+        }
+        for (char c : token) {
+            if (c >= '0' && c <= '9') {
+                Core.ProcessButton(static_cast<TCalculatorButton>(cbtDigit0 + (c - '0')));
+            } else if (c == '.' || c == ',') {
+                Core.ProcessButton(cbtPoint);
+            } else {
+                ADD_FAILURE() << "unknown key in \"" << token << "\"";
+            }
+        }
+    }
+}
+
+// The display text without its padding (the error text loses its trailing blank too).
+std::string Shown(const std::string& Display) {
+    const std::size_t first = Display.find_first_not_of(' ');
+    if (first == std::string::npos) {
+        return {};
+    }
+    return Display.substr(first, Display.find_last_not_of(' ') - first + 1);
+}
+
+std::vector<std::string> WithoutPadding(const std::vector<std::string>& Lines) {
+    std::vector<std::string> result;
+    for (const std::string& line : Lines) {
+        result.push_back(Shown(line));
+    }
+    return result;
+}
+
+class CalculatorCoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Core.SetTape(&Tape);
+        Core.ClearCalculator();
+    }
+
+    TTestHost Host;
+    TRecordingTape Tape;
+    TCalculatorCore Core{Host};
+};
+
+struct TPressCase {
+    std::string Name;
+    std::string Keys;
+    std::string Display; // without padding; "******" for the error display
+    std::int32_t Decimals = 2;
+    char Separator = '.';
+};
+
+TEST_F(CalculatorCoreTest, DisplayAfterKeys) {
+    const std::vector<TPressCase> cases = {
+        {"sum", "5 + 3 =", "8.00"},
+        {"second_equals_clears", "5 + 3 = =", "0"},
+        {"no_precedence", "2 + 3 * 4 =", "20.00"},
+        {"equals_reuses_operand", "5 + =", "10.00"},
+        {"repeated_plus_adds_operand_again", "5 + 5 + +", "15.00"},
+        {"equals_first_clears", "=", "0"},
+        {"minus_first_takes_zero", "- 5 =", "-5.00"},
+        {"digit_after_total_starts_over", "5 + 3 = 2", "2"},
+        {"division_by_zero", "5 / 0 =", "******"},
+        {"operations_after_error_do_nothing", "5 / 0 = + 4 =", "1.25"},
+        {"clear_leaves_error", "5 / 0 = C", "0"},
+        {"digit_continues_after_division_by_zero", "5 / 0 = 7 =", "0.71"},
+        {"root_of_negative", "16 +/- Sqrt", "******"},
+        {"reciprocal_of_zero", "0 1/x", "******"},
+        {"root_then_digit_extends_entry", "16 Sqrt 5", "4.005"},
+        {"memory_clear_then_digit_extends_entry", "12 MC 3", "123"},
+        {"percent_of_sum", "200 + 10 %", "220.00"},
+        {"percent_then_equals", "200 + 10 % =", "220.00"},
+        {"small_percent", "2 + 3 %", "2.06"},
+        {"memory_plus_keeps_operand", "8 - 3 M+ =", "5.00"},
+        {"empty_memory_recall", "MR", "0.00"},
+        {"lone_point_is_zero", "5 + . =", "5.00"},
+        {"zeros_do_not_collect", "0 0 0", "0.00"},
+        {"trailing_point_shown", "1 .", "1."},
+        {"digits_after_point", "1 . 5", "1.5"},
+        {"second_point_ignored", "1 . 5 .", "1.5"},
+        {"back_to_nothing", "5 Back", "0.00"},
+        {"back_on_negative_single_digit", "5 +/- Back", "0.00"},
+        {"back_on_zero_result_does_nothing", "MR Back", "0.00"},
+        {"back_removes_last_digit", "537 Back", "53"},
+        {"back_through_point", "53.7 Back Back", "53"},
+        {"change_sign_while_typing", "12 +/-", "-12.00"},
+        {"digit_after_change_sign", "12 +/- 3", "-123"},
+        {"change_sign_of_zero_entry", "+/-", "0.00"},
+        {"digit_after_change_sign_of_zero", "+/- 5", "5"},
+        {"change_sign_of_result_then_add", "5 + 3 = +/- + 1 =", "-7.00"},
+        {"general_format", "1 / 3 =", "0.333333333333333", 0},
+        {"general_format_entry", "2.50 +", "2.5", 0},
+        {"many_decimals_count_as_two", "2 / 3 =", "0.67", 25},
+        {"comma_separator_sum", "1,5 + 2 =", "3,50", 2, ','},
+        {"comma_separator_entry", "0,25", "0,25", 2, ','},
+        {"comma_separator_point_first", ", 5", "0,5", 2, ','},
+        // Fixed-point entry.
+        {"fixed_one_digit", "5", "0.05", -2},
+        {"fixed_two_digits", "5 3", "0.53", -2},
+        {"fixed_three_digits", "5 3 7", "5.37", -2},
+        {"fixed_back", "5 3 7 Back", "0.53", -2},
+        {"fixed_back_twice", "5 3 7 Back Back", "0.05", -2},
+        {"fixed_back_from_four_digits", "5 3 7 1 Back", "5.37", -2},
+        {"fixed_negative", "CE +/- 5", "-0.05", -2},
+        {"fixed_negative_two_digits", "CE +/- 5 3", "-0.53", -2},
+        {"fixed_point_typed_turns_it_off", ". 5", "0.5", -2},
+        {"fixed_result_shows_two_places", "5 3 7 + 1 =", "5.38", -2},
+        {"fixed_three_places", "5", "0.005", -3},
+        {"fixed_comma", "5 3 7", "5,37", -2, ','},
+        {"fixed_below_minus_eighteen_uses_two", "5 3 7", "5.37", -19},
+        {"fixed_smallest_decimals_uses_two", "5 3 7", "5.37", INT32_MIN},
+        // A lone minus, taken back by +/- or Back, leaves an empty entry and no error.
+        {"lone_minus_shows_zero", "CE +/-", "0.00"},
+        {"lone_minus_change_sign_again", "CE +/- +/-", "0.00"},
+        {"lone_minus_change_sign_again_then_digit", "CE +/- +/- 5", "5"},
+        {"lone_minus_back", "CE +/- Back", "0.00"},
+        {"lone_minus_back_then_digit", "CE +/- Back 5", "5"},
+        {"lone_minus_then_digit", "CE +/- 5", "-5"},
+        // A number typed while the error is shown starts a new entry.
+        {"digit_after_root_error", "16 +/- Sqrt 5 =", "5.00"},
+        {"point_after_root_error", "16 +/- Sqrt . 5 =", "0.50"},
+        {"digit_after_error_shows_digit", "5 / 0 = 7", "7"},
+        // After a percent, Sqrt acts on the shown result (the typed 7100 would give 84.26).
+        {"root_after_percent", "200 + 7100 % Sqrt", "120.00"},
+    };
+    for (const TPressCase& c : cases) {
+        SCOPED_TRACE(c.Name + ": " + c.Keys);
+        TTestHost host;
+        host.Separator = c.Separator;
+        TRecordingTape tape;
+        TCalculatorCore core{host};
+        core.SetTape(&tape);
+        core.SetDecimals(c.Decimals);
+        core.ClearCalculator();
+        Type(core, c.Keys);
+        EXPECT_EQ(Shown(host.Display), c.Display);
+        const bool error = c.Display == "******";
+        EXPECT_EQ(core.Engine().FStates.Contains(esError), error);
+    }
+}
+
+TEST_F(CalculatorCoreTest, ReciprocalAfterPercentUsesShownResult) {
+    Core.SetDecimals(4);
+    Type(Core, "200 + 300 % 1/x");
+    // 200 + 300 % is 800; the typed 300 would give 0.0033.
+    EXPECT_EQ(Shown(Host.Display), "0.0013");
+}
+
+TEST_F(CalculatorCoreTest, PaddingFollowsTheTapeWidth) {
+    EXPECT_EQ(Host.Display, std::string(17, ' ') + "0  ");
+    Type(Core, "5 + 3 =");
+    EXPECT_EQ(Host.Display, std::string(14, ' ') + "8.00  ");
+    Type(Core, "5 / 0 =");
+    EXPECT_EQ(Host.Display, std::string(11, ' ') + "****** " + "  ");
+    Type(Core, "C 123456789012345678901");
+    EXPECT_EQ(Host.Display, "123456789012345678901  ") << "too long for the width: not padded, not cut";
+}
+
+TEST_F(CalculatorCoreTest, WithoutTapeNothingIsPaddedAndNothingWritten) {
+    Core.SetTape(nullptr);
+    Type(Core, "5 + 3 = C CT");
+    EXPECT_EQ(Host.Display, "0  ");
+    Type(Core, "7 =");
+    EXPECT_EQ(Host.Display, "7.00  ");
+    EXPECT_TRUE(Tape.Lines.empty());
+}
+
+struct TTapeCase {
+    std::string Name;
+    std::string Keys;
+    std::vector<std::string> Lines; // without padding
+    TCalculatorOptions Options = DefaultCalculatorOptions;
+    char Separator = '.';
+};
+
+TEST_F(CalculatorCoreTest, TapeLinesAfterKeys) {
+    const std::string underscores(20, '_');
+    const TCalculatorOptions apart{coShowItemCount, coShowSeparatePercent};
+    const std::vector<TTapeCase> cases = {
+        {"sum", "5 + 3 =", {"5 +", "3 =", "002", "8.00 *", underscores}},
+        {"sum_without_item_count", "5 + 3 =", {"5 +", "3 =", "8.00 *", underscores}, TCalculatorOptions{}},
+        {"second_equals_writes_nothing", "5 + 3 = =", {"5 +", "3 =", "002", "8.00 *", underscores}},
+        {"percent_completes_without_total", "200 + 10 % =", {"200 +", "10 %", "220.00 ="}},
+        {"percent_apart_total", "200 + 10 % =", {"200 +", "10 %", "20.00 =", "001", "220.00 *", underscores}, apart},
+        {"equals_repeats_operand", "5 + =", {"5 +", "5.00 =", "002", "10.00 *", underscores}},
+        {"repeated_operator_writes_operand", "2 + 3 + +", {"2 +", "3 +", "3.00 +"}},
+        {"equals_with_nothing_pending", "5 =", {"5 ="}},
+        {"equals_after_clear_entry", "5 + CE =", {"5 +", "=", "002", "5.00 *", underscores}},
+        {"operator_after_total_takes_shown_value",
+         "5 + 3 = * 2 =",
+         {"5 +", "3 =", "002", "8.00 *", underscores, "8.00 *", "2 =", "002", "16.00 *", underscores}},
+        {"product_count", "2 * 3 * 4 =", {"2 *", "3 *", "4 =", "003", "24.00 *", underscores}},
+        {"clear_writes_separator_once", "5 + C C", {"5 +", underscores}},
+        {"equals_first_writes_nothing", "= =", {}},
+        {"failed_key_writes_nothing", "5 / 0 = + C", {"5 /", underscores}},
+        {"keys_without_lines", "4 Sqrt 1/x +/- MS M+ M- MC MR", {}},
+        {"typed_entry_as_typed", "12.50 + 0. =", {"12.50 +", "0. =", "002", "12.50 *", underscores}},
+        {"comma_separator", "1,5 + 2 =", {"1,5 +", "2 =", "002", "3,50 *", underscores}, DefaultCalculatorOptions, ','},
+    };
+    for (const TTapeCase& c : cases) {
+        SCOPED_TRACE(c.Name + ": " + c.Keys);
+        TTestHost host;
+        host.Separator = c.Separator;
+        TRecordingTape tape;
+        TCalculatorCore core{host};
+        core.SetTape(&tape);
+        core.SetOptions(c.Options);
+        core.ClearCalculator();
+        Type(core, c.Keys);
+        EXPECT_EQ(WithoutPadding(tape.Lines), c.Lines);
+    }
+}
+
+TEST_F(CalculatorCoreTest, TapeExampleIsPaddedToTheWidth) {
+    Type(Core, "5 + 3 =");
+    const std::vector<std::string> expected = {
+        std::string(17, ' ') + "5 +",    std::string(17, ' ') + "3 =", "002",
+        std::string(14, ' ') + "8.00 *", std::string(20, '_'),
+    };
+    EXPECT_EQ(Tape.Lines, expected);
+}
+
+TEST_F(CalculatorCoreTest, SeparatorCharacterIsTheControls) {
+    Core.FTapeSeparatorChar = '=';
+    Type(Core, "5 C");
+    ASSERT_EQ(Tape.Lines.size(), 1u);
+    EXPECT_EQ(Tape.Lines.back(), std::string(20, '='));
+}
+
+TEST_F(CalculatorCoreTest, ClearTapeEmptiesLinesAndKeepsCalculation) {
+    Type(Core, "5 + 3 = CT");
+    EXPECT_EQ(Tape.Lines, std::vector<std::string>(5));
+    EXPECT_EQ(Shown(Host.Display), "8.00");
+    Type(Core, "+ 1 =");
+    EXPECT_EQ(Shown(Host.Display), "9.00");
+}
+
+TEST_F(CalculatorCoreTest, ErrorStateBeepsOncePerPressAndClearLeavesIt) {
+    Type(Core, "5 / 0 =");
+    EXPECT_EQ(Host.Beeps, 1);
+    Type(Core, "+ - * = MR Sqrt");
+    EXPECT_EQ(Host.Beeps, 7);
+    EXPECT_EQ(Shown(Host.Display), "******");
+    Type(Core, "C");
+    EXPECT_EQ(Host.Beeps, 7);
+    EXPECT_EQ(Shown(Host.Display), "0");
+    EXPECT_EQ(Core.Engine().FStates, (TEngineStates{esReady, esNewEntry}));
+}
+
+TEST_F(CalculatorCoreTest, FailureKeepsEntryAndStack) {
+    Type(Core, "5 / 0 =");
+    EXPECT_EQ(Core.FEntryText, "0");
+    EXPECT_EQ(Core.FOperand, 0);
+    EXPECT_EQ(Core.Engine().PeekValue(), 5);
+    EXPECT_EQ(Core.Engine().FPendingOp, eoDivide);
+}
+
+TEST_F(CalculatorCoreTest, LoneMinusTakenBackLeavesEmptyEntry) {
+    for (const char* keys : {"CE +/- +/-", "CE +/- Back"}) {
+        SCOPED_TRACE(keys);
+        Type(Core, "C");
+        Host.Beeps = 0;
+        Type(Core, keys);
+        EXPECT_EQ(Core.FEntryText, "");
+        EXPECT_FALSE(Core.FPendingMinus);
+        EXPECT_EQ(Host.Beeps, 0);
+        EXPECT_FALSE(Core.Engine().FStates.Contains(esError));
+    }
+}
+
+TEST_F(CalculatorCoreTest, PercentResultGoesToMemory) {
+    Type(Core, "200 + 10 % M+");
+    EXPECT_EQ(Core.Engine().FMemoryValue, 220);
+    Type(Core, "C 200 + 10 % M-");
+    EXPECT_EQ(Core.Engine().FMemoryValue, 0);
+    Core.SetOptions(TCalculatorOptions{coShowItemCount, coShowSeparatePercent});
+    Type(Core, "C 200 + 10 % M+");
+    EXPECT_EQ(Core.Engine().FMemoryValue, 20) << "apart, the shown percentage";
+}
+
+TEST_F(CalculatorCoreTest, MemoryStore) {
+    struct TCase {
+        const char* Keys;
+        long double Memory;
+    };
+    for (const TCase& c : {TCase{"3 MS", 3}, TCase{"12 Back MS", 1}, TCase{"5 + 3 = MS", 8},
+                           TCase{"1 / 3 = MS", 1.0L / 3}, TCase{"16 Sqrt MS", 4}}) {
+        SCOPED_TRACE(c.Keys);
+        Core.SetMemoryValue(0);
+        Type(Core, "C");
+        Type(Core, c.Keys);
+        EXPECT_EQ(Core.Engine().FMemoryValue, c.Memory);
+    }
+}
+
+TEST_F(CalculatorCoreTest, MemoryKeysUseTheMemory) {
+    Core.SetMemoryValue(3);
+    Type(Core, "8 - MR =");
+    EXPECT_EQ(Shown(Host.Display), "5.00");
+    Type(Core, "5 + 2 MR =");
+    EXPECT_EQ(Shown(Host.Display), "8.00");
+    Type(Core, "8 - 3 M+ =");
+    EXPECT_EQ(Shown(Host.Display), "5.00");
+    EXPECT_EQ(Core.Engine().FMemoryValue, 6);
+}
+
+TEST_F(CalculatorCoreTest, MemoryValueChangesReachTheHost) {
+    Core.SetMemoryValue(0);
+    EXPECT_EQ(Host.MemoryChanges, 0);
+    Core.SetMemoryValue(2);
+    Core.SetMemoryValue(2);
+    EXPECT_EQ(Host.MemoryChanges, 1);
+}
+
+TEST_F(CalculatorCoreTest, KeysAreDrawnPressedAndReleased) {
+    Host.Invalidated.clear();
+    Type(Core, "5");
+    EXPECT_EQ(Host.Invalidated, (std::vector<TCalculatorButton>{cbtDigit5, cbtDigit5}));
+    EXPECT_EQ(Core.FPressedButton, cbtNone);
+
+    Host.Invalidated.clear();
+    Type(Core, "MS");
+    EXPECT_EQ(Host.Invalidated,
+              (std::vector<TCalculatorButton>{cbtMemoryStore, cbtMemoryRecall, cbtMemoryClear, cbtMemoryStore}));
+
+    // Held down by the mouse on the focused control, the key stays pressed for the mouse to release.
+    Host.Invalidated.clear();
+    Host.Focus = true;
+    Host.MouseDown = true;
+    Type(Core, "7");
+    EXPECT_EQ(Host.Invalidated, (std::vector<TCalculatorButton>{cbtDigit7}));
+    EXPECT_EQ(Core.FPressedButton, cbtDigit7);
+    Host.Invalidated.clear();
+    Type(Core, "8");
+    EXPECT_TRUE(Host.Invalidated.empty()) << "a key already drawn pressed is not replaced";
+    EXPECT_EQ(Shown(Host.Display), "78");
+}
+
+TEST_F(CalculatorCoreTest, NoneKeyDrawsNothingButIsReported) {
+    std::vector<TCalculatorButton> reported;
+    Core.FOnButtonPressed = [&](TCalculatorButton B) { reported.push_back(B); };
+    Host.Invalidated.clear();
+    Type(Core, "5 None");
+    EXPECT_EQ(Host.Invalidated, (std::vector<TCalculatorButton>{cbtDigit5, cbtDigit5}));
+    EXPECT_EQ(Core.FLastButton, cbtNone);
+    EXPECT_EQ(reported, (std::vector<TCalculatorButton>{cbtDigit5, cbtNone}));
+}
+
+TEST_F(CalculatorCoreTest, EqualsActingAsClearIsReportedAsClear) {
+    std::vector<TCalculatorButton> reported;
+    Core.FOnButtonPressed = [&](TCalculatorButton B) { reported.push_back(B); };
+    Type(Core, "= 5 =");
+    EXPECT_EQ(reported, (std::vector<TCalculatorButton>{cbtClearAll, cbtDigit5, cbtEquals}));
+    EXPECT_EQ(Core.FLastButton, cbtEquals);
+    Type(Core, "=");
+    EXPECT_EQ(Core.FLastButton, cbtClearAll);
+}
+
+TEST_F(CalculatorCoreTest, NothingHappensWithoutWindow) {
+    std::vector<TCalculatorButton> reported;
+    Core.FOnButtonPressed = [&](TCalculatorButton B) { reported.push_back(B); };
+    Host.Window = false;
+    Host.Invalidated.clear();
+    const std::string display = Host.Display;
+    Type(Core, "5 + C");
+    Core.ClearCalculator();
+    EXPECT_TRUE(reported.empty());
+    EXPECT_TRUE(Host.Invalidated.empty());
+    EXPECT_EQ(Host.Display, display);
+    EXPECT_EQ(Core.FLastButton, cbtNone);
+    EXPECT_TRUE(Tape.Lines.empty());
+}
+
+TEST_F(CalculatorCoreTest, KeyValuesBeyondTheSetAreIgnored) {
+    Core.ProcessButton(static_cast<TCalculatorButton>(ButtonCount));
+    Core.ProcessButton(static_cast<TCalculatorButton>(255));
+    EXPECT_EQ(Core.FLastButton, cbtNone);
+    EXPECT_EQ(Shown(Host.Display), "0");
+}
+
+TEST_F(CalculatorCoreTest, CalculatesWithoutDisplayPanel) {
+    Host.PanelWindow = false;
+    Host.Display.clear();
+    Type(Core, "5 + 3 =");
+    EXPECT_EQ(Core.FDisplayValue, 8);
+    EXPECT_EQ(Core.FEntryText, "8.00");
+    EXPECT_TRUE(Host.Display.empty());
+    EXPECT_EQ(Tape.Lines.size(), 5u);
+}
+
+TEST_F(CalculatorCoreTest, ResetPreparesTheTapeAndKeepsMemory) {
+    const int prepared = Tape.Prepared;
+    Core.SetMemoryValue(4);
+    Type(Core, "C");
+    EXPECT_EQ(Tape.Prepared, prepared + 1);
+    EXPECT_EQ(Core.Engine().FMemoryValue, 4);
+    EXPECT_EQ(Core.FEntryText, "0");
+}
+
+TEST_F(CalculatorCoreTest, EntryBeyondTheRangeIsAnErrorAndNextDigitStartsOver) {
+    // 4933 nines pass the largest extended value (about 1.19E4932).
+    const std::string nines(4933, '9');
+    Type(Core, nines.substr(0, 4932));
+    EXPECT_FALSE(Core.Engine().FStates.Contains(esError));
+    Type(Core, "9");
+    EXPECT_EQ(Shown(Host.Display), "******");
+    EXPECT_EQ(Host.Beeps, 1);
+    Type(Core, "4 2");
+    EXPECT_TRUE(Core.FEntryText == "42") << "entry of " << Core.FEntryText.size() << " characters";
+    EXPECT_EQ(Shown(Host.Display), "42");
+    EXPECT_EQ(Host.Beeps, 2) << "the digit pressed in the error state beeps";
+    Type(Core, "+ 1 =");
+    EXPECT_EQ(Shown(Host.Display), "43.00");
+}
+
+TEST_F(CalculatorCoreTest, LoadEntryTextDropsLeadingBlanks) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"     12.50", "12.50"}, {"7", "7"}, {"   ", ""}, {"", ""}, {"  -3 ", "-3 "},
+    };
+    for (const auto& [text, entry] : cases) {
+        SCOPED_TRACE(text);
+        Core.LoadEntryText(text);
+        EXPECT_EQ(Core.FEntryText, entry);
+    }
+}
+
+TEST_F(CalculatorCoreTest, RecalledEntryIsTakenByOperatorAfterEquals) {
+    Type(Core, "1 + 1 =");
+    Core.LoadEntryText("          12.50");
+    Type(Core, "+ 1 =");
+    EXPECT_EQ(Shown(Host.Display), "13.50");
+}
+
+TEST_F(CalculatorCoreTest, ItemCountOfLongRun) {
+    std::string keys;
+    for (int i = 0; i < 1000; ++i) {
+        keys += "1 + ";
+    }
+    keys += "=";
+    Type(Core, keys);
+    ASSERT_GE(Tape.Lines.size(), 4u);
+    EXPECT_EQ(Tape.Lines[Tape.Lines.size() - 3], "1001");
+    EXPECT_EQ(Shown(Host.Display), "1001.00") << "= adds the last operand once more";
+}
+
+} // namespace
+} // namespace numvane

@@ -1,0 +1,198 @@
+// Presses through ProcessButton: a realistic mix of keys, and long runs of digits.
+#include "core/buttons.h"
+#include "core/calculator_core.h"
+#include "core/calculator_host.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace numvane {
+namespace {
+
+// A host that keeps the display text, as a panel would, and counts the beeps.
+class TBenchHost final : public TCalculatorHost {
+public:
+    std::string Display;
+    std::int64_t Beeps = 0;
+
+    bool HasWindow() const override { return true; }
+    bool Focused() const override { return false; }
+    bool PrimaryMouseButtonDown() const override { return false; }
+    void InvalidateKey(TCalculatorButton) override {}
+    void RepaintNow() override {}
+    void Beep() override { ++Beeps; }
+    bool DisplayHasWindow() const override { return true; }
+    void SetDisplayPanelText(const std::string& Text) override { Display = Text; }
+    char DecimalSeparator() const override { return '.'; }
+    void MemoryChanged() override {}
+};
+
+// Pads lines as the tape does and keeps only the newest, so that memory stays flat over millions of presses.
+class TBenchTape final : public TTapeSink {
+public:
+    std::string Last;
+    std::int64_t Lines = 0;
+
+    std::int32_t LineWidth() const override { return 20; }
+    void AddEntry(const std::string& Text, std::string_view Operator) override {
+        const auto blanks = 20 - static_cast<std::int64_t>(Text.size()) - 2;
+        Last.assign(blanks > 0 ? static_cast<std::size_t>(blanks) : 0u, ' ');
+        Last += Text;
+        Last += ' ';
+        Last += Operator;
+        ++Lines;
+    }
+    void AddText(const std::string& Text) override {
+        Last = Text;
+        ++Lines;
+    }
+    void AddSeparator(char Ch) override {
+        Last.assign(20, Ch);
+        ++Lines;
+    }
+    void PrepareLines() override {}
+    void ClearLines() override {}
+};
+
+std::vector<TCalculatorButton> Keys(std::string_view Text) {
+    std::vector<TCalculatorButton> keys;
+    for (char c : Text) {
+        switch (c) {
+        case '+':
+            keys.push_back(cbtPlus);
+            break;
+        case '-':
+            keys.push_back(cbtMinus);
+            break;
+        case '*':
+            keys.push_back(cbtTimes);
+            break;
+        case '/':
+            keys.push_back(cbtDivide);
+            break;
+        case '=':
+            keys.push_back(cbtEquals);
+            break;
+        case '.':
+            keys.push_back(cbtPoint);
+            break;
+        case '%':
+            keys.push_back(cbtPercent);
+            break;
+        case 'C':
+            keys.push_back(cbtClearAll);
+            break;
+        case 'E':
+            keys.push_back(cbtClearEntry);
+            break;
+        case 'B':
+            keys.push_back(cbtBackspace);
+            break;
+        case 'N':
+            keys.push_back(cbtPlusMinus);
+            break;
+        case 'S':
+            keys.push_back(cbtSquareRoot);
+            break;
+        case 'R':
+            keys.push_back(cbtReciprocal);
+            break;
+        case 'P':
+            keys.push_back(cbtMemoryPlus);
+            break;
+        case 'M':
+            keys.push_back(cbtMemoryRecall);
+            break;
+        default:
+            if (c >= '0' && c <= '9') {
+                keys.push_back(static_cast<TCalculatorButton>(cbtDigit0 + (c - '0')));
+            }
+            break;
+        }
+    }
+    return keys;
+}
+
+// Mostly amounts and + with totals, as an adding machine is used, with some corrections, a percent, memory
+// and the odd error (a division by zero) cleared with C.
+constexpr std::string_view Mix = "12.50+7.25+3+104.99+=C"
+                                 "1234*3=P"
+                                 "99.9-45.17B6-=C"
+                                 "200+15%"
+                                 "5/0=C"
+                                 "16SRN+M=C"
+                                 "8E9+0.5*2=";
+
+void BM_PressMix(benchmark::State& State) {
+    TBenchHost host;
+    TBenchTape tape;
+    TCalculatorCore core{host};
+    core.SetTape(&tape);
+    core.ClearCalculator();
+    const std::vector<TCalculatorButton> keys = Keys(Mix);
+    std::int64_t presses = 0;
+    for (auto _ : State) {
+        for (TCalculatorButton key : keys) {
+            core.ProcessButton(key);
+        }
+        presses += static_cast<std::int64_t>(keys.size());
+    }
+    benchmark::DoNotOptimize(host.Display);
+    State.SetItemsProcessed(presses);
+    State.counters["presses_per_s"] = benchmark::Counter(static_cast<double>(presses), benchmark::Counter::kIsRate);
+    State.counters["tape_lines_per_round"] =
+        static_cast<double>(tape.Lines) / static_cast<double>(State.iterations() > 0 ? State.iterations() : 1);
+}
+BENCHMARK(BM_PressMix);
+
+// 20,000 digits in a row: each time the entry passes the range of the extended type the error is shown and
+// the next digit starts a new entry, so the entry never grows past about 4,933 digits.
+void BM_TypeDigits(benchmark::State& State) {
+    const auto count = static_cast<std::size_t>(State.range(0));
+    TBenchHost host;
+    TCalculatorCore core{host};
+    core.ClearCalculator();
+    std::vector<TCalculatorButton> keys;
+    for (std::size_t i = 0; i < count; ++i) {
+        keys.push_back(static_cast<TCalculatorButton>(cbtDigit0 + 1 + static_cast<int>(i % 9)));
+    }
+    for (auto _ : State) {
+        core.ProcessButton(cbtClearAll);
+        for (TCalculatorButton key : keys) {
+            core.ProcessButton(key);
+        }
+    }
+    benchmark::DoNotOptimize(host.Display);
+    State.SetItemsProcessed(State.iterations() * static_cast<std::int64_t>(count));
+    State.counters["errors_per_run"] =
+        static_cast<double>(host.Beeps) / static_cast<double>(State.iterations() > 0 ? State.iterations() : 1);
+}
+BENCHMARK(BM_TypeDigits)->Arg(5'000)->Arg(20'000)->Unit(benchmark::kMillisecond);
+
+// Digits after the separator never leave the range: the entry grows with every digit.
+void BM_TypeFractionDigits(benchmark::State& State) {
+    const auto count = static_cast<std::size_t>(State.range(0));
+    TBenchHost host;
+    TCalculatorCore core{host};
+    core.ClearCalculator();
+    std::vector<TCalculatorButton> keys;
+    for (std::size_t i = 0; i < count; ++i) {
+        keys.push_back(static_cast<TCalculatorButton>(cbtDigit0 + 1 + static_cast<int>(i % 9)));
+    }
+    for (auto _ : State) {
+        core.ProcessButton(cbtClearAll);
+        core.ProcessButton(cbtPoint);
+        for (TCalculatorButton key : keys) {
+            core.ProcessButton(key);
+        }
+    }
+    benchmark::DoNotOptimize(host.Display);
+    State.SetItemsProcessed(State.iterations() * static_cast<std::int64_t>(count));
+}
+BENCHMARK(BM_TypeFractionDigits)->Arg(5'000)->Arg(20'000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace numvane
