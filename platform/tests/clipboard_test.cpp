@@ -1,0 +1,21 @@
+#include "platform/clipboard.h"
+#include "qt_app.h"
+
+#include <gtest/gtest.h>
+
+namespace numvane {
+namespace {
+
+TEST(Clipboard, TextRoundTripsAsUtf8) {
+    test::EnsureQtApp();
+    for (const char* text : {"-1234.50", "",
+                             "1\xC2\xA0"
+                             "000,5"}) {
+        SCOPED_TRACE(text);
+        SetClipboardText(text);
+        EXPECT_EQ(ClipboardText(), text);
+    }
+}
+
+} // namespace
+} // namespace numvane
