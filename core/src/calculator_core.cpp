@@ -151,7 +151,12 @@ void TCalculatorCore::ProcessButton(TCalculatorButton Button) {
     }
     FLastButton = Button;
     if (FOnButtonPressed) {
-        FOnButtonPressed(Button);
+        // The handler is the host's code; a failure there still must not leave the press entry.
+        try {
+            FOnButtonPressed(Button);
+        } catch (const std::exception&) {
+            ShowError();
+        }
     }
 }
 
@@ -296,14 +301,15 @@ void TCalculatorCore::EnterDigit(TCalculatorButton Button) {
     FOperand = value;
     if (value == 0 && !EntryHasSeparator()) {
         FEntryText.assign(1, '0');
-        ShowValue(value);
+        // States before the display, so that a display failure leaves the error state standing.
         FEngine.FStates = ReadyForNewEntry;
+        ShowValue(value);
     } else {
         // The entry as typed replaces the formatted value at once; formatting it first (costly for a long
         // entry) would only be thrown away.
         FDisplayValue = value;
-        SetDisplayText(FEntryText);
         FEngine.FStates = ReadyTyping;
+        SetDisplayText(FEntryText);
     }
 }
 
@@ -312,20 +318,20 @@ void TCalculatorCore::EnterPoint() {
     if (StartsNewEntry()) {
         FEntryText = {'0', separator};
         FOperand = 0;
-        ShowValue(0);
-        SetDisplayText(FEntryText);
         FPointTyped = true;
         FEngine.FStates = ReadyTyping;
+        ShowValue(0);
+        SetDisplayText(FEntryText);
     }
     if (!EntryHasSeparator()) {
         FEntryText += separator;
         if (FEntryText.front() == separator) {
             FEntryText.insert(FEntryText.begin(), '0');
         }
-        SetDisplayText(FEntryText);
         FOperand = EntryValue();
         FEngine.FStates = ReadyTyping;
         FPointTyped = true;
+        SetDisplayText(FEntryText);
     }
 }
 
@@ -333,8 +339,8 @@ void TCalculatorCore::ResetEntryToZero() {
     FEntryText.clear();
     FOperand = 0;
     FPendingMinus = false;
-    ShowValue(0);
     FEngine.FStates = ReadyForNewEntry;
+    ShowValue(0);
 }
 
 void TCalculatorCore::Backspace() {
@@ -393,11 +399,11 @@ void TCalculatorCore::ChangeSign() {
     if (FEntryText.empty()) {
         FOperand = 0;
         FPendingMinus = !FPendingMinus;
-        ShowValue(0);
         if (FPendingMinus) {
             FEntryText.assign(1, '-');
         }
         FEngine.FStates = ReadyForNewEntry;
+        ShowValue(0);
         return;
     }
     // A second change of sign takes the waiting minus back: the entry is empty again.

@@ -3,6 +3,8 @@
 #include <climits>
 #include <cstdint>
 #include <gtest/gtest.h>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +26,8 @@ public:
     int MemoryChanges = 0;
     std::vector<TCalculatorButton> Invalidated;
     std::string Display;
+    // A longer display text fails as if memory ran out.
+    std::size_t LongestDisplay = std::string::npos;
 
     bool HasWindow() const override { return Window; }
     bool Focused() const override { return Focus; }
@@ -32,7 +36,12 @@ public:
     void RepaintNow() override { ++Repaints; }
     void Beep() override { ++Beeps; }
     bool DisplayHasWindow() const override { return PanelWindow; }
-    void SetDisplayPanelText(const std::string& Text) override { Display = Text; }
+    void SetDisplayPanelText(const std::string& Text) override {
+        if (Text.size() > LongestDisplay) {
+            throw std::bad_alloc();
+        }
+        Display = Text;
+    }
     char DecimalSeparator() const override { return Separator; }
     void MemoryChanged() override { ++MemoryChanges; }
 };
@@ -503,6 +512,22 @@ TEST_F(CalculatorCoreTest, EntryBeyondTheRangeIsAnErrorAndNextDigitStartsOver) {
     EXPECT_EQ(Host.Beeps, 2) << "the digit pressed in the error state beeps";
     Type(Core, "+ 1 =");
     EXPECT_EQ(Shown(Host.Display), "43.00");
+}
+
+TEST_F(CalculatorCoreTest, FailuresOutsideTheArithmeticEndInTheErrorState) {
+    Host.LongestDisplay = 30;
+    Type(Core, "1234567890123456789012345678");
+    EXPECT_EQ(Host.Beeps, 0);
+    EXPECT_NO_THROW(Type(Core, "9"));
+    EXPECT_TRUE(Core.Engine().FStates.Contains(esError));
+    EXPECT_EQ(Host.Beeps, 1);
+    Type(Core, "C 5");
+    EXPECT_EQ(Shown(Host.Display), "5");
+
+    Core.FOnButtonPressed = [](TCalculatorButton) { throw std::runtime_error("handler failed"); };
+    EXPECT_NO_THROW(Type(Core, "+"));
+    EXPECT_TRUE(Core.Engine().FStates.Contains(esError));
+    EXPECT_EQ(Core.FLastButton, cbtPlus);
 }
 
 TEST_F(CalculatorCoreTest, LoadEntryTextDropsLeadingBlanks) {
