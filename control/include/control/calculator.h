@@ -10,18 +10,20 @@
 #include "platform/font.h"
 #include "tape/tape.h"
 
+#include <QRegion>
 #include <QString>
 #include <QWidget>
-
-#include <array>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 class QMenu;
+class QPainter;
 
 namespace numvane {
 
@@ -113,6 +115,8 @@ public:
     // Opens at the mouse on a right click over the calculator; nullptr for none. Not owned.
     QMenu* PopupMenu() const { return FPopupMenu; }
     void SetPopupMenu(QMenu* Menu) { FPopupMenu = Menu; }
+    // The component name a form description gave "PopupMenu"; the loader resolves it to a menu.
+    const std::string& PopupMenuName() const { return FPopupMenuName; }
 
     TButtonPressedEvent OnButtonPressed;
     TKeyPressEvent OnKeyPress;
@@ -127,7 +131,7 @@ public:
     bool SetPropertyByName(std::string_view Name, std::string_view Value, std::string& Error);
     // The value as SetPropertyByName takes it; false with a message for an unknown name.
     bool GetPropertyByName(std::string_view Name, std::string& Value, std::string& Error) const;
-    // The names SetPropertyByName knows, in published order.
+    // The published property names, in published order (sub-properties not listed).
     static const std::vector<std::string_view>& PropertyNames();
 
     // --- Operations for the shell
@@ -153,8 +157,9 @@ public:
     const TCalculatorCore& Core() const { return *FCore; }
     TCalcTape& Tape() { return *FTape; }
     const TCalcButtonCell& Cell(TCalculatorButton Button) const { return FCells[Button]; }
+    const TCalcButtonCells& Cells() const { return FCells; }
     std::int32_t FMargin = 0;
-    std::int32_t FTapeRightReserve = 18;
+    std::int32_t FTapeRightReserve = DefaultTapeRightReserve;
     TCalcPanel& Panel() { return *FPanel; }
     const TCalcPanel& Panel() const { return *FPanel; }
     // The tape's list once made, else nullptr.
@@ -197,8 +202,8 @@ protected:
     virtual void CreateParams();
     // Re-creates the window: parameters again, then CreateWnd.
     void RecreateWnd();
-    // Draws the control into Painter (client coordinates already applied).
-    virtual void Paint();
+    // Draws the control: button-face background, the panel styled from Ctl3D, every visible key.
+    virtual void Paint(QPainter& Painter);
     void ColorsChanged();
     // The captions' font changed.
     void FontChanged();
@@ -230,15 +235,17 @@ private:
     friend class TCalcPanel;
 
     void Construct();
-    void HandleKeyDown(QKeyEvent* Event);
-    std::int32_t BorderWidth() const;
-    void ApplyPanelStyle();
-    bool SetOwnProperty(std::string_view Name, std::string_view Value, std::string& Error);
+    // The cell hit by a client point: the first visible one containing it, else cbtNone.
+    TCalculatorButton ButtonAt(QPoint ClientPoint) const;
+    bool SetFontProperty(TFont& Font, std::string_view Name, std::string_view Value, std::string& Error);
+    static bool GetFontProperty(const TFont& Font, std::string_view Name, std::string& Value);
+    void AddPending(const QRegion& Region);
 
     bool FPopup = false;
     bool FWindowCreated = false;
     bool FLoading = false;
     bool FInBounds = false;
+    bool FFontChanging = false;
     TBorderStyle FBorderStyle = bsNone;
     bool FCtl3D = true;
     bool FParentCtl3D = true;
@@ -251,8 +258,14 @@ private:
     TFont FFont;
     TFont FTapeFont;
     QMenu* FPopupMenu = nullptr;
-    std::array<TCalcButtonCell, ButtonCount> FCells{};
-    QRegion FPendingKeys;
+    std::string FPopupMenuName;
+    std::vector<std::pair<std::string, std::string>> FStoredProperties;
+    TCalcButtonCells FCells{};
+    bool FFlatBorder = false;
+    bool FClientEdge = false;
+    std::int32_t FBorderWidth = 0;
+    // What was asked to be repainted and is not painted yet (RepaintNow paints it at once).
+    QRegion FPending;
 
     // Owned; released tape, engine (inside the core), colours, then the Qt children (panel, list).
     TCalcPanel* FPanel = nullptr;

@@ -1,0 +1,317 @@
+// The control's lifecycle: creation in its fixed order, the window and its parameters, geometry and the
+// services press processing asks of its host.
+#include "control/calculator.h"
+
+#include "control/calc_panel.h"
+#include "control/layout.h"
+#include "control/tape_list_view.h"
+#include "core/number_text.h"
+#include "platform/beep.h"
+#include "platform/input_state.h"
+#include "platform/locale_separator.h"
+#include "platform/text_metrics.h"
+
+#include <QShowEvent>
+
+namespace numvane {
+
+TCustomCalculator::TCustomCalculator(QWidget* Parent) : QWidget(Parent) {
+    Construct();
+}
+
+TCustomCalculator::TCustomCalculator(QWidget* Parent, bool AsPopup) : QWidget(Parent), FPopup(AsPopup) {
+    Construct();
+}
+
+void TCustomCalculator::Construct() {
+    // A pop-up stands alone on the desktop; the border it asks for is painted by the control.
+    if (FPopup) {
+        setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    }
+    // Paint covers every pixel, so nothing is erased first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus);
+    FTabStop = true;
+    resize(200, height());
+    // FFont starts as "MS Sans Serif", 8 points, regular.
+    FFont.OnChange = [this](TFont&) { FontChanged(); };
+
+    FPanel = new TCalcPanel(*this);
+    TFont PanelFont;
+    PanelFont.SetName("Courier New");
+    PanelFont.SetSize(10);
+    FPanel->SetPanelFont(PanelFont);
+    FPanel->SetColor(clWindow);
+    FPanel->SetCtl3DStyle(FCtl3D);
+    FPanel->SetCaption("0 ");
+
+    FBorderStyle = bsNone;
+    resize(width(), 140);
+
+    FColors = std::make_unique<TCalcColors>();
+    FColors->OnChange = [this](TCalcColors&) { ColorsChanged(); };
+
+    // The core holds the engine; the tape keeps a reference to it, so it exists before the tape.
+    FCore = std::make_unique<TCalculatorCore>(*this);
+    FCore->FTapeSeparatorChar = '_';
+    FCore->SetOptions(DefaultCalculatorOptions);
+    FCore->FOnButtonPressed = [this](TCalculatorButton Button) {
+        if (OnButtonPressed) {
+            OnButtonPressed(*this, Button);
+        }
+    };
+
+    FTape = std::make_unique<TCalcTape>(*FCore, static_cast<std::int32_t>(BlankOperatorText.size()));
+    FTape->SetViewFactory([this]() -> TTapeView* {
+        FListView = new TTapeListView(*this, *FTape);
+        FListView->SetCtl3DStyle(FCtl3D);
+        // From now on the list's font carries the display panel's binding (see TapeFontChanged).
+        FListView->SetListFont(FTapeFont);
+        FListView->OnListFontChange = [this] { DisplayFontChanged(); };
+        return FListView;
+    });
+    FCore->SetTape(FTape.get());
+    FTape->FShowTape = false;
+    FTape->SetColor(clWindow);
+    FTape->FMaxPaperCount = TCalcTape::DefaultMaxPaperCount;
+
+    SetTapeHeight(height() / 3);
+
+    FTapeFont.OnChange = [this](TFont&) { TapeFontChanged(); };
+    FTapeFont.SetName("Courier New");
+    FTapeFont.SetSize(10);
+    FTapeFont.SetStyle({});
+
+    FTape->SetVisible(FTape->FShowTape);
+
+    FCore->SetDecimals(2);
+    FCore->Engine().FPercentApart = false;
+
+    FDecimalSeparator = LocaleDecimalSeparator();
+}
+
+TCustomCalculator::~TCustomCalculator() {
+    if (FListView != nullptr) {
+        FListView->DetachTape();
+        FListView->OnListFontChange = nullptr;
+    }
+    FCore->SetTape(nullptr);
+    FTape.reset();
+    FCore.reset();
+    FColors.reset();
+    FFont.OnChange = nullptr;
+    FTapeFont.OnChange = nullptr;
+    // QWidget's destructor then frees the panel and the tape's list.
+}
+
+void TCustomCalculator::HandleNeeded() {
+    if (!FWindowCreated) {
+        CreateParams();
+        CreateWnd();
+    }
+}
+
+void TCustomCalculator::showEvent(QShowEvent* Event) {
+    QWidget::showEvent(Event);
+    HandleNeeded();
+}
+
+void TCustomCalculator::setVisible(bool Visible) {
+    QWidget::setVisible(Visible);
+    if (FTape) {
+        FTape->SetVisible(FTape->FShowTape);
+    }
+}
+
+void TCustomCalculator::CreateParams() {
+    const bool Single = FBorderStyle == bsSingle;
+    // A pop-up always has the flat border; bsSingle adds it to a child. Where new-style controls are
+    // drawn (always here), Ctl3D or a pop-up with bsSingle turns it into a sunken client edge, which a
+    // pop-up gets besides its flat border.
+    bool Flat = Single || FPopup;
+    const bool ClientEdge = (FCtl3D || FPopup) && Single;
+    if (ClientEdge && !FPopup) {
+        Flat = false;
+    }
+    const std::int32_t Border = (Flat ? 1 : 0) + (ClientEdge ? 2 : 0);
+    if (Flat != FFlatBorder || ClientEdge != FClientEdge || Border != FBorderWidth) {
+        FFlatBorder = Flat;
+        FClientEdge = ClientEdge;
+        FBorderWidth = Border;
+        update();
+    }
+}
+
+void TCustomCalculator::CreateWnd() {
+    FWindowCreated = true;
+    ++FWindowCreateCount;
+    UpdateLayout();
+    ClearCalculator();
+    FPanel->SetColor(FColors->Display());
+}
+
+void TCustomCalculator::RecreateWnd() {
+    CreateParams();
+    if (FWindowCreated) {
+        CreateWnd();
+        Invalidate();
+    }
+}
+
+void TCustomCalculator::BeginLoading() {
+    FLoading = true;
+}
+
+void TCustomCalculator::EndLoading() {
+    FLoading = false;
+}
+
+QRect TCustomCalculator::ClientRect() const {
+    return rect().adjusted(FBorderWidth, FBorderWidth, -FBorderWidth, -FBorderWidth);
+}
+
+QRect TCustomCalculator::CellRect(TCalculatorButton Button) const {
+    const TRect& P = FCells[Button].Position;
+    if (P.Right <= P.Left || P.Bottom <= P.Top) {
+        return {};
+    }
+    return QRect(P.Left + FBorderWidth, P.Top + FBorderWidth, P.Right - P.Left, P.Bottom - P.Top);
+}
+
+TCalculatorButton TCustomCalculator::ButtonAt(QPoint ClientPoint) const {
+    const TPoint P{ClientPoint.x(), ClientPoint.y()};
+    for (int B = cbtClearTape; B < ButtonCount; ++B) {
+        const TCalcButtonCell& Cell = FCells[static_cast<std::size_t>(B)];
+        if (Cell.Visible && Cell.Position.Contains(P)) {
+            return static_cast<TCalculatorButton>(B);
+        }
+    }
+    return cbtNone;
+}
+
+void TCustomCalculator::AddPending(const QRegion& Region) {
+    FPending += Region;
+    update(Region);
+}
+
+void TCustomCalculator::Invalidate() {
+    ++FRepaintCount;
+    // The panel and the tape's list paint themselves; leaving them out keeps a repaint of the keys from
+    // redrawing a screen of tape rows.
+    AddPending(QRegion(rect()) - childrenRegion());
+}
+
+std::int32_t TCustomCalculator::DisplayCharWidth() const {
+    if (FPanel == nullptr) {
+        return DisplayCharWidthWithoutPanel;
+    }
+    return ::numvane::DisplayCharWidth(TextExtent(FPanel->PanelFont(), DisplayCharSample).Width);
+}
+
+void TCustomCalculator::UpdateLayout() {
+    if (!FWindowCreated) {
+        return;
+    }
+    ++FLayoutCount;
+    const QRect Client = ClientRect();
+    TLayoutInput In;
+    In.OuterWidth = width();
+    In.ClientWidth = Client.width();
+    In.ClientHeight = Client.height();
+    In.Options = FCore->Options();
+    In.Ctl3D = FCtl3D;
+    In.TapeHeight = FTape->Height();
+    In.FontLineHeight = LineHeight(FFont);
+    In.SystemFontLineHeight = SystemFontLineHeight();
+    In.BorderHeight = ThinBorderHeight();
+    In.NewStyleControls = true;
+    In.DisplayCharWidth = DisplayCharWidth();
+    In.DecimalSeparator = FDecimalSeparator;
+    In.TapeRightReserve = FTapeRightReserve;
+    TLayoutResult R = ComputeLayout(In, FCells);
+
+    const QPoint Origin = Client.topLeft();
+    if (R.TapeVisible) {
+        FTape->SetVisible(true);
+        FTape->SetBounds(R.TapeBounds.Left, R.TapeBounds.Top, R.TapeBounds.Width(), R.TapeBounds.Height());
+    } else {
+        FTape->SetVisible(false);
+    }
+    FPanel->setGeometry(QRect(Origin.x() + R.PanelBounds.Left, Origin.y() + R.PanelBounds.Top, R.PanelBounds.Width(),
+                              R.PanelBounds.Height()));
+    FMargin = R.FMargin;
+    FCells = std::move(R.Cells);
+    FTape->FLineWidth = R.FLineWidth;
+    FTape->PrepareLines();
+    if (DisplayHasWindow()) {
+        FTape->Reformat();
+    }
+}
+
+void TCustomCalculator::SetBounds(std::int32_t ALeft, std::int32_t ATop, std::int32_t AWidth, std::int32_t AHeight) {
+    if (const auto NewTapeHeight =
+            TapeHeightAfterResize(TapeHeight(), FCore->Options().Contains(coShowTape), y(), height(), ATop, AHeight)) {
+        SetTapeHeight(*NewTapeHeight);
+    }
+    FInBounds = true;
+    setGeometry(ALeft, ATop, AWidth, AHeight);
+    FInBounds = false;
+    UpdateLayout();
+}
+
+void TCustomCalculator::resizeEvent(QResizeEvent* Event) {
+    QWidget::resizeEvent(Event);
+    // A resize from outside SetBounds (a parent's layout, the window system) still lays out.
+    if (!FInBounds) {
+        UpdateLayout();
+    }
+}
+
+void TCustomCalculator::ProcessButton(TCalculatorButton Button) {
+    FCore->ProcessButton(Button);
+}
+
+void TCustomCalculator::ClearCalculator() {
+    FCore->ClearCalculator();
+}
+
+// --- TCalculatorHost
+
+bool TCustomCalculator::Focused() const {
+    return hasFocus();
+}
+
+bool TCustomCalculator::PrimaryMouseButtonDown() const {
+    return ::numvane::PrimaryMouseButtonDown();
+}
+
+void TCustomCalculator::InvalidateKey(TCalculatorButton Button) {
+    const QRect R = CellRect(Button);
+    if (!R.isEmpty()) {
+        AddPending(R);
+    }
+}
+
+void TCustomCalculator::RepaintNow() {
+    if (!FPending.isEmpty()) {
+        const QRegion Region = FPending;
+        FPending = QRegion();
+        repaint(Region);
+    }
+}
+
+void TCustomCalculator::Beep() {
+    ++FBeepCount;
+    ::numvane::Beep();
+}
+
+void TCustomCalculator::SetDisplayPanelText(const std::string& Text) {
+    FPanel->SetCaption(Text);
+}
+
+void TCustomCalculator::MemoryChanged() {
+    UpdateLayout();
+    Invalidate();
+}
+
+} // namespace numvane

@@ -1,0 +1,93 @@
+// Painting and the reactions to colour and font changes.
+#include "control/calc_panel.h"
+#include "control/calculator.h"
+#include "control/key_drawing.h"
+#include "control/tape_list_view.h"
+#include "platform/qt_canvas.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+
+namespace numvane {
+
+void TCustomCalculator::paintEvent(QPaintEvent* Event) {
+    FPending -= Event->region();
+    QPainter Painter(this);
+    if (FBorderWidth > 0) {
+        TQtCanvas Canvas(Painter);
+        TRect R{0, 0, width(), height()};
+        if (FFlatBorder) {
+            Canvas.SetBrushColor(clBlack);
+            Canvas.FillRect({R.Left, R.Top, R.Right, R.Top + 1});
+            Canvas.FillRect({R.Left, R.Bottom - 1, R.Right, R.Bottom});
+            Canvas.FillRect({R.Left, R.Top, R.Left + 1, R.Bottom});
+            Canvas.FillRect({R.Right - 1, R.Top, R.Right, R.Bottom});
+            R = InflateRect(R, -1, -1);
+        }
+        if (FClientEdge) {
+            Canvas.DrawEdge(R, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
+        }
+    }
+    const QRect Client = ClientRect();
+    Painter.setClipRect(Client, Qt::IntersectClip);
+    Painter.translate(Client.topLeft());
+    Paint(Painter);
+}
+
+void TCustomCalculator::Paint(QPainter& Painter) {
+    TQtCanvas Canvas(Painter);
+    Canvas.SetFont(FFont);
+    const QRect Client = ClientRect();
+    Canvas.SetBrushColor(clBtnFace);
+    Canvas.FillRect({0, 0, Client.width(), Client.height()});
+    FPanel->SetCtl3DStyle(FCtl3D);
+    PaintKeys(Canvas, FCells, *FColors, FCore->FPressedButton, FCore->Engine().FMemoryValue == 0, Focused());
+}
+
+void TCustomCalculator::ColorsChanged() {
+    if (FPanel != nullptr) {
+        FPanel->SetColor(FColors->Display());
+        FPanel->SetTextColor(FColors->DisplayTextColor());
+        if (!FLoading) {
+            // A real change runs FontChanged at once.
+            FFont.SetColor(FColors->DisplayTextColor());
+        }
+    }
+    if (FTape) {
+        FTape->SetColor(FColors->Display());
+    }
+    Invalidate();
+}
+
+void TCustomCalculator::FontChanged() {
+    if (!FLoading && FPanel != nullptr && FColors) {
+        FPanel->SetColor(FColors->Display());
+        // The font colour becomes the display text colour without a notification and without turning
+        // the scheme custom; the panel shows the new colour at once.
+        FColors->StoreDisplayTextColor(FFont.Color());
+        FPanel->SetTextColor(FColors->DisplayTextColor());
+    }
+    UpdateLayout();
+    Invalidate();
+}
+
+void TCustomCalculator::TapeFontChanged() {
+    if (FListView == nullptr) {
+        DisplayFontChanged();
+        return;
+    }
+    // Once the list exists a change passes only while the tape is shown; a hidden tape keeps it in
+    // TapeFont alone, also when it is shown later.
+    if (FTape && FTape->Visible()) {
+        FListView->SetListFont(FTapeFont);
+        DisplayFontChanged();
+    }
+}
+
+void TCustomCalculator::DisplayFontChanged() {
+    if (FPanel != nullptr) {
+        FPanel->SetPanelFont(FTapeFont);
+    }
+}
+
+} // namespace numvane
