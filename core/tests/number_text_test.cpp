@@ -1,1 +1,790 @@
-// in progress
+#include "core/calc_error.h"
+#include "core/number_text.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <limits>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace numvane {
+namespace {
+
+// ---------------------------------------------------------------------------------------------------------------
+// An independent reference: the exact decimal expansion of a long double by big-integer arithmetic
+// (Mantissa * 2^Exponent as Mantissa * 5^-Exponent / 10^-Exponent), then integer rounding with halves away
+// from zero.
+
+__extension__ typedef unsigned __int128 u128;
+
+// Little-endian limbs in base 10^9.
+using TBig = std::vector<std::uint32_t>;
+constexpr std::uint32_t LimbBase = 1'000'000'000;
+
+void MultiplySmall(TBig& Number, std::uint32_t Factor) {
+    std::uint64_t Carry = 0;
+    for (std::uint32_t& Limb : Number) {
+        const std::uint64_t Product = static_cast<std::uint64_t>(Limb) * Factor + Carry;
+        Limb = static_cast<std::uint32_t>(Product % LimbBase);
+        Carry = Product / LimbBase;
+    }
+    while (Carry != 0) {
+        Number.push_back(static_cast<std::uint32_t>(Carry % LimbBase));
+        Carry /= LimbBase;
+    }
+}
+
+void Add(TBig& Sum, const TBig& Other) {
+    std::uint32_t Carry = 0;
+    for (std::size_t I = 0; I < std::max(Sum.size(), Other.size()) || Carry != 0; ++I) {
+        if (I == Sum.size()) {
+            Sum.push_back(0);
+        }
+        const std::uint32_t Value = Sum[I] + Carry + (I < Other.size() ? Other[I] : 0);
+        Sum[I] = Value % LimbBase;
+        Carry = Value / LimbBase;
+    }
+}
+
+// Powers of 2 and 5, each extended from the largest smaller one already known.
+class TPowers {
+public:
+    const TBig& Of(std::uint32_t Base, int Power) {
+        auto& Known = Base == 2 ? FTwo : FFive;
+        if (const auto Found = Known.find(Power); Found != Known.end()) {
+            return Found->second;
+        }
+        auto Below = Known.upper_bound(Power);
+        int Have = 0;
+        TBig Value{1};
+        if (Below != Known.begin()) {
+            --Below;
+            Have = Below->first;
+            Value = Below->second;
+        }
+        const int Step = Base == 2 ? 29 : 13; // 2^29 and 5^13 fit a limb product
+        const std::uint32_t Big = Base == 2 ? (1U << 29U) : 1'220'703'125U;
+        while (Power - Have >= Step) {
+            MultiplySmall(Value, Big);
+            Have += Step;
+        }
+        while (Have < Power) {
+            MultiplySmall(Value, Base);
+            ++Have;
+        }
+        return Known.emplace(Power, std::move(Value)).first->second;
+    }
+
+private:
+    std::map<int, TBig> FTwo;
+    std::map<int, TBig> FFive;
+};
+
+TPowers Powers;
+
+// The first 20 digits of the exact expansion (truncated) and the place of the point: 0.Lead... * 10^Point.
+struct TExact {
+    bool Zero = true;
+    bool Negative = false;
+    std::string Lead;
+    int Point = 0;
+};
+
+TExact ExactExpansion(long double Value) {
+    TExact Result;
+    Result.Negative = std::signbit(Value);
+    if (Value == 0) {
+        return Result;
+    }
+    Result.Zero = false;
+    int BinaryExponent = 0;
+    const long double Fraction = std::frexp(std::fabs(Value), &BinaryExponent);
+    const auto Mantissa = static_cast<std::uint64_t>(std::ldexp(Fraction, 64));
+    const int Exponent = BinaryExponent - 64;
+    const TBig& Power = Exponent >= 0 ? Powers.Of(2, Exponent) : Powers.Of(5, -Exponent);
+    TBig High = Power;
+    MultiplySmall(High, static_cast<std::uint32_t>(Mantissa >> 32U));
+    MultiplySmall(High, 1U << 16U);
+    MultiplySmall(High, 1U << 16U);
+    TBig Low = Power;
+    MultiplySmall(Low, static_cast<std::uint32_t>(Mantissa & 0xFFFF'FFFFU));
+    Add(High, Low);
+    // Top limb without leading zeros, then whole limbs of nine digits, until 20 digits are known.
+    char Lead[40];
+    int Length = 0;
+    for (std::uint32_t Top = High.back(); Top != 0; Top /= 10) {
+        ++Length;
+    }
+    for (std::uint32_t Top = High.back(), I = 0; I < static_cast<std::uint32_t>(Length); ++I, Top /= 10) {
+        Lead[Length - 1 - static_cast<int>(I)] = static_cast<char>('0' + Top % 10);
+    }
+    const int Digits = Length + 9 * static_cast<int>(High.size() - 1);
+    for (std::size_t I = High.size() - 1; I-- > 0 && Length < 20;) {
+        std::uint32_t Limb = High[I];
+        for (int D = 8; D >= 0; --D, Limb /= 10) {
+            Lead[Length + D] = static_cast<char>('0' + Limb % 10);
+        }
+        Length += 9;
+    }
+    std::fill(Lead + std::min(Length, 20), Lead + 20, '0');
+    const std::string Text(Lead, 20);
+    Result.Lead = Text;
+    Result.Point = Exponent >= 0 ? Digits : Digits + Exponent;
+    return Result;
+}
+
+std::string U128Text(u128 Value) {
+    char Reversed[40];
+    int Count = 0;
+    do {
+        Reversed[Count++] = static_cast<char>('0' + static_cast<int>(Value % 10));
+        Value /= 10;
+    } while (Value != 0);
+    std::string Text(static_cast<std::size_t>(Count), '0');
+    std::reverse_copy(Reversed, Reversed + Count, Text.begin());
+    return Text;
+}
+
+u128 PowerOfTen(int Power) {
+    u128 Result = 1;
+    for (int I = 0; I < Power; ++I) {
+        Result *= 10;
+    }
+    return Result;
+}
+
+// Significant digits as an integer, halves away from zero: Value ~ Digits * 10^(Point - Significant).
+struct TRoundedReference {
+    std::uint64_t Digits = 0;
+    int Point = 0;
+};
+
+TRoundedReference RoundReference(const TExact& Exact, int Significant) {
+    TRoundedReference Result{0, Exact.Point};
+    for (int I = 0; I < Significant; ++I) {
+        Result.Digits = Result.Digits * 10 + static_cast<std::uint64_t>(Exact.Lead[static_cast<std::size_t>(I)] - '0');
+    }
+    if (Exact.Lead[static_cast<std::size_t>(Significant)] >= '5') {
+        ++Result.Digits;
+        if (Result.Digits == static_cast<std::uint64_t>(PowerOfTen(Significant))) {
+            Result.Digits /= 10;
+            ++Result.Point;
+        }
+    }
+    return Result;
+}
+
+std::string ReferenceExponentForm(const TRoundedReference& Number, bool Negative, char Separator) {
+    std::string Digits = U128Text(Number.Digits);
+    Digits.erase(Digits.find_last_not_of('0') + 1);
+    std::string Text = Negative ? "-" : "";
+    Text += Digits[0];
+    if (Digits.size() > 1) {
+        Text += Separator;
+        Text.append(Digits, 1);
+    }
+    Text += 'E';
+    if (Number.Point - 1 < 0) {
+        Text += '-';
+    }
+    return Text + U128Text(static_cast<u128>(std::abs(Number.Point - 1)));
+}
+
+std::string ReferenceFormat(const TExact& Exact, int Decimals, char Separator) {
+    if (Decimals == 0) {
+        if (Exact.Zero) {
+            return "0";
+        }
+        const TRoundedReference Number = RoundReference(Exact, 15);
+        const int Power = Number.Point - 1;
+        if (Power < -4 || Power >= 15) {
+            return ReferenceExponentForm(Number, Exact.Negative, Separator);
+        }
+        const std::string Digits = std::to_string(Number.Digits);
+        std::string Text = Number.Point <= 0 ? "0" + std::string(1, Separator) +
+                                                   std::string(static_cast<std::size_t>(-Number.Point), '0') + Digits
+                                             : Digits.substr(0, static_cast<std::size_t>(Number.Point)) + Separator +
+                                                   Digits.substr(static_cast<std::size_t>(Number.Point));
+        Text.erase(Text.find_last_not_of('0') + 1);
+        if (Text.back() == Separator) {
+            Text.pop_back();
+        }
+        return (Exact.Negative ? "-" : "") + Text;
+    }
+    const int Places = Decimals > 18 || Decimals < -18 ? 2 : std::abs(Decimals);
+    u128 Scaled = 0; // the result times 10^Places
+    if (!Exact.Zero) {
+        const TRoundedReference Number = RoundReference(Exact, 18);
+        if (Number.Point > 18) {
+            return ReferenceExponentForm(Number, Exact.Negative, Separator);
+        }
+        const int Dropped = 18 - Number.Point - Places;
+        if (Dropped <= 0) {
+            Scaled = static_cast<u128>(Number.Digits) * PowerOfTen(-Dropped);
+        } else if (Dropped < 20) {
+            const u128 Unit = PowerOfTen(Dropped);
+            Scaled = Number.Digits / Unit;
+            if (2 * (Number.Digits % Unit) >= Unit) {
+                ++Scaled;
+            }
+        }
+    }
+    std::string Digits = U128Text(Scaled);
+    if (Digits.size() < static_cast<std::size_t>(Places) + 1) {
+        Digits.insert(0, static_cast<std::size_t>(Places) + 1 - Digits.size(), '0');
+    }
+    Digits.insert(Digits.size() - static_cast<std::size_t>(Places), 1, Separator);
+    return (Exact.Negative && Scaled != 0 ? "-" : "") + Digits;
+}
+
+std::string HexText(long double Value) {
+    char Buffer[64];
+    const auto Written = std::to_chars(Buffer, Buffer + sizeof(Buffer), Value, std::chars_format::hex);
+    return {Buffer, Written.ptr};
+}
+
+long double Parse(const std::string& Text) {
+    long double Value = 0;
+    std::from_chars(Text.data(), Text.data() + Text.size(), Value);
+    return Value;
+}
+
+// Compares the formatter with the reference for every value and count of decimals; reports the first few.
+void ExpectMatchesReference(const std::vector<long double>& Values, const std::vector<int>& DecimalsList,
+                            char Separator = '.') {
+    int Failures = 0;
+    for (const long double Value : Values) {
+        const TExact Exact = ExactExpansion(Value);
+        for (const int Decimals : DecimalsList) {
+            const std::string Expected = ReferenceFormat(Exact, Decimals, Separator);
+            const std::string Actual = FormatDisplayNumber(Value, Decimals, Separator);
+            if (Expected != Actual && ++Failures <= 10) {
+                ADD_FAILURE() << "value " << HexText(Value) << " decimals " << Decimals << ": expected " << Expected
+                              << ", got " << Actual;
+            }
+        }
+    }
+    EXPECT_EQ(Failures, 0) << "of " << Values.size() << " values";
+}
+
+const std::vector<int> SampleDecimals{0, 2, 5, -3, 18};
+
+// Sample sizes fit the sanitizer build's time; NUMVANE_EXTENDED_CHECKS=N multiplies them for a long run.
+int SampleScale() {
+    static const int Scale = [] {
+        const char* Text = std::getenv("NUMVANE_EXTENDED_CHECKS");
+        int Value = 1;
+        if (Text != nullptr) {
+            std::from_chars(Text, Text + std::strlen(Text), Value);
+        }
+        return std::max(Value, 1);
+    }();
+    return Scale;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+
+struct TFormatCase {
+    const char* Name;
+    long double Value;
+    std::int32_t Decimals;
+    char Separator;
+    const char* Expected;
+};
+
+TEST(FormatDisplayNumberTest, ShowsTheDocumentedForms) {
+    const TFormatCase Cases[] = {
+        {"eight", 8, 2, '.', "8.00"},
+        {"one third", 1.0L / 3, 2, '.', "0.33"},
+        {"two thirds", 2.0L / 3, 2, '.', "0.67"},
+        {"negative", -2.5L, 2, '.', "-2.50"},
+        {"rounds decimals", 1234567.891L, 2, '.', "1234567.89"},
+        {"small negative has no sign", -0.001L, 2, '.', "0.00"},
+        {"negative zero", -0.0L, 2, '.', "0.00"},
+        {"negative rounding to zero", -0.004L, 2, '.', "0.00"},
+        {"half rounds away", 0.125L, 2, '.', "0.13"},
+        {"negative half rounds away", -0.125L, 2, '.', "-0.13"},
+        {"binary just below 1.005 pre-rounds to a half", 1.005L, 2, '.', "1.01"},
+        {"binary just below 2.675 pre-rounds to a half", 2.675L, 2, '.', "2.68"},
+        {"carry into a new digit", 0.995L, 2, '.', "1.00"},
+        {"ten to the 17 stays fixed", 1e17L, 2, '.', "100000000000000000.00"},
+        {"ten to the 18 in exponent form", 1e18L, 2, '.', "1E18"},
+        {"exponent form with digits", 1.5e20L, 2, '.', "1.5E20"},
+        {"18 nines and a half round up to 1E18", 999999999999999999.5L, 2, '.', "1E18"},
+        {"half at the 19th digit rounds away", 123456789012345678.5L, 2, '.', "123456789012345679.00"},
+        {"19 digits keep 18", 1000000000000000005.0L, 2, '.', "1.00000000000000001E18"},
+        {"largest value", LDBL_MAX, 2, '.', "1.18973149535723177E4932"},
+        {"largest negative value", -LDBL_MAX, 2, '.', "-1.18973149535723177E4932"},
+        {"smallest subnormal", LDBL_TRUE_MIN, 2, '.', "0.00"},
+        {"many decimals", 123456789.123456789L, 5, '.', "123456789.12346"},
+        {"18 decimals", 1.0L / 3, 18, '.', "0.333333333333333333"},
+        {"18 decimals rounded up", 2.0L / 3, 18, '.', "0.666666666666666667"},
+        {"18th decimal from a half", 5e-19L, 18, '.', "0.000000000000000001"},
+        {"18th decimal negative", -5e-19L, 18, '.', "-0.000000000000000001"},
+        {"below the 18th decimal", 4e-19L, 18, '.', "0.000000000000000000"},
+        {"negative decimals as positive", 8, -2, '.', "8.00"},
+        {"negative decimals round", 0.125L, -2, '.', "0.13"},
+        {"above 18 counts as 2", 8, 25, '.', "8.00"},
+        {"19 counts as 2", 1.0L / 3, 19, '.', "0.33"},
+        {"below -18 counts as 2", 1.0L / 3, -19, '.', "0.33"},
+        {"smallest integer counts as 2", 1.0L / 3, INT32_MIN, '.', "0.33"},
+        {"largest integer counts as 2", 1.0L / 3, INT32_MAX, '.', "0.33"},
+        {"comma separator", 1234.5L, 2, ',', "1234,50"},
+        {"comma in exponent form", -1.5e20L, 2, ',', "-1,5E20"},
+        {"general eight", 8, 0, '.', "8"},
+        {"general one third", 1.0L / 3, 0, '.', "0.333333333333333"},
+        {"general drops trailing zeros", 2.50L, 0, '.', "2.5"},
+        {"general ten thousandth", 0.0001L, 0, '.', "0.0001"},
+        {"general hundred thousandth", 0.00001L, 0, '.', "1E-5"},
+        {"general negative exponent", 0.000015L, 0, '.', "1.5E-5"},
+        {"general negative value", -0.000015L, 0, '.', "-1.5E-5"},
+        {"general ten to the 15", 1e15L, 0, '.', "1E15"},
+        {"general 15 nines", 999999999999999.0L, 0, '.', "999999999999999"},
+        {"general rounds to 1E15", 999999999999999.5L, 0, '.', "1E15"},
+        {"general half away at the 16th digit", 123456789012344.5L, 0, '.', "123456789012345"},
+        {"general rounds up to 0.0001", 0.00009999999999999999L, 0, '.', "0.0001"},
+        {"general ten to the 20", 1e20L, 0, '.', "1E20"},
+        {"general zero", 0, 0, '.', "0"},
+        {"general negative zero", -0.0L, 0, '.', "0"},
+        {"general comma", -1234.25L, 0, ',', "-1234,25"},
+        {"general comma exponent", 1.5e-7L, 0, ',', "1,5E-7"},
+        {"general largest", LDBL_MAX, 0, '.', "1.18973149535723E4932"},
+        {"general smallest subnormal", LDBL_TRUE_MIN, 0, '.', "3.64519953188247E-4951"},
+        {"general smallest normal", LDBL_MIN, 0, '.', "3.36210314311209E-4932"},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        EXPECT_EQ(FormatDisplayNumber(Case.Value, Case.Decimals, Case.Separator), Case.Expected);
+    }
+}
+
+TEST(FormatDisplayNumberTest, NonFiniteValuesGiveReadableText) {
+    EXPECT_EQ(FormatDisplayNumber(std::numeric_limits<long double>::infinity(), 2, '.'), "INF");
+    EXPECT_EQ(FormatDisplayNumber(-std::numeric_limits<long double>::infinity(), 0, '.'), "-INF");
+    EXPECT_EQ(FormatDisplayNumber(std::numeric_limits<long double>::quiet_NaN(), 2, '.'), "NAN");
+}
+
+TEST(FormatDisplayNumberTest, MatchesExactReferenceOnRandomValues) {
+    std::mt19937_64 Random(20240611);
+    std::vector<long double> Values;
+    // Decimal-looking values: a few digits, scaled, as typed or computed.
+    std::uniform_int_distribution<int> DigitCount(1, 20);
+    std::uniform_int_distribution<int> Power(-24, 24);
+    for (int I = 0; I < 14'000 * SampleScale(); ++I) {
+        std::string Text;
+        const int Count = DigitCount(Random);
+        for (int D = 0; D < Count; ++D) {
+            Text += static_cast<char>('0' + Random() % 10);
+        }
+        const long double Value = Parse(Text + "e" + std::to_string(Power(Random) - Count / 2));
+        Values.push_back(Random() % 2 == 0 ? Value : -Value);
+    }
+    // Quotients of small integers.
+    for (int I = 0; I < 6'000 * SampleScale(); ++I) {
+        const auto Numerator = static_cast<long double>(Random() % 2'000'000);
+        const auto Denominator = static_cast<long double>(Random() % 999 + 1);
+        Values.push_back(Numerator / Denominator);
+    }
+    // Random bit patterns over the magnitudes the calculator shows and a little beyond (2^-135 to 2^135).
+    std::uniform_int_distribution<int> BinaryPower(-135 - 63, 135 - 63);
+    for (int I = 0; I < 20'000 * SampleScale(); ++I) {
+        const std::uint64_t Mantissa = Random() | (1ULL << 63U);
+        const long double Value = std::ldexp(static_cast<long double>(Mantissa), BinaryPower(Random));
+        Values.push_back(Random() % 2 == 0 ? Value : -Value);
+    }
+    ExpectMatchesReference(Values, SampleDecimals);
+}
+
+TEST(FormatDisplayNumberTest, MatchesExactReferenceAcrossTheWholeRange) {
+    std::mt19937_64 Random(7);
+    std::vector<int> Exponents{-16445, -16444, -16400, -16383, -16382, -16381, 16383, 16382, 16300};
+    std::uniform_int_distribution<int> Exponent(-16445, 16383);
+    for (int I = 0; I < 30 * SampleScale(); ++I) {
+        Exponents.push_back(Exponent(Random));
+    }
+    // Ascending, so that every power of 2 and 5 grows from the previous one.
+    std::sort(Exponents.begin(), Exponents.end());
+    std::vector<long double> Values;
+    for (const int Power : Exponents) {
+        for (int I = 0; I < 40; ++I) {
+            std::uint64_t Mantissa = Random();
+            if (Power > -16445) {
+                Mantissa |= 1ULL << 63U;
+            } else {
+                Mantissa >>= Random() % 64; // subnormals of every size
+            }
+            Values.push_back(std::ldexp(static_cast<long double>(Mantissa), Power - (Power > -16445 ? 63 : 0)));
+        }
+    }
+    Values.push_back(LDBL_MAX);
+    Values.push_back(LDBL_MIN);
+    Values.push_back(LDBL_TRUE_MIN);
+    ExpectMatchesReference(Values, SampleDecimals);
+}
+
+// Values next to the places where a rounding decision changes.
+std::vector<long double> WithNeighbours(const std::vector<long double>& Centres, int Steps) {
+    std::vector<long double> Values;
+    for (const long double Centre : Centres) {
+        long double Up = Centre;
+        long double Down = Centre;
+        Values.push_back(Centre);
+        for (int I = 0; I < Steps; ++I) {
+            Up = std::nextafter(Up, std::numeric_limits<long double>::infinity());
+            Down = std::nextafter(Down, -std::numeric_limits<long double>::infinity());
+            Values.push_back(Up);
+            Values.push_back(Down);
+        }
+    }
+    return Values;
+}
+
+TEST(FormatDisplayNumberTest, MatchesExactReferenceOnRoundingBoundaries) {
+    std::mt19937_64 Random(99);
+    std::vector<long double> Centres;
+    // Exact binary halves: an odd multiple of 2^-(q+1) ends in a 5 at decimal q+1.
+    for (const int Places : {1, 2, 3, 5, 18}) {
+        for (int I = 0; I < 150 * SampleScale(); ++I) {
+            const std::uint64_t Odd = (Random() >> (Random() % 60)) | 1U;
+            Centres.push_back(std::ldexp(static_cast<long double>(Odd), -(Places + 1)));
+            Centres.push_back(-std::ldexp(static_cast<long double>(Odd), -(Places + 1)));
+        }
+    }
+    // Decimal halves, as close as binary gets, at the 15th, 18th and 19th digit and at a few decimals.
+    for (int I = 0; I < 150 * SampleScale(); ++I) {
+        for (const int Digits : {2, 3, 6, 14, 15, 17, 18, 19}) {
+            std::string Text;
+            for (int D = 0; D < Digits; ++D) {
+                Text += static_cast<char>('0' + Random() % 10);
+            }
+            Text += "5e" + std::to_string(static_cast<int>(Random() % 40) - 20 - Digits);
+            Centres.push_back(Parse(Text));
+        }
+    }
+    // Powers of ten and runs of nines: the switches between fixed and exponent forms and digit carries.
+    for (int Power = -25; Power <= 40; ++Power) {
+        const std::string Exponent = "e" + std::to_string(Power);
+        for (const char* Mantissa : {"1", "9.99999999999999999", "9.999999999999999995", "9.999999999999999994",
+                                     "9.99999999999999", "9.999999999999995", "9.999999999999994", "5", "4.99999"}) {
+            Centres.push_back(Parse(Mantissa + Exponent));
+        }
+    }
+    // The fast integer range ends at 2^-61 and 2^128.
+    for (const int Power : {-62, -61, -60, 127, 128, 129}) {
+        Centres.push_back(std::ldexp(1.0L, Power));
+    }
+    ExpectMatchesReference(WithNeighbours(Centres, 3), SampleDecimals);
+    ExpectMatchesReference(WithNeighbours(Centres, 1), {1, 3, 17, -18, 25}, ',');
+}
+
+// Formatted texts read back as the same number (the entry takes the shown result).
+TEST(FormatDisplayNumberTest, FormattedTextsReadBackToTheSameText) {
+    std::mt19937_64 Random(3);
+    std::uniform_int_distribution<int> BinaryPower(-100, 100);
+    for (int I = 0; I < 5'000 * SampleScale(); ++I) {
+        const long double Value = std::ldexp(static_cast<long double>(Random()), BinaryPower(Random) - 63);
+        for (const int Decimals : {0, 2, 18}) {
+            const std::string Text = FormatDisplayNumber(Value, Decimals, ',');
+            long double Back = 0;
+            ASSERT_TRUE(TryTextToNumber(Text, ',', Back)) << Text;
+            ASSERT_EQ(FormatDisplayNumber(Back, Decimals, ','), Text);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+
+struct TAcceptedCase {
+    const char* Name;
+    const char* Text;
+    char Separator;
+    long double Expected;
+};
+
+TEST(TextToNumberTest, ReadsTheEntryForms) {
+    const TAcceptedCase Cases[] = {
+        {"integer", "12", '.', 12},
+        {"trailing separator", "12.", '.', 12},
+        {"leading separator", ".5", '.', 0.5L},
+        {"lone separator", ".", '.', 0},
+        {"sign and separator", "-.", '.', -0.0L},
+        {"negative", "-2.5", '.', -2.5L},
+        {"plus sign", "+3", '.', 3},
+        {"blanks around", "   5.25  ", '.', 5.25L},
+        {"exponent", "1E5", '.', 1e5L},
+        {"lower-case exponent", "1e5", '.', 1e5L},
+        {"signed exponent", "-12.5e-3", '.', -12.5e-3L},
+        {"plus exponent", "1.5E+20", '.', 1.5e20L},
+        {"separator then exponent", "3.E2", '.', 300},
+        {"leading zeros", "000123.4500", '.', 123.45L},
+        {"comma separator", "1234,5", ',', 1234.5L},
+        {"comma separator exponent", "-1,5E-7", ',', -1.5e-7L},
+        {"display text read back", "              8.00  ", '.', 8},
+        {"long exponent digits", "1e0000000000000000000000000000005", '.', 1e5L},
+        {"huge negative exponent", "1e-99999999999999999999999999", '.', 0},
+        {"zero with huge exponent", "0e99999999999999999999999999", '.', 0},
+        {"largest value", "1.18973149535723176502e4932", '.', LDBL_MAX},
+        {"rounds down to the largest", "1.189731495357231765050e4932", '.', LDBL_MAX},
+        {"smallest normal", "3.36210314311209350626e-4932", '.', LDBL_MIN},
+        {"subnormal", "3.6e-4951", '.', LDBL_TRUE_MIN},
+        {"below half the smallest subnormal", "1.8e-4951", '.', 0},
+        {"above half the smallest subnormal", "1.9e-4951", '.', LDBL_TRUE_MIN},
+        {"20 digits", "12345678901234567890", '.', 12345678901234567890.0L},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        long double Value = -777;
+        ASSERT_TRUE(TryTextToNumber(Case.Text, Case.Separator, Value));
+        EXPECT_EQ(HexText(Value), HexText(Case.Expected));
+        EXPECT_EQ(HexText(TextToNumber(Case.Text, Case.Separator)), HexText(Case.Expected));
+    }
+}
+
+TEST(TextToNumberTest, UnderflowKeepsTheSign) {
+    EXPECT_TRUE(std::signbit(TextToNumber("-1e-5000", '.')));
+    EXPECT_EQ(TextToNumber("-1e-5000", '.'), 0);
+    EXPECT_EQ(TextToNumber("-3.6e-4951", '.'), -LDBL_TRUE_MIN);
+}
+
+struct TRefusedCase {
+    const char* Name;
+    const char* Text;
+    char Separator;
+    TCalcFailure Failure;
+};
+
+TEST(TextToNumberTest, RefusesEverythingElse) {
+    const TRefusedCase Cases[] = {
+        {"empty", "", '.', TCalcFailure::NotANumber},
+        {"blanks only", "   ", '.', TCalcFailure::NotANumber},
+        {"lone minus", "-", '.', TCalcFailure::NotANumber},
+        {"lone plus", "+", '.', TCalcFailure::NotANumber},
+        {"two separators", "1.5.", '.', TCalcFailure::NotANumber},
+        {"other separator", "1.5", ',', TCalcFailure::NotANumber},
+        {"comma with point separator", "1,5", '.', TCalcFailure::NotANumber},
+        {"exponent without digits", "1e", '.', TCalcFailure::NotANumber},
+        {"exponent sign without digits", "1E-", '.', TCalcFailure::NotANumber},
+        {"exponent alone", "E5", '.', TCalcFailure::NotANumber},
+        {"blank after sign", "- 5", '.', TCalcFailure::NotANumber},
+        {"blank inside", "1 2", '.', TCalcFailure::NotANumber},
+        {"two signs", "--5", '.', TCalcFailure::NotANumber},
+        {"hexadecimal", "0x10", '.', TCalcFailure::NotANumber},
+        {"infinity", "inf", '.', TCalcFailure::NotANumber},
+        {"not a number", "nan", '.', TCalcFailure::NotANumber},
+        {"error text", "****** ", '.', TCalcFailure::NotANumber},
+        {"trailing letter", "12a", '.', TCalcFailure::NotANumber},
+        {"tab", "\t5", '.', TCalcFailure::NotANumber},
+        {"decimal exponent", "1e2.5", '.', TCalcFailure::NotANumber},
+        {"beyond the largest", "1.18973149535723176506e4932", '.', TCalcFailure::Overflow},
+        {"far beyond", "1e5000", '.', TCalcFailure::Overflow},
+        {"negative overflow", "-1e4933", '.', TCalcFailure::Overflow},
+        {"huge exponent", "1e99999999999999999999999999", '.', TCalcFailure::Overflow},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        long double Value = -777;
+        EXPECT_FALSE(TryTextToNumber(Case.Text, Case.Separator, Value));
+        EXPECT_EQ(Value, -777) << "a refused text leaves the value alone";
+        try {
+            TextToNumber(Case.Text, Case.Separator);
+            ADD_FAILURE() << "no failure";
+        } catch (const ECalcError& Error) {
+            EXPECT_EQ(Error.Failure(), Case.Failure);
+        }
+    }
+    // The string_view's length counts: an embedded nul is a character that does not belong.
+    long double Value = 0;
+    EXPECT_FALSE(TryTextToNumber(std::string_view("1\0", 2), '.', Value));
+}
+
+// Exact decimal arithmetic on digit strings for constructing the midpoint between two long doubles.
+struct TDecimalText {
+    std::string Digits; // value = Digits * 10^Power
+    int Power = 0;
+};
+
+TDecimalText ExactDecimal(long double Value) {
+    std::string Text(12'000, '\0');
+    const auto Written =
+        std::to_chars(Text.data(), Text.data() + Text.size(), Value, std::chars_format::scientific, 11'600);
+    Text.resize(static_cast<std::size_t>(Written.ptr - Text.data()));
+    const std::size_t E = Text.find('e');
+    TDecimalText Result;
+    for (std::size_t I = 0; I < E; ++I) {
+        if (Text[I] != '.') {
+            Result.Digits += Text[I];
+        }
+    }
+    Result.Power = std::stoi(Text.substr(E + 1)) - static_cast<int>(Result.Digits.size()) + 1;
+    return Result;
+}
+
+TDecimalText Sum(TDecimalText A, TDecimalText B) {
+    const int Power = std::min(A.Power, B.Power);
+    A.Digits.append(static_cast<std::size_t>(A.Power - Power), '0');
+    B.Digits.append(static_cast<std::size_t>(B.Power - Power), '0');
+    const std::size_t Length = std::max(A.Digits.size(), B.Digits.size()) + 1;
+    A.Digits.insert(0, Length - A.Digits.size(), '0');
+    B.Digits.insert(0, Length - B.Digits.size(), '0');
+    std::string Result(Length, '0');
+    int Carry = 0;
+    for (std::size_t I = Length; I-- > 0;) {
+        const int Digit = (A.Digits[I] - '0') + (B.Digits[I] - '0') + Carry;
+        Result[I] = static_cast<char>('0' + Digit % 10);
+        Carry = Digit / 10;
+    }
+    return {Result, Power};
+}
+
+// Halving is multiplying by 5 and moving the point.
+TDecimalText Half(const TDecimalText& Number) {
+    const std::size_t Length = Number.Digits.size();
+    std::string Result(Length + 1, '0');
+    int Carry = 0;
+    for (std::size_t I = Length; I-- > 0;) {
+        const int Digit = (Number.Digits[I] - '0') * 5 + Carry;
+        Result[I + 1] = static_cast<char>('0' + Digit % 10);
+        Carry = Digit / 10;
+    }
+    Result[0] = static_cast<char>('0' + Carry);
+    return {Result, Number.Power - 1};
+}
+
+// Just below Number: its last nonzero digit lowered by one, then many nines.
+TDecimalText JustBelow(TDecimalText Number) {
+    const std::size_t Last = Number.Digits.find_last_not_of('0');
+    --Number.Digits[Last];
+    Number.Power += static_cast<int>(Number.Digits.size() - Last - 1);
+    Number.Digits.resize(Last + 1);
+    Number.Digits.append(50, '9');
+    Number.Power -= 50;
+    return Number;
+}
+
+std::string Text(const TDecimalText& Number, const std::string& Extra = "") {
+    return Number.Digits + Extra + "e" + std::to_string(Number.Power - static_cast<int>(Extra.size()));
+}
+
+bool EvenMantissa(long double Value) {
+    int Exponent = 0;
+    const long double Fraction = std::frexp(Value, &Exponent);
+    // In units of the last place: 2^(Exponent - 64) for normal numbers, 2^-16445 for subnormals.
+    const long double Units = Exponent >= -16381 ? std::ldexp(Fraction, 64) : std::ldexp(Value, 16445);
+    return std::fmod(Units, 2.0L) == 0;
+}
+
+TEST(TextToNumberTest, RoundsExactMidpointsToEvenAndNeighboursToNearest) {
+    std::mt19937_64 Random(11);
+    std::vector<long double> Lower{LDBL_TRUE_MIN, 0x1p-16400L, std::nextafter(LDBL_MIN, 0.0L), LDBL_MIN, 1, 0.1L, 1e18L,
+                                   1e-300L,       1e300L,      std::nextafter(LDBL_MAX, 0.0L)};
+    std::uniform_int_distribution<int> Power(-16440, 16300);
+    for (int I = 0; I < 15 * SampleScale(); ++I) {
+        Lower.push_back(std::ldexp(static_cast<long double>(Random() | (1ULL << 63U)), Power(Random)));
+        Lower.push_back(std::ldexp(static_cast<long double>(Random() | (1ULL << 63U)), Power(Random) % 200 - 63));
+    }
+    for (int I = 0; I < 10; ++I) {
+        Lower.push_back(std::ldexp(static_cast<long double>(Random() >> (Random() % 64)), -16445)); // subnormal
+    }
+    for (const long double Low : Lower) {
+        const long double High = std::nextafter(Low, LDBL_MAX);
+        SCOPED_TRACE(HexText(Low));
+        const TDecimalText Exact = ExactDecimal(Low);
+        const TDecimalText Middle = Half(Sum(Exact, ExactDecimal(High)));
+        EXPECT_EQ(HexText(TextToNumber(Text(Exact), '.')), HexText(Low));
+        EXPECT_EQ(HexText(TextToNumber(Text(Middle), '.')), HexText(EvenMantissa(Low) ? Low : High));
+        EXPECT_EQ(HexText(TextToNumber(Text(Middle, "000000000000000000001"), '.')), HexText(High));
+        EXPECT_EQ(HexText(TextToNumber(Text(JustBelow(Middle)), '.')), HexText(Low));
+        if (Low > LDBL_MIN) {
+            // The standard conversion is a second opinion where it gives a value.
+            EXPECT_EQ(HexText(TextToNumber(Text(Middle), '.')), HexText(Parse(Text(Middle))));
+        }
+    }
+    // Half a unit past the largest value rounds to even, which lies beyond the range; just below stays.
+    const TDecimalText PowerBeyond = Sum(ExactDecimal(0x1p16383L), ExactDecimal(0x1p16383L));
+    const TDecimalText Limit = Half(Sum(ExactDecimal(LDBL_MAX), PowerBeyond));
+    EXPECT_EQ(HexText(TextToNumber(Text(JustBelow(Limit)), '.')), HexText(LDBL_MAX));
+    EXPECT_THROW(TextToNumber(Text(Limit), '.'), ECalcError);
+    // Half the smallest subnormal rounds to even, zero; a little more gives the smallest subnormal.
+    const TDecimalText Smallest = Half(ExactDecimal(LDBL_TRUE_MIN));
+    EXPECT_EQ(TextToNumber(Text(Smallest), '.'), 0);
+    EXPECT_EQ(TextToNumber(Text(Smallest, "0001"), '.'), LDBL_TRUE_MIN);
+}
+
+TEST(TextToNumberTest, LongDigitStringsAgreeWithTheStandardConversion) {
+    std::mt19937_64 Random(5);
+    int Failures = 0;
+    for (int I = 0; I < 1'000 * SampleScale(); ++I) {
+        std::string Digits;
+        const int Count = 30 + static_cast<int>(Random() % 120);
+        // Runs of nines and zeros put the value near rounding boundaries.
+        const int Style = static_cast<int>(Random() % 3);
+        for (int D = 0; D < Count; ++D) {
+            const char Digit = static_cast<char>('0' + Random() % 10);
+            Digits += Style == 0 || D < 20 ? Digit : (Style == 1 ? '9' : '0');
+        }
+        if (Style == 2) {
+            Digits.back() = '1';
+        }
+        const std::string Exponent = "e" + std::to_string(static_cast<int>(Random() % 9'000) - 4'500 - Count);
+        long double Value = 0;
+        ASSERT_TRUE(TryTextToNumber(Digits + Exponent, '.', Value));
+        if (HexText(Value) != HexText(Parse(Digits + Exponent)) && ++Failures <= 10) {
+            ADD_FAILURE() << Digits + Exponent;
+        }
+    }
+    EXPECT_EQ(Failures, 0);
+}
+
+TEST(TextToNumberTest, ReadsVeryLongTexts) {
+    const std::string Thirds = "0." + std::string(30'000, '3');
+    EXPECT_EQ(TextToNumber(Thirds, '.'), Parse(Thirds));
+    EXPECT_EQ(TextToNumber(std::string(30'000, '0') + "1", '.'), 1);
+    EXPECT_EQ(TextToNumber("1" + std::string(30'000, '0') + "e-30000", '.'), 1);
+    EXPECT_EQ(TextToNumber("0." + std::string(30'000, '0') + "1e30001", '.'), 1);
+    EXPECT_EQ(TextToNumber(std::string(4'000, '9'), '.'), Parse(std::string(4'000, '9')));
+    const std::string Long = "1" + std::string(4'932, '0');
+    EXPECT_EQ(TextToNumber(Long, '.'), 1e4932L);
+    EXPECT_THROW(TextToNumber(Long + "0", '.'), ECalcError);
+    EXPECT_THROW(TextToNumber(std::string(20'000, '7'), '.'), ECalcError);
+    // 0.000...0001 far below the smallest subnormal reads as zero.
+    EXPECT_EQ(TextToNumber("0." + std::string(20'000, '0') + "1", '.'), 0);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+
+struct TPadCase {
+    const char* Name;
+    const char* Text;
+    std::int32_t Width;
+    std::string Expected;
+};
+
+TEST(PadDisplayTextTest, RightAlignsBeforeTheOperatorColumn) {
+    const TPadCase Cases[] = {
+        {"result", "8.00", 20, std::string(14, ' ') + "8.00  "},
+        {"error text", "****** ", 20, std::string(11, ' ') + "****** " + "  "},
+        {"reset zero", "0", 20, std::string(17, ' ') + "0  "},
+        {"exactly fits", "123456789012345678", 20, "123456789012345678  "},
+        {"one too long", "1234567890123456789", 20, "1234567890123456789  "},
+        {"much too long", "1.18973149535723177E4932", 20, "1.18973149535723177E4932  "},
+        {"empty", "", 20, std::string(20, ' ')},
+        {"zero width", "5", 0, "5  "},
+        {"negative width", "5", -7, "5  "},
+        {"smallest width", "5", INT32_MIN, "5  "},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        EXPECT_EQ(PadDisplayText(Case.Text, Case.Width), Case.Expected);
+    }
+}
+
+} // namespace
+} // namespace numvane
