@@ -87,23 +87,23 @@ public:
 // of the tape can be checked: only separators may be blank below the first printed line.
 class TKindTrackingSink final : public TTapeSink {
 public:
-    enum TKind : std::uint8_t { Paper, Entry, Text, Separator };
+    enum TKind : std::uint8_t { Paper, Entry, TextLine, Separator };
 
     explicit TKindTrackingSink(TCalcTape& Tape) : FTape(Tape) {}
 
     std::int32_t LineWidth() const override { return FTape.LineWidth(); }
     void AddEntry(const std::string& Text, std::string_view Operator) override {
-        const std::size_t Before = Count();
+        const TBefore Before = Snapshot();
         FTape.AddEntry(Text, Operator);
         Appended(Before, Entry);
     }
     void AddText(const std::string& Text) override {
-        const std::size_t Before = Count();
+        const TBefore Before = Snapshot();
         FTape.AddText(Text);
-        Appended(Before, TKind::Text);
+        Appended(Before, TextLine);
     }
     void AddSeparator(char Ch) override {
-        const std::size_t Before = Count();
+        const TBefore Before = Snapshot();
         FTape.AddSeparator(Ch);
         FSeparatorChars.push_back(Ch);
         Appended(Before, Separator);
@@ -131,18 +131,28 @@ public:
     const std::string& SeparatorChars() const { return FSeparatorChars; }
 
 private:
+    struct TBefore {
+        std::size_t Count;
+        bool TopBlank;
+    };
+
     std::size_t Count() { return FTape.Lines().size(); }
-    void Appended(std::size_t Before, TKind Kind) {
+    TBefore Snapshot() {
+        const auto& Lines = FTape.Lines();
+        return {Lines.size(), !Lines.empty() && Lines.front().empty()};
+    }
+    void Appended(TBefore Before, TKind Kind) {
         const std::size_t After = Count();
-        if (After == Before) {
-            // The paper advanced: the blank top line went.
-            if (FKinds.empty() || FKinds.front() != Paper) {
+        if (After == Before.Count) {
+            // The paper advanced: the top line went, which only a blank one may (paper, a cleared line or
+            // a separator printed at width 0).
+            if (!Before.TopBlank || FKinds.empty()) {
                 FBroken = true;
             }
             if (!FKinds.empty()) {
                 FKinds.pop_front();
             }
-        } else if (After != Before + 1) {
+        } else if (After != Before.Count + 1) {
             FBroken = true;
         }
         FKinds.push_back(Kind);
@@ -314,7 +324,7 @@ public:
                 }
                 Printed = true;
                 break;
-            case TKindTrackingSink::Text:
+            case TKindTrackingSink::TextLine:
                 if (Line.empty()) {
                     return "text line " + std::to_string(i) + " is blank";
                 }
