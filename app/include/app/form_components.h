@@ -1,0 +1,113 @@
+#pragma once
+
+#include <QAction>
+#include <QMenu>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+namespace numvane {
+
+class TSingleInstance;
+
+// A form's handler: takes the sender, returns nothing.
+using TNotifyEvent = std::function<void(QObject* Sender)>;
+
+// A picture at its top-left corner; a left click (press and release over it) raises OnClick.
+class TImage : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TImage(QWidget* Parent = nullptr);
+
+    const QPixmap& Picture() const { return FPicture; }
+    void SetPicture(const QPixmap& Value);
+
+    TNotifyEvent OnClick;
+
+protected:
+    void paintEvent(QPaintEvent* Event) override;
+    void mousePressEvent(QMouseEvent* Event) override;
+    void mouseReleaseEvent(QMouseEvent* Event) override;
+
+private:
+    QPixmap FPicture;
+    bool FPressed = false;
+};
+
+// A multi-line text box.
+class TMemo : public QPlainTextEdit {
+    Q_OBJECT
+
+public:
+    explicit TMemo(QWidget* Parent = nullptr);
+};
+
+// One item of a pop-up menu; the caption "-" makes it a separator line.
+class TMenuItem : public QAction {
+    Q_OBJECT
+
+public:
+    explicit TMenuItem(QObject* Parent = nullptr);
+
+    QString Caption() const { return FCaption; }
+    void SetCaption(const QString& Value);
+
+    TNotifyEvent OnClick;
+
+private:
+    QString FCaption;
+};
+
+// A pop-up menu; its items are added in the order of the description.
+class TPopupMenu : public QMenu {
+    Q_OBJECT
+
+public:
+    explicit TPopupMenu(QWidget* Parent = nullptr);
+};
+
+// What the single-instance check decided.
+enum class TRunOnceResult {
+    Run,    // this is the one copy: go on
+    End,    // another copy runs and was asked to come forward: end quietly with status 0
+    Failed, // no lock could be made: ErrorText says why; end with a non-zero status
+};
+
+// The single-instance guard: one copy per user session, named after the application title. The running copy
+// brings its window forward when another start asks it to.
+class TRunOnce : public QObject {
+    Q_OBJECT
+
+public:
+    explicit TRunOnce(QObject* Parent = nullptr);
+    ~TRunOnce() override;
+    TRunOnce(const TRunOnce&) = delete;
+    TRunOnce& operator=(const TRunOnce&) = delete;
+
+    // Bring the earlier copy forward when it runs.
+    bool RestorePrevInst = false;
+    // Ask this copy to end when another runs.
+    bool Terminate = true;
+    // Show MessageText when another runs.
+    bool ShowMessage = false;
+    QString MessageText;
+    // Raised in a second copy after the first was asked forward.
+    TNotifyEvent OnExists;
+    // Raised in the running copy when another start asks it forward.
+    TNotifyEvent OnComeForward;
+
+    // Runs the check for Title; Directory empty means the per-user runtime directory. Call once, after all
+    // objects are loaded; the lock is kept until this object goes.
+    TRunOnceResult Check(const QString& Title, const QString& Directory = {});
+    QString ErrorText() const { return FErrorText; }
+
+private:
+    std::unique_ptr<TSingleInstance> FInstance;
+    QString FErrorText;
+};
+
+} // namespace numvane

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "app/form_components.h"
+#include "core/color.h"
+#include "platform/font.h"
+
+#include <QIcon>
+#include <QString>
+#include <QWidget>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace numvane {
+
+class TCalculator;
+class TCaptionStrip;
+
+enum class TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog };
+enum class TFormStyle { fsNormal, fsStayOnTop };
+enum class TFormPosition { poDesigned, poDefault, poScreenCenter, poDesktopCenter };
+enum class TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
+
+// The main window. Its objects come from a form description (LoadMainForm); they live in the client
+// area, which sits inside a border of BorderWidth pixels in the form's Color.
+class TF1 : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TF1(QWidget* Parent = nullptr);
+    ~TF1() override;
+    TF1(const TF1&) = delete;
+    TF1& operator=(const TF1&) = delete;
+
+    // --- The form's own properties, as the description sets them
+    TFormBorderStyle BorderStyle = TFormBorderStyle::bsSizeable;
+    std::int32_t BorderWidth = 0;
+    QString Caption;
+    std::int32_t ClientWidth = 0;
+    std::int32_t ClientHeight = 0;
+    TColor Color = clBtnFace;
+    TFont Font;
+    TFormStyle FormStyle = TFormStyle::fsNormal;
+    TFormPosition Position = TFormPosition::poDesigned;
+    std::int32_t Left = 0;
+    std::int32_t Top = 0;
+    QWidget* ActiveControl = nullptr;
+    QIcon Icon;
+    std::int32_t PixelsPerInch = 96;
+    std::int32_t TextHeight = 13;
+
+    // The parent of the form's controls.
+    QWidget* Client() const { return FClient; }
+
+    // The objects by the names the description gives them; nullptr when absent or of another class.
+    QObject* FindObject(std::string_view Name) const;
+    TCalculator* Calculator1() const;
+    TMemo* Memo1() const;
+    TPopupMenu* PopupMenu1() const;
+    TRunOnce* RunOnce1() const;
+    TCaptionStrip* CaptionStrip1() const;
+    TImage* Image1() const;
+    TImage* Image2() const;
+
+    // --- Handlers a description may bind by name
+    // The whole tape to the clipboard as plain text, every line followed by CR LF.
+    void CopyTape1Click(QObject* Sender);
+    // Closes the window and ends the program; nothing is saved.
+    void Image2DblClick(QObject* Sender);
+    // Opens the maker's web page; failures are silent.
+    void VisitWebSite1Click(QObject* Sender);
+    // The handler of that name bound to this form; empty for an unknown name.
+    TNotifyEvent HandlerByName(std::string_view Name);
+
+    // The window as the properties ask (border, flags, size, icon, title), placed by Position, shown, with
+    // the focus in ActiveControl.
+    void ShowForm();
+    // Restores the window when minimised, else raises it; then activates it.
+    void BringForward();
+
+    // --- Used while loading
+    void RegisterObject(const std::string& Name, QObject* Object);
+    void SetAlign(QWidget* Control, TAlign Align);
+    void SetTabOrderOf(QWidget* Control, std::int32_t Order);
+    // After loading: client size, alignment of the controls, tab order.
+    void ApplyLayout();
+
+protected:
+    // The border in the form's Color around the client area.
+    void paintEvent(QPaintEvent* Event) override;
+
+private:
+    QWidget* FClient = nullptr;
+    std::map<std::string, QObject*, std::less<>> FObjects;
+    std::vector<std::pair<QWidget*, TAlign>> FAligned;
+    std::vector<std::pair<QWidget*, std::int32_t>> FTabOrders;
+};
+
+// Builds the main form from a description, every object created and its properties set in the order written
+// (the calculator in its loading state until all objects are loaded). nullptr with Error naming the line
+// when the description is refused.
+std::unique_ptr<TF1> LoadMainForm(std::string_view Description, std::string& Error);
+
+// The program's own description, compiled in.
+std::string MainFormDescription();
+
+} // namespace numvane

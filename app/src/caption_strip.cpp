@@ -1,0 +1,67 @@
+#include "app/caption_strip.h"
+
+#include "platform/system_colors.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWindow>
+
+namespace numvane {
+
+TCaptionStrip::TCaptionStrip(QWidget* Parent) : QWidget(Parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void TCaptionStrip::SetColor(TColor Value) {
+    if (Value != FColor) {
+        FColor = Value;
+        update();
+    }
+}
+
+void TCaptionStrip::SetGlyph(const QPixmap& Value) {
+    FGlyph = Value;
+    update();
+}
+
+void TCaptionStrip::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), ResolveColor(FColor));
+    if (!FGlyph.isNull()) {
+        painter.drawTiledPixmap(rect(), FGlyph);
+    }
+}
+
+void TCaptionStrip::mousePressEvent(QMouseEvent* Event) {
+    QWidget::mousePressEvent(Event);
+    if (Event->button() != Qt::LeftButton || !FFormDrag) {
+        return;
+    }
+    QWidget* form = window();
+    QWindow* handle = form->windowHandle();
+    if (handle != nullptr && handle->startSystemMove()) {
+        return;
+    }
+    // No window manager to move us (or none that offers it): follow the mouse ourselves.
+    FDragging = true;
+    FGrabOffset = form->pos() - Event->globalPosition().toPoint();
+}
+
+void TCaptionStrip::mouseMoveEvent(QMouseEvent* Event) {
+    if (FDragging) {
+        window()->move(Event->globalPosition().toPoint() + FGrabOffset);
+        return;
+    }
+    QWidget::mouseMoveEvent(Event);
+}
+
+void TCaptionStrip::mouseReleaseEvent(QMouseEvent* Event) {
+    if (FDragging && Event->button() == Qt::LeftButton) {
+        FDragging = false;
+        window()->move(Event->globalPosition().toPoint() + FGrabOffset);
+        return;
+    }
+    QWidget::mouseReleaseEvent(Event);
+}
+
+} // namespace numvane

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/font_substitutions.h"
+
+#include <QApplication>
+#include <QtGlobal>
+#include <string>
+#include <string_view>
+
+namespace numvane::test {
+
+// One QApplication for the test program, on the offscreen platform unless another is asked for.
+inline QApplication& EnsureQtApp() {
+    static QApplication* app = [] {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        }
+        static int argc = 1;
+        static char name[] = "app_tests";
+        static char* argv[] = {name, nullptr};
+        auto* created = new QApplication(argc, argv);
+        InstallFontSubstitutions();
+        return created;
+    }();
+    return *app;
+}
+
+// Text with the first occurrence of From replaced by To; Line receives the 1-based line where it stood
+// (0 when From is absent, which a test treats as its own mistake).
+inline std::string ReplaceFirst(std::string Text, std::string_view From, std::string_view To, int& Line) {
+    const std::size_t at = Text.find(From);
+    if (at == std::string::npos) {
+        Line = 0;
+        return Text;
+    }
+    Line = 1;
+    for (std::size_t i = 0; i < at; ++i) {
+        Line += Text[i] == '\n' ? 1 : 0;
+    }
+    Text.replace(at, From.size(), To);
+    return Text;
+}
+
+} // namespace numvane::test
