@@ -29,6 +29,8 @@ constexpr int MaxWanted = FixedSignificant + 1;
 // has 11,495 of them and a 64-bit mantissa adds at most 20.
 constexpr int ExactPrecision = 11600;
 
+constexpr std::uint64_t TenTo19 = 10'000'000'000'000'000'000ULL;
+
 // A finite value split into its sign and exact binary value Mantissa * 2^Exponent.
 struct TBinary {
     bool Negative = false;
@@ -73,6 +75,20 @@ int WriteUnsigned(std::uint64_t Value, char* Out) {
     return Count;
 }
 
+// Value < 10^19 as exactly 19 digits with leading zeros, two digits per division.
+void WritePadded19(std::uint64_t Value, char* Out) {
+    static constexpr char Pairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                                    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                                    "8081828384858687888990919293949596979899";
+    for (int I = 17; I >= 1; I -= 2) {
+        const auto Pair = static_cast<std::size_t>(Value % 100) * 2;
+        Value /= 100;
+        Out[I] = Pairs[Pair];
+        Out[I + 1] = Pairs[Pair + 1];
+    }
+    Out[0] = static_cast<char>('0' + Value);
+}
+
 // Exact leading digits for values Mantissa * 2^Exponent with -124 <= Exponent <= 64, by integer arithmetic:
 // covers every value from about 4.3E-19 to 3.4E38, which is all the calculator normally shows.
 bool FastDigits(std::uint64_t Mantissa, int Exponent, int Wanted, TDigits& Out) {
@@ -83,21 +99,16 @@ bool FastDigits(std::uint64_t Mantissa, int Exponent, int Wanted, TDigits& Out) 
     if (Exponent >= 0) {
         u128 N = static_cast<u128>(Mantissa) << Exponent;
         // At most 39 digits: up to two chunks of 19 below a leading part that fits 64 bits.
-        constexpr std::uint64_t Chunk = 10'000'000'000'000'000'000ULL;
         char Text[40];
         std::uint64_t Low[2];
         int Chunks = 0;
         while ((N >> 64U) != 0) {
-            Low[Chunks++] = static_cast<std::uint64_t>(N % Chunk);
-            N /= Chunk;
+            Low[Chunks++] = static_cast<std::uint64_t>(N % TenTo19);
+            N /= TenTo19;
         }
         int Length = WriteUnsigned(static_cast<std::uint64_t>(N), Text);
         for (int C = Chunks - 1; C >= 0; --C) {
-            std::uint64_t Part = Low[C];
-            for (int I = 18; I >= 0; --I) {
-                Text[Length + I] = static_cast<char>('0' + Part % 10);
-                Part /= 10;
-            }
+            WritePadded19(Low[C], Text + Length);
             Length += 19;
         }
         Out.Point = Length;
@@ -119,10 +130,25 @@ bool FastDigits(std::uint64_t Mantissa, int Exponent, int Wanted, TDigits& Out) 
             Out.Digit[static_cast<std::size_t>(Count)] = Text[Count];
         }
     }
-    // Each step multiplies the remaining fraction by ten; Rest < 2^124 keeps Rest * 10 within 128 bits.
+    // The fraction's digits come 19 at a time while the rest is below 2^64 (Rest * 10^19 < 2^128), else one at
+    // a time (Rest < 2^124 keeps Rest * 10 within 128 bits).
     while (Count < Wanted) {
         if (Rest == 0) {
-            Out.Digit[static_cast<std::size_t>(Count++)] = '0';
+            std::fill(Out.Digit.begin() + Count, Out.Digit.begin() + Wanted, '0');
+            break;
+        }
+        if ((Rest >> 64U) == 0) {
+            const u128 Product = Rest * TenTo19;
+            char Text[19];
+            WritePadded19(static_cast<std::uint64_t>(Product >> Shift), Text);
+            Rest = Product & Mask;
+            for (int I = 0; I < 19 && Count < Wanted; ++I) {
+                if (Count == 0 && Text[I] == '0') {
+                    --Out.Point;
+                    continue;
+                }
+                Out.Digit[static_cast<std::size_t>(Count++)] = Text[I];
+            }
             continue;
         }
         Rest *= 10;
@@ -359,6 +385,18 @@ constexpr std::int64_t ZeroPower = -17000;
 
 enum class TConversion { Ok, Overflow, Underflow };
 
+// 10^0 to 10^27, each exact in long double (5^27 < 2^64).
+constexpr int ExactPowers = 27;
+constexpr auto PowersOfTen = [] {
+    std::array<long double, ExactPowers + 1> Powers{};
+    long double Power = 1;
+    for (long double& Entry : Powers) {
+        Entry = Power;
+        Power *= 10;
+    }
+    return Powers;
+}();
+
 // The digits of the entry without separator, skipping leading zeros: Digits(I) for I < Count.
 struct TSignificand {
     std::string_view Integer;  // integer digits after the leading zeros
@@ -455,6 +493,18 @@ long double ConvertSubnormal(const TSignificand& Digits, std::int64_t Point) {
 // Value of Digits * 10^(Point - Count), correctly rounded; long texts are first tried on their leading digits.
 TConversion ConvertSignificand(const TSignificand& Digits, std::int64_t Point, long double& Value) {
     const std::size_t Count = Digits.Count;
+    // Typed entries: up to 19 digits are exact in the 64-bit mantissa and so are the powers of ten up to
+    // 10^27, so one multiplication or division rounds correctly.
+    if (const std::int64_t Power = Point - static_cast<std::int64_t>(Count);
+        Count <= 19 && Power >= -ExactPowers && Power <= ExactPowers) {
+        std::uint64_t Integer = 0;
+        for (std::size_t I = 0; I < Count; ++I) {
+            Integer = Integer * 10 + static_cast<std::uint64_t>(Digits[I] - '0');
+        }
+        const long double Scale = PowersOfTen[static_cast<std::size_t>(Power < 0 ? -Power : Power)];
+        Value = Power < 0 ? static_cast<long double>(Integer) / Scale : static_cast<long double>(Integer) * Scale;
+        return TConversion::Ok;
+    }
     const std::size_t Quick = std::min(Count, QuickDigits);
     char Lower[QuickDigits];
     for (std::size_t I = 0; I < Quick; ++I) {

@@ -359,6 +359,8 @@ TEST(FormatDisplayNumberTest, ShowsTheDocumentedForms) {
         {"general largest", LDBL_MAX, 0, '.', "1.18973149535723E4932"},
         {"general smallest subnormal", LDBL_TRUE_MIN, 0, '.', "3.64519953188247E-4951"},
         {"general smallest normal", LDBL_MIN, 0, '.', "3.36210314311209E-4932"},
+        {"short exact expansion above 2^128", 549755813888e27L, 0, '.', "5.49755813888E38"},
+        {"short exact expansion fixed", 549755813888e27L, 2, '.', "5.49755813888E38"},
     };
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Name);
@@ -716,6 +718,28 @@ TEST(TextToNumberTest, RoundsExactMidpointsToEvenAndNeighboursToNearest) {
     const TDecimalText Smallest = Half(ExactDecimal(LDBL_TRUE_MIN));
     EXPECT_EQ(TextToNumber(Text(Smallest), '.'), 0);
     EXPECT_EQ(TextToNumber(Text(Smallest, "0001"), '.'), LDBL_TRUE_MIN);
+}
+
+TEST(TextToNumberTest, ShortTextsAgreeWithTheStandardConversion) {
+    std::mt19937_64 Random(17);
+    int Failures = 0;
+    for (int I = 0; I < 20'000 * SampleScale(); ++I) {
+        // Up to 21 digits, the point anywhere, exponents around the range of exact powers of ten.
+        std::string Digits;
+        const int Count = 1 + static_cast<int>(Random() % 21);
+        for (int D = 0; D < Count; ++D) {
+            Digits += static_cast<char>('0' + Random() % 10);
+        }
+        const auto Point = static_cast<std::size_t>(Random() % static_cast<std::uint64_t>(Count + 1));
+        const std::string Mantissa = Digits.substr(0, Point) + "." + Digits.substr(Point);
+        const std::string Exponent = "e" + std::to_string(static_cast<int>(Random() % 80) - 40);
+        long double Value = 0;
+        ASSERT_TRUE(TryTextToNumber(Mantissa + Exponent, '.', Value)) << Mantissa + Exponent;
+        if (HexText(Value) != HexText(Parse(Mantissa + Exponent)) && ++Failures <= 10) {
+            ADD_FAILURE() << Mantissa + Exponent;
+        }
+    }
+    EXPECT_EQ(Failures, 0);
 }
 
 TEST(TextToNumberTest, LongDigitStringsAgreeWithTheStandardConversion) {
