@@ -1,0 +1,130 @@
+#!/usr/bin/env bash
+# Shared by the end-to-end tests: a private X server (Xvfb, on a display number it picks itself), a private
+# runtime directory, no session bus, and bounded waits. Every process started here is ended on exit.
+set -euo pipefail
+
+NUMVANE=${1:?usage: $0 path/to/numvane}
+[ -x "$NUMVANE" ] || { echo "no program at $NUMVANE" >&2; exit 1; }
+
+need() {
+    for tool in "$@"; do
+        if ! command -v "$tool" >/dev/null 2>&1; then
+            echo "skipped: $tool is not installed (scripts/setup.sh installs it)"
+            exit 77
+        fi
+    done
+}
+need Xvfb xdotool xprop xwininfo xclip timeout
+
+WORK=$(mktemp -d /tmp/numvane-e2e.XXXXXX)
+chmod 700 "$WORK"
+mkdir -m 700 "$WORK/run"
+export XDG_RUNTIME_DIR="$WORK/run"
+export DBUS_SESSION_BUS_ADDRESS=disabled:
+export QT_QPA_PLATFORM=xcb
+unset WAYLAND_DISPLAY SESSION_MANAGER
+# Leak reports of the toolkit at exit would turn a clean end into a failure status; the unit tests
+# cover our own leaks.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+
+STARTED=()
+XVFB_PID=""
+
+cleanup() {
+    local pid
+    for pid in "${STARTED[@]}"; do
+        kill -9 "$pid" 2>/dev/null || true
+    done
+    for pid in "${STARTED[@]}"; do
+        wait "$pid" 2>/dev/null || true
+    done
+    if [ -n "$XVFB_PID" ]; then
+        kill "$XVFB_PID" 2>/dev/null || true
+        wait "$XVFB_PID" 2>/dev/null || true
+    fi
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    local f
+    for f in "$WORK"/*.log; do
+        [ -s "$f" ] && { echo "--- $f" >&2; cat "$f" >&2; }
+    done
+    exit 1
+}
+
+# wait_for SECONDS COMMAND...: runs COMMAND every 0.1 s until it succeeds; false when time runs out.
+wait_for() {
+    local tenths=$(($1 * 10))
+    shift
+    while ((tenths-- > 0)); do
+        if "$@" >/dev/null 2>&1; then
+            return 0
+        fi
+        sleep 0.1
+    done
+    return 1
+}
+
+start_x() {
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
+    XVFB_PID=$!
+    wait_for 20 test -s "$WORK/display" || fail "Xvfb did not start"
+    export DISPLAY=":$(head -n1 "$WORK/display")"
+    wait_for 10 xprop -root _NET_SUPPORTED || wait_for 10 xwininfo -root || fail "no X server on $DISPLAY"
+}
+
+# start_numvane NAME: starts the program in the background; its pid in $LAST_PID.
+start_numvane() {
+    "$NUMVANE" >"$WORK/$1.log" 2>&1 &
+    LAST_PID=$!
+    STARTED+=("$LAST_PID")
+}
+
+running() { kill -0 "$1" 2>/dev/null; }
+
+# The visible top-level window of process $1, printed once it is mapped.
+window_of() {
+    local pid=$1 id
+    for id in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
+        if xwininfo -id "$id" 2>/dev/null | grep -q 'Width: 200'; then
+            echo "$id"
+            return 0
+        fi
+    done
+    return 1
+}
+
+wait_window() {
+    local pid=$1 tenths=200
+    while ((tenths-- > 0)); do
+        if window_of "$pid"; then
+            return 0
+        fi
+        running "$pid" || return 1
+        sleep 0.1
+    done
+    return 1
+}
+
+# geometry ID: prints "X Y W H" of a window on the screen.
+geometry() {
+    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+        /^  Width/ {w=$NF} /^  Height/ {h=$NF} END {print x, y, w, h}'
+}
+
+# wait_exit PID SECONDS: waits for a child to end; its status in $EXIT_STATUS. False when it did not end.
+wait_exit() {
+    local pid=$1 tenths=$(($2 * 10))
+    while ((tenths-- > 0)); do
+        if ! running "$pid"; then
+            EXIT_STATUS=0
+            wait "$pid" || EXIT_STATUS=$?
+            return 0
+        fi
+        sleep 0.1
+    done
+    return 1
+}
