@@ -140,7 +140,7 @@ public:
     // Clears engine, entry and display; the memory stays.
     void ClearCalculator();
     // The tape's lines, oldest first (read only).
-    const std::deque<std::string>& TapeLines() { return FTape->Lines(); }
+    const auto& TapeLines() { return FTape->Lines(); }
     // Every tape line followed by CR LF.
     std::string TapeText() { return FTape->Text(); }
     // Puts the display text, padding included, on the clipboard.

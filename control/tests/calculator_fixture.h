@@ -1,0 +1,169 @@
+#pragma once
+
+#include "control/calculator.h"
+#include "qt_app.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <gtest/gtest.h>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace numvane {
+// Keys print as numbers in failure messages.
+inline void PrintTo(TCalculatorButton Button, std::ostream* Out) {
+    *Out << static_cast<int>(Button);
+}
+} // namespace numvane
+
+namespace numvane::test {
+
+// The calculator's stored properties in the program's main form, in the order a form loader applies
+// them.
+inline const std::vector<std::pair<std::string_view, std::string_view>>& ProgramFormProperties() {
+    static const std::vector<std::pair<std::string_view, std::string_view>> Properties = {
+        {"Left", "0"},
+        {"Top", "33"},
+        {"Width", "196"},
+        {"Height", "409"},
+        {"Align", "alClient"},
+        {"Ctl3D", "False"},
+        {"Font.Charset", "DEFAULT_CHARSET"},
+        {"Font.Color", "clNavy"},
+        {"Font.Height", "-11"},
+        {"Font.Name", "'MS Sans Serif'"},
+        {"Font.Style", "[]"},
+        {"TapeFont.Charset", "DEFAULT_CHARSET"},
+        {"TapeFont.Color", "clWindowText"},
+        {"TapeFont.Height", "-16"},
+        {"TapeFont.Name", "'Courier New'"},
+        {"TapeFont.Style", "[]"},
+        {"Colors.ColorScheme", "cscalcPlain"},
+        {"Colors.DisabledMemoryButtons", "clGray"},
+        {"Colors.Display", "clWhite"},
+        {"Colors.DisplayTextColor", "clNavy"},
+        {"Colors.EditButtons", "clBlack"},
+        {"Colors.FunctionButtons", "clNavy"},
+        {"Colors.MemoryButtons", "clNavy"},
+        {"Colors.NumberButtons", "clBlue"},
+        {"Colors.OperatorButtons", "clBlue"},
+        {"Decimals", "2"},
+        {"TapeHeight", "261"},
+        {"Options", "[coShowMemoryButtons, coShowClearTapeButton, coShowTape]"},
+        {"ParentCtl3D", "False"},
+        {"ParentFont", "False"},
+        {"PopupMenu", "PopupMenu1"},
+        {"TabOrder", "0"},
+    };
+    return Properties;
+}
+
+// Widget tests: the offscreen platform, a pinned palette and the font substitutions.
+class CalculatorWidgetTest : public ::testing::Test {
+protected:
+    void SetUp() override { EnsureQtApp(); }
+
+    // A calculator on a form of its own, as the program places it; the form goes with it.
+    class THosted {
+    public:
+        THosted() = default;
+        static THosted Create() {
+            THosted H;
+            H.FForm = std::make_unique<QWidget>();
+            H.FCalculator = new TCalculator(H.FForm.get());
+            return H;
+        }
+        TCalculator* operator->() const { return FCalculator; }
+        TCalculator& operator*() const { return *FCalculator; }
+        TCalculator* get() const { return FCalculator; }
+        QWidget& Form() const { return *FForm; }
+        void reset() {
+            FForm.reset();
+            FCalculator = nullptr;
+        }
+
+    private:
+        std::unique_ptr<QWidget> FForm;
+        TCalculator* FCalculator = nullptr;
+    };
+
+    // A control loaded as the program's form loads it, then shown (its window created) and focused.
+    static THosted MakeProgramCalculator() {
+        THosted C = THosted::Create();
+        C.Form().resize(196, 442);
+        C->BeginLoading();
+        for (const auto& [Name, Value] : ProgramFormProperties()) {
+            std::string Error;
+            EXPECT_TRUE(C->SetPropertyByName(Name, Value, Error)) << Name << ": " << Error;
+        }
+        C->EndLoading();
+        Show(C);
+        return C;
+    }
+
+    // A control with its creation defaults, shown.
+    static THosted MakeDefaultCalculator() {
+        THosted C = THosted::Create();
+        C.Form().resize(200, 140);
+        Show(C);
+        return C;
+    }
+
+    static void Show(const THosted& C) {
+        C.Form().show();
+        QApplication::setActiveWindow(&C.Form());
+        C->setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+    }
+
+    static void Show(TCalculator& C) {
+        C.show();
+        QApplication::setActiveWindow(&C);
+        C.setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+    }
+
+    // One key press as the keyboard delivers it.
+    static void Key(QWidget& W, int Code, const QString& Text = {}, Qt::KeyboardModifiers Modifiers = Qt::NoModifier) {
+        QKeyEvent Press(QEvent::KeyPress, Code, Modifiers, Text);
+        QApplication::sendEvent(&W, &Press);
+        QKeyEvent Release(QEvent::KeyRelease, Code, Modifiers, Text);
+        QApplication::sendEvent(&W, &Release);
+    }
+
+    // Types printable characters one key each.
+    static void Type(QWidget& W, std::string_view Text) {
+        for (const char Ch : Text) {
+            const int Code = Ch >= 'a' && Ch <= 'z' ? Qt::Key_A + (Ch - 'a') : static_cast<unsigned char>(Ch);
+            Key(W, Code, QString(QChar::fromLatin1(Ch)));
+        }
+    }
+
+    static void Mouse(QWidget& W, QEvent::Type Type, QPoint At, Qt::MouseButton Button = Qt::LeftButton) {
+        const Qt::MouseButtons Buttons = Type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Button);
+        QMouseEvent Event(Type, QPointF(At), QPointF(W.mapToGlobal(At)), Button, Buttons, Qt::NoModifier);
+        QApplication::sendEvent(&W, &Event);
+    }
+
+    // The centre of a key in widget coordinates.
+    static QPoint KeyCentre(const TCalculator& C, TCalculatorButton Button) {
+        const TRect& P = C.Cell(Button).Position;
+        return C.ClientRect().topLeft() + QPoint((P.Left + P.Right) / 2, (P.Top + P.Bottom) / 2);
+    }
+
+    // The display text without the padding blanks.
+    static std::string Shown(const TCalculator& C) {
+        const std::string Text = C.text().toStdString();
+        const auto First = Text.find_first_not_of(' ');
+        const auto Last = Text.find_last_not_of(' ');
+        return First == std::string::npos ? std::string() : Text.substr(First, Last - First + 1);
+    }
+};
+
+} // namespace numvane::test
