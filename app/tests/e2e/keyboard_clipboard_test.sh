@@ -19,8 +19,14 @@ wait_for 10 display_copied || fail "clipboard after Ctrl+C: '$(clip)'"
 
 # The pop-up menu at the mouse over the calculator; its first item is Copy Tape.
 windows_before=$(xdotool search --onlyvisible --pid "$app" | wc -l)
-xdotool mousemove $((x + 2 + 98)) $((y + 2 + 100)) click 3
 menu_open() { [ "$(xdotool search --onlyvisible --pid "$app" | wc -l)" -gt "$windows_before" ]; }
+menu_closed() { ! menu_open; }
+# The keyboard's menu key opens it too.
+xdotool key Menu
+wait_for 10 menu_open || fail "the menu key opened no pop-up menu"
+xdotool key Escape
+wait_for 10 menu_closed || fail "the pop-up menu did not close on Escape"
+xdotool mousemove $((x + 2 + 98)) $((y + 2 + 100)) click 3
 wait_for 10 menu_open || fail "no pop-up menu appeared"
 xdotool key --delay 100 Down Return
 tape_copied() { [ "$(clip | tr -cd '\n' | wc -c)" = 30 ]; }
