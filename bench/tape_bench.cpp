@@ -12,6 +12,7 @@
 #include <malloc.h>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -159,7 +160,7 @@ void BM_TapeMemoryPerLine(benchmark::State& State) {
         Bench->Print(Lines);
         const std::size_t After = mallinfo2().uordblks;
         std::size_t Stored = 0;
-        for (const std::string& Line : Bench->Tape.Lines()) {
+        for (const std::string_view Line : Bench->Tape.Lines()) {
             Stored += Line.size();
         }
         PerLine = static_cast<double>(After - Before) / static_cast<double>(Bench->Tape.LineCount());
@@ -169,6 +170,13 @@ void BM_TapeMemoryPerLine(benchmark::State& State) {
     State.counters["chars_per_line"] = Chars;
     State.counters["beyond_chars"] = PerLine - Chars;
 }
-BENCHMARK(BM_TapeMemoryPerLine)->Arg(16)->Arg(20)->Arg(24)->Arg(32)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TapeMemoryPerLine)
+    ->Arg(16)
+    ->Arg(20)
+    ->Arg(24)
+    ->Arg(32)
+    ->Arg(40)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -289,7 +289,7 @@ public:
     }
 
     std::string CheckTape() {
-        const std::deque<std::string>& Lines = FTape.Lines();
+        const TTapeLines& Lines = FTape.Lines();
         if (FTape.LineCount() < 0 || static_cast<std::size_t>(FTape.LineCount()) != Lines.size()) {
             return "FLineCount " + std::to_string(FTape.LineCount()) + " but " + std::to_string(Lines.size()) +
                    " lines";
@@ -307,7 +307,7 @@ public:
         }
         bool Printed = false;
         for (std::size_t i = 0; i < Lines.size(); ++i) {
-            const std::string& Line = Lines[i];
+            const std::string_view Line = Lines[i];
             switch (Kinds[i]) {
             case TKindTrackingSink::Paper:
                 if (!Line.empty()) {
@@ -320,7 +320,8 @@ public:
             case TKindTrackingSink::Entry:
                 // Padding only ever changes at the front: the operator column stays at the end.
                 if (Line.size() < 2 || Line[Line.size() - 2] != ' ' || Line.back() == ' ') {
-                    return "entry line " + std::to_string(i) + " lost its operator column: \"" + Line + "\"";
+                    return "entry line " + std::to_string(i) + " lost its operator column: \"" + std::string(Line) +
+                           "\"";
                 }
                 Printed = true;
                 break;

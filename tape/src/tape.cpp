@@ -11,7 +11,7 @@ namespace numvane {
 
 namespace {
 
-bool IsUniform(const std::string& S) {
+bool IsUniform(std::string_view S) {
     return std::all_of(S.begin(), S.end(), [&S](char C) { return C == S.front(); });
 }
 
@@ -24,36 +24,34 @@ bool IsOperatorSymbol(char C) {
     return C == '+' || C == '-' || C == '*' || C == '/' || C == '=' || C == '%';
 }
 
-// Strings are built at their final size with the filling constructor: it allocates exactly, where
-// reserve() on a fresh string would round the capacity up to 30 and cost a larger heap block.
-std::string BlankedLine(std::size_t Blanks, std::initializer_list<std::string_view> Parts) {
+// Blanks, then the parts, written straight into the line's own storage.
+TTapeLine BlankedLine(std::size_t Blanks, std::initializer_list<std::string_view> Parts) {
     std::size_t Size = Blanks;
     for (const std::string_view Part : Parts) {
         Size += Part.size();
     }
-    std::string Line(Size, ' ');
-    std::size_t At = Blanks;
-    for (const std::string_view Part : Parts) {
-        At += Part.copy(Line.data() + At, Part.size());
-    }
+    TTapeLine Line;
+    Line.Build(Size, [&](char* Out) {
+        std::fill_n(Out, Blanks, ' ');
+        std::size_t At = Blanks;
+        for (const std::string_view Part : Parts) {
+            At += Part.copy(Out + At, Part.size());
+        }
+    });
     return Line;
 }
 
-void PrependBlanks(std::string& Line, std::size_t Count) {
-    if (Line.capacity() >= Line.size() + Count) {
-        Line.insert(0, Count, ' ');
-    } else {
-        Line = BlankedLine(Count, {Line});
-    }
+void PrependBlanks(TTapeLine& Line, std::size_t Count) {
+    const std::string_view Old = Line.View();
+    Line.Build(Old.size() + Count, [&](char* Out) {
+        std::fill_n(Out, Count, ' ');
+        Old.copy(Out + Count, Old.size());
+    });
 }
 
-// Gives back spare room after a line got shorter: a short line moves into the string's own buffer, a
-// long one keeps its block unless a smaller one would do.
-void ReleaseSpare(std::string& Line) {
-    static const std::size_t LocalCapacity = std::string().capacity();
-    if (Line.size() <= LocalCapacity || Line.capacity() - Line.size() >= 16) {
-        Line.shrink_to_fit();
-    }
+// Count copies of Ch.
+void FillLine(TTapeLine& Line, std::size_t Count, char Ch) {
+    Line.Build(Count, [&](char* Out) { std::fill_n(Out, Count, Ch); });
 }
 
 std::int32_t ToIndex(std::size_t Value) {
@@ -96,8 +94,7 @@ void TCalcTape::ResetLines() {
         return;
     }
     FLineCount = BlankPaperLines;
-    FLines.clear();
-    FLines.resize(static_cast<std::size_t>(BlankPaperLines));
+    FLines.assign_blank(static_cast<std::size_t>(BlankPaperLines));
     FFirstPrinted = -1;
     if (FListBox != nullptr) {
         FListBox->LinesChanged();
@@ -115,16 +112,18 @@ void TCalcTape::AddEntry(const std::string& Text, std::string_view Operator) {
 
 void TCalcTape::AddText(const std::string& Text) {
     ListBoxNeeded();
-    AppendLine(Text);
+    AppendLine(TTapeLine(Text));
 }
 
 void TCalcTape::AddSeparator(char Ch) {
     ListBoxNeeded();
-    AppendLine(FLineWidth > 0 ? std::string(static_cast<std::size_t>(FLineWidth), Ch) : std::string());
+    TTapeLine Line;
+    FillLine(Line, FLineWidth > 0 ? static_cast<std::size_t>(FLineWidth) : 0, Ch);
+    AppendLine(std::move(Line));
 }
 
-void TCalcTape::AppendLine(std::string Line) {
-    if (FFirstPrinted < 0 && !Line.empty()) {
+void TCalcTape::AppendLine(TTapeLine Line) {
+    if (FFirstPrinted < 0 && !Line.Empty()) {
         FFirstPrinted = ToIndex(FLines.size());
     }
     FLines.push_back(std::move(Line));
@@ -167,37 +166,35 @@ void TCalcTape::Reformat() {
     }
     const auto Width = static_cast<std::int64_t>(FLineWidth);
     std::int32_t FirstPrinted = -1;
-    std::int32_t Index = 0;
-    for (std::string& Line : FLines) {
-        if (!Line.empty()) {
-            const std::int64_t D = Width - static_cast<std::int64_t>(Line.size());
-            if (Line.front() == ' ') {
-                if (D > 0) {
-                    PrependBlanks(Line, static_cast<std::size_t>(D));
-                } else if (D < 0) {
-                    const auto Surplus = static_cast<std::size_t>(-D);
-                    if (Line.find_first_not_of(' ') >= Surplus) {
-                        Line.erase(0, Surplus);
-                        ReleaseSpare(Line);
-                    }
-                }
-            } else if (IsUniform(Line) && !IsDigit(Line.front())) {
-                if (D > 0) {
-                    Line = std::string(Line.size() + static_cast<std::size_t>(D), Line.front());
-                } else if (D < 0) {
-                    Line.resize(Width > 0 ? static_cast<std::size_t>(Width) : 0);
-                    ReleaseSpare(Line);
-                }
-            } else if (D > 0 && Line.starts_with("0.")) {
-                PrependBlanks(Line, static_cast<std::size_t>(D));
-            }
-            // A separator cut to a width of 0 or less becomes empty.
-            if (FirstPrinted < 0 && !Line.empty()) {
-                FirstPrinted = Index;
-            }
+    FLines.for_each_slot([&](std::size_t Index, TTapeLine& Slot) {
+        // Rewriting the slot leaves Line pointing at freed text: nothing reads it afterwards.
+        const std::string_view Line = Slot.View();
+        if (Line.empty()) {
+            return;
         }
-        ++Index;
-    }
+        const std::int64_t D = Width - static_cast<std::int64_t>(Line.size());
+        if (Line.front() == ' ') {
+            if (D > 0) {
+                PrependBlanks(Slot, static_cast<std::size_t>(D));
+            } else if (D < 0) {
+                const auto Surplus = static_cast<std::size_t>(-D);
+                if (Line.find_first_not_of(' ') >= Surplus) {
+                    // A width below 0 takes more than the line has: all of it goes.
+                    Slot = Line.substr(std::min(Surplus, Line.size()));
+                }
+            }
+        } else if (IsUniform(Line) && !IsDigit(Line.front())) {
+            if (D != 0) {
+                FillLine(Slot, Width > 0 ? static_cast<std::size_t>(Width) : 0, Line.front());
+            }
+        } else if (D > 0 && Line.starts_with("0.")) {
+            PrependBlanks(Slot, static_cast<std::size_t>(D));
+        }
+        // A separator cut to a width of 0 or less becomes empty.
+        if (FirstPrinted < 0 && !Slot.Empty()) {
+            FirstPrinted = ToIndex(Index);
+        }
+    });
     FFirstPrinted = FirstPrinted;
     if (FListBox != nullptr) {
         FListBox->LinesChanged();
@@ -207,9 +204,7 @@ void TCalcTape::Reformat() {
 
 void TCalcTape::ClearLines() {
     ListBoxNeeded();
-    for (std::string& Line : FLines) {
-        std::string().swap(Line);
-    }
+    FLines.for_each_slot([](std::size_t, TTapeLine& Line) { Line = TTapeLine(); });
     FFirstPrinted = -1;
     if (FListBox != nullptr) {
         FListBox->LinesChanged();
@@ -283,7 +278,7 @@ void TCalcTape::SetVisible(bool Value) {
     }
 }
 
-const std::deque<std::string>& TCalcTape::Lines() {
+const TTapeLines& TCalcTape::Lines() {
     ListBoxNeeded();
     return FLines;
 }
@@ -298,12 +293,12 @@ std::string_view TCalcTape::Line(std::int32_t Index) const {
 std::string TCalcTape::Text() {
     ListBoxNeeded();
     std::size_t Size = 0;
-    for (const std::string& Line : FLines) {
+    for (const std::string_view Line : FLines) {
         Size += Line.size() + 2;
     }
     std::string Result;
     Result.reserve(Size);
-    for (const std::string& Line : FLines) {
+    for (const std::string_view Line : FLines) {
         Result.append(Line);
         Result.append("\r\n");
     }
@@ -320,7 +315,7 @@ bool TCalcTape::RecallLine(std::int32_t Index) {
         return false;
     }
     try {
-        const std::string& S = FLines[static_cast<std::size_t>(Index)];
+        const std::string_view S = FLines[static_cast<std::size_t>(Index)];
         // Only an entry line ends in a blank and an operator symbol: an item count such as 123 would
         // otherwise read as a number.
         const std::size_t N = S.size();
@@ -328,7 +323,7 @@ bool TCalcTape::RecallLine(std::int32_t Index) {
             return false;
         }
         const auto Cut = std::min(N, static_cast<std::size_t>(std::max(FOperatorWidth, 0)));
-        const std::string T = S.substr(0, N - Cut);
+        const std::string T(S.substr(0, N - Cut));
         long double V = 0;
         if (!TryTextToNumber(T, FCalculator.DecimalSeparator(), V)) {
             return false;

@@ -201,6 +201,10 @@ TEST(TapeReformat, FitsEachKindOfLine) {
          "  " + std::string(16, '1') + " +"},
         {"entry_narrowed_to_0_unchanged", Blanks(13) + "12.50 +", 0, Blanks(13) + "12.50 +"},
         {"entry_widened_gets_blanks", Blanks(13) + "12.50 +", 24, Blanks(17) + "12.50 +"},
+        // 15 characters are kept inside the line, 16 on the heap: the move between them keeps the text.
+        {"entry_widened_from_15_to_16", Blanks(8) + "12.50 +", 16, Blanks(9) + "12.50 +"},
+        {"entry_narrowed_from_16_to_15", Blanks(9) + "12.50 +", 15, Blanks(8) + "12.50 +"},
+        {"blank_line_to_negative_width_empty", Blanks(4), -3, ""},
         {"separator_narrowed", std::string(20, '_'), 15, std::string(15, '_')},
         {"separator_widened", std::string(15, '_'), 20, std::string(20, '_')},
         {"separator_to_width_0_empty", std::string(20, '_'), 0, ""},

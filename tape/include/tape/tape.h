@@ -4,10 +4,10 @@
 #include "core/calculator_host.h"
 #include "core/canvas.h"
 #include "core/color.h"
+#include "tape/tape_lines.h"
 #include "tape/tape_view.h"
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -78,7 +78,7 @@ public:
     void SetVisible(bool Value);
 
     // The lines, oldest first (the list is made if needed).
-    const std::deque<std::string>& Lines();
+    const TTapeLines& Lines();
     // Line Index as stored, or an empty text out of range; makes nothing (for the view's painting).
     std::string_view Line(std::int32_t Index) const;
     std::int32_t LineCount() const { return FLineCount; }
@@ -104,7 +104,7 @@ public:
 private:
     void ListBoxNeeded();
     void ResetLines();
-    void AppendLine(std::string Line);
+    void AppendLine(TTapeLine Line);
     void AdvancePaper();
     bool ListHasWindow() const;
     std::int32_t FirstPrintedLine(std::int32_t Index) const;
@@ -123,7 +123,7 @@ private:
     // Index of the first non-empty line, -1 when every line is empty. Lines are appended only at the
     // bottom and only a blank top line is removed, so this is kept in O(1) per append.
     std::int32_t FFirstPrinted = -1;
-    std::deque<std::string> FLines;
+    TTapeLines FLines;
 };
 
 } // namespace numvane
