@@ -131,7 +131,7 @@ TEST(PasteStress, MegabyteOfDigitsFailsEveryRangeAndGoesOn) {
         EXPECT_EQ(Rig.FCore.FEntryText, Digits.substr(MegaByte - Rest));
         EXPECT_EQ(Rig.FHost.FDisplay, Rig.FCore.FEntryText + "  ");
         EXPECT_GT(Rig.FCore.FOperand, 1.0e2779L);
-        for (const std::string& Line : Rig.FTape.Lines()) {
+        for (const std::string_view Line : Rig.FTape.Lines()) {
             ASSERT_EQ(Line, "");
         }
 
