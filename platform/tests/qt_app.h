@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QPalette>
 #include <QtGlobal>
+#include <gtest/gtest.h>
 
 namespace numvane::test {
 
@@ -29,22 +30,49 @@ inline QPalette PinnedPalette() {
     return p;
 }
 
+// The application made for the tests, if this program made one.
+inline QApplication*& MadeQtApp() {
+    static QApplication* made = nullptr;
+    return made;
+}
+
 // One QApplication for the whole test program on the offscreen platform, with the font substitutions and
 // the pinned palette. Call it first in any test that needs Qt.
 inline QApplication& EnsureQtApp() {
-    static QApplication* app = [] {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-            qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    static QApplication* const app = []() -> QApplication* {
+        // Another test of the same program may have made the application already.
+        if (auto* existing = qobject_cast<QApplication*>(QCoreApplication::instance())) {
+            return existing;
         }
         static int argc = 1;
         static char name[] = "numvane_tests";
         static char* argv[] = {name, nullptr};
-        auto* a = new QApplication(argc, argv);
+        MadeQtApp() = new QApplication(argc, argv);
+        return MadeQtApp();
+    }();
+    static const bool prepared = [] {
         InstallFontSubstitutions();
         QApplication::setPalette(PinnedPalette());
-        return a;
+        return true;
     }();
+    (void)prepared;
     return *app;
 }
+
+// Deletes the application after the last test, while Qt's own globals still exist: deleted later, during
+// static destruction, the font engines' caches are found already gone and the sanitizer build reports
+// them as leaks.
+class TQtAppEnvironment final : public ::testing::Environment {
+public:
+    void TearDown() override {
+        delete MadeQtApp();
+        MadeQtApp() = nullptr;
+    }
+};
+
+inline ::testing::Environment* const QtAppEnvironment = ::testing::AddGlobalTestEnvironment(new TQtAppEnvironment);
 
 } // namespace numvane::test
