@@ -54,8 +54,9 @@ private:
     std::size_t FPos = 0;
 };
 
-// Enough for an entry beyond the range of long double (4,933 integer digits) or below its smallest value.
-constexpr std::size_t RunBudget = 5000;
+// Long entries cost a conversion of the whole entry per digit; this keeps one input well under a second.
+// (Entries beyond the range of long double are reached more cheaply through recalled exponent texts.)
+constexpr std::size_t RunBudget = 1200;
 
 std::int32_t DecimalsOf(std::uint8_t Byte) {
     return static_cast<std::int32_t>(Byte % 30) - 4;

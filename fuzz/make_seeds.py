@@ -94,10 +94,11 @@ SEEDS = {
     "error_then_edit": header() + b"1/0=" + BACK + b"." + F9 + DELETE + b"7+1=",
     "long_entry": header(width=10) + b"123456789012345678901234567890+1=",
     # Failures at the edge of the range
-    "overflow_digits": header() + nines(4940) + b"+",
+    "long_digits": header() + nines(1100) + b"+",
+    "recall_exponent_overflow": header(decimals=0) + b"9" * 30 + b"*=" * 9 + recall(1) + b"9+" + recall(1) + b"=",
     "overflow_square": header(decimals=0) + nines(600) + b"*=*=*=*=",
-    "memory_overflow": header() + nines(4932) + CTRL_P + CTRL_P + CTRL_R,
-    "tiny_reciprocal": header(decimals=0) + b"0." + run(b"0", 256) + run(b"0", 256) + run(b"0", 106) + b"1r",
+    "memory_overflow": header() + nines(600) + b"*=*=*=*" + b"9" * 131 + b"=" + CTRL_P * 15 + CTRL_R,
+    "tiny_reciprocal": header(decimals=0) + b"0." + b"0" * 40 + b"1*=*=*=*=*=*=*=*=r",
     "underflow": header(decimals=0) + b"0." + run(b"0", 200) + b"1*=*=*=*=",
     # Paste and window text
     "paste_thousands": header() + paste(b"1,234.50 + 2\r\n= total") + CTRL_C + CTRL_V,
