@@ -250,24 +250,31 @@ channel_permissions)
     # Another user, even given a way into the directory, cannot connect or take the lock.
     if [[ $(id -u) == 0 ]] && id nobody >/dev/null 2>&1 && command -v setpriv >/dev/null; then
         chmod 711 "$work" "$XDG_RUNTIME_DIR"
-        if setpriv --reuid=nobody --regid=nogroup --clear-groups "$python" - "$socket" <<'EOF'; then
+        # Exit 3 means refused for want of permission: anything else (connected, opened, or failed for
+        # another reason) is not the proof we want.
+        setpriv --reuid=nobody --regid=nogroup --clear-groups "$python" - "$socket" "$lock" <<'EOF'
 import socket, sys
+sock_path, lock_path = sys.argv[1], sys.argv[2]
 s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
 try:
-    s.connect(sys.argv[1])
+    s.connect(sock_path)
+    print("connected to the channel"); sys.exit(1)
 except PermissionError:
-    sys.exit(1)
-sys.exit(0)
+    pass
+except OSError as e:
+    print("connect failed otherwise: %s" % e); sys.exit(2)
+try:
+    open(lock_path, "r+")
+    print("opened the lock"); sys.exit(1)
+except PermissionError:
+    pass
+except OSError as e:
+    print("open failed otherwise: %s" % e); sys.exit(2)
+sys.exit(3)
 EOF
-            chmod 700 "$work" "$XDG_RUNTIME_DIR"
-            fail "another user connected to the channel"
-        fi
-        if setpriv --reuid=nobody --regid=nogroup --clear-groups "$python" -c \
-            'import sys; open(sys.argv[1], "r+")' "$lock" 2>/dev/null; then
-            chmod 700 "$work" "$XDG_RUNTIME_DIR"
-            fail "another user opened the lock"
-        fi
+        status=$?
         chmod 700 "$work" "$XDG_RUNTIME_DIR"
+        ((status == 3)) || fail "another user was not refused by permissions (status $status)"
         echo "  another user (nobody) can neither connect nor open the lock"
     else
         echo "  (not root: the modes alone are checked)"
