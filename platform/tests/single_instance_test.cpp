@@ -1,6 +1,6 @@
 #include "platform/single_instance.h"
+#include "qt_app.h"
 
-#include <QApplication>
 #include <QEventLoop>
 #include <QFile>
 #include <QLocalSocket>
@@ -34,14 +34,7 @@ template <typename F> bool RunEventsUntil(F Done, int BoundMilliseconds = 5000) 
 
 class SingleInstanceTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        if (QCoreApplication::instance() == nullptr) {
-            static int argc = 1;
-            static char name[] = "platform_tests";
-            static char* argv[] = {name, nullptr};
-            static QApplication app(argc, argv);
-        }
-    }
+    static void SetUpTestSuite() { test::EnsureQtApp(); }
     void SetUp() override { ASSERT_TRUE(FDir.isValid()); }
 
     QTemporaryDir FDir;

@@ -2,6 +2,8 @@
 # Shared by the end-to-end tests: a private X server (Xvfb, on a display number it picks itself), a private
 # runtime directory, no session bus, and bounded waits. Every process started here is ended on exit.
 set -euo pipefail
+# A command that fails outside a check ends the test: say which.
+trap 'echo "FAIL: $(basename "${BASH_SOURCE[0]}"):$LINENO: $BASH_COMMAND" >&2' ERR
 
 NUMVANE=${1:?usage: $0 path/to/numvane}
 [ -x "$NUMVANE" ] || { echo "no program at $NUMVANE" >&2; exit 1; }

@@ -21,7 +21,7 @@ STARTED+=("$!")
 other=""
 find_other() { other=$(xdotool search --onlyvisible --name '^xmessage$' | head -n1) && [ -n "$other" ]; }
 wait_for 10 find_other || fail "the other window did not appear"
-xdotool windowactivate --sync "$other" 2>/dev/null || xdotool windowraise "$other"
+xdotool windowactivate --sync "$other" || xdotool windowraise "$other" || fail "could not raise the other window"
 above() {
     local ours="" theirs="" i=0 id
     for id in $(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //' | tr ',' ' '); do
