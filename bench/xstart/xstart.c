@@ -9,6 +9,7 @@
  *   rss_kb, pss_kb   /proc/PID/smaps_rollup one second after the first paint
  *   digit_ms   median time from an XTEST press of "5" to changed pixels in DIGIT_REGION
  *   enter_ms   median time from an XTEST press of Return to changed pixels in ENTER_REGION
+ * -s FILE saves the window as a PPM picture after the key samples (to check the regions).
  * Damage is watched on every top-level window from its creation, so that a paint is never missed;
  * for the keys, a damage event counts only once the region's pixels differ from before the key.
  */
@@ -156,6 +157,29 @@ static double key_to_pixels(Window w, KeySym key, const Area *r, double timeout_
     return result;
 }
 
+static void snapshot(Window w, const char *path) {
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(dpy, w, &a)) {
+        return;
+    }
+    Area all = {0, 0, a.width, a.height};
+    XImage *img = grab(w, &all);
+    FILE *f = fopen(path, "wb");
+    if (img == NULL || f == NULL) {
+        die("cannot save the snapshot");
+    }
+    fprintf(f, "P6\n%d %d\n255\n", a.width, a.height);
+    for (int y = 0; y < a.height; y++) {
+        for (int x = 0; x < a.width; x++) {
+            unsigned long p = XGetPixel(img, x, y);
+            unsigned char rgb[3] = {(unsigned char)(p >> 16), (unsigned char)(p >> 8), (unsigned char)p};
+            fwrite(rgb, 1, 3, f);
+        }
+    }
+    fclose(f);
+    XDestroyImage(img);
+}
+
 static int compare(const void *a, const void *b) {
     double x = *(const double *)a, y = *(const double *)b;
     return (x > y) - (x < y);
@@ -191,9 +215,10 @@ static void memory(pid_t pid, long *rss, long *pss) {
 int main(int argc, char **argv) {
     Area digit = {0, 0, 0, 0}, enter = {0, 0, 0, 0};
     int have_digit = 0, have_enter = 0, samples = 5;
+    const char *snapshot_path = NULL;
     double timeout_ms = 20000;
     int opt;
-    while ((opt = getopt(argc, argv, "d:e:n:t:")) != -1) {
+    while ((opt = getopt(argc, argv, "d:e:n:s:t:")) != -1) {
         switch (opt) {
         case 'd':
             have_digit = parse_region(optarg, &digit);
@@ -204,11 +229,14 @@ int main(int argc, char **argv) {
         case 'n':
             samples = atoi(optarg);
             break;
+        case 's':
+            snapshot_path = optarg;
+            break;
         case 't':
             timeout_ms = atof(optarg) * 1000;
             break;
         default:
-            die("usage: xstart [-d X,Y,W,H] [-e X,Y,W,H] [-n SAMPLES] [-t SECONDS] -- PROGRAM [ARGS...]");
+            die("usage: xstart [-d X,Y,W,H] [-e X,Y,W,H] [-n SAMPLES] [-s FILE.ppm] [-t SECONDS] -- PROGRAM [ARGS...]");
         }
     }
     if (optind >= argc) {
@@ -308,6 +336,10 @@ int main(int argc, char **argv) {
         enter_ms = median(e, ne);
     }
 
+    if (snapshot_path != NULL) {
+        settle(200);
+        snapshot(window, snapshot_path);
+    }
     printf("pid=%d window=0x%lx map_ms=%.2f paint_ms=%.2f rss_kb=%ld pss_kb=%ld digit_ms=%.3f enter_ms=%.3f\n",
            (int)pid, (unsigned long)window, map_ms, paint_ms, rss, pss, digit_ms, enter_ms);
     XCloseDisplay(dpy);

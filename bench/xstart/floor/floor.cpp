@@ -69,8 +69,8 @@ private:
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
-    const QRect display = argc > 1 ? ParseRect(argv[1]) : QRect(4, 300, 192, 24);
-    const QRect tape = argc > 2 ? ParseRect(argv[2]) : QRect(4, 37, 192, 261);
+    const QRect display = argc > 1 ? ParseRect(argv[1]) : QRect(9, 305, 168, 17);
+    const QRect tape = argc > 2 ? ParseRect(argv[2]) : QRect(7, 40, 172, 259);
     TFloorWindow window(display, tape);
     window.show();
     return QApplication::exec();
