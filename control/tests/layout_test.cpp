@@ -1,4 +1,7 @@
 #include "control/layout.h"
+#include "platform/font.h"
+#include "platform/text_metrics.h"
+#include "qt_app.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -109,6 +112,36 @@ TEST(ComputeLayout, CreatedControlGivesTheSecondWorkedExample) {
         const TCalcButtonCell& m = c[static_cast<std::size_t>(cbtMemoryClear + r)];
         EXPECT_EQ(m.Position, (TRect{4, 33 + r * 21, 34, 33 + r * 21 + 19}));
         EXPECT_TRUE(m.Visible);
+    }
+}
+
+// The same two controls measured with the real fonts of this machine instead of the example's metrics.
+TEST(ComputeLayout, RealFontsReproduceBothExamples) {
+    test::EnsureQtApp();
+    const auto measured = [](TLayoutInput In, std::int32_t DisplayHeight) {
+        TFont caption; // "MS Sans Serif", 8 points
+        TFont display;
+        display.SetName("Courier New");
+        display.SetHeight(DisplayHeight);
+        In.FontLineHeight = LineHeight(caption);
+        In.DisplayCharWidth = DisplayCharWidth(TextExtent(display, DisplayCharSample).Width);
+        return In;
+    };
+    const struct {
+        const char* Label;
+        TLayoutInput Example;
+        std::int32_t DisplayHeight;
+        std::int32_t LineWidth;
+    } cases[] = {{"program control, display font -16", ProgramControl(), -16, 16},
+                 {"created control, display font 10 points", CreatedControl(), -13, 23}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Label);
+        const TLayoutResult real = Layout(measured(c.Example, c.DisplayHeight));
+        const TLayoutResult example = Layout(c.Example);
+        EXPECT_EQ(real.FLineWidth, c.LineWidth);
+        EXPECT_EQ(real.FLineWidth, example.FLineWidth);
+        EXPECT_EQ(real.PanelBounds, example.PanelBounds);
+        EXPECT_EQ(real.Cells, example.Cells);
     }
 }
 
