@@ -121,9 +121,11 @@ TEST(TapeStress, MillionLinesKeepEveryLine) {
         const std::size_t RssLines = ResidentKiB() - RssBefore;
         testing::Test::RecordProperty("heap_bytes_per_line", std::to_string(HeapLines / LineTotal));
         testing::Test::RecordProperty("rss_kib_for_million_lines", std::to_string(RssLines));
-        std::puts(("[ memory   ] 1,000,000 tape lines: heap " + std::to_string(HeapLines / 1024) + " KiB (" +
-                   std::to_string(HeapLines / LineTotal) + " bytes a line), resident +" + std::to_string(RssLines) +
-                   " KiB")
+        // The allocator's count is exact but absent under AddressSanitizer; the resident growth is always there.
+        const std::string Heap = HeapLines == 0 ? std::string("heap not counted")
+                                                : "heap " + std::to_string(HeapLines / 1024) + " KiB (" +
+                                                      std::to_string(HeapLines / LineTotal) + " bytes a line)";
+        std::puts(("[ memory   ] 1,000,000 tape lines: " + Heap + ", resident +" + std::to_string(RssLines) + " KiB")
                       .c_str());
 
         // Widening: entries gain blanks in front, separators grow, counts stay.
