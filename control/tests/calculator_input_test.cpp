@@ -1,5 +1,6 @@
 #include "calculator_fixture.h"
 #include "control/calc_panel.h"
+#include "control/tape_list_view.h"
 #include "platform/clipboard.h"
 
 #include <QClipboard>
@@ -263,6 +264,33 @@ TEST_F(CalculatorInputTest, SetTextResetsAndTypesUnfilteredUnlessItIsTheShownTex
     C->setText(QString::fromLatin1("5\x1b"));
     EXPECT_EQ(Pressed.back(), cbtClearAll);
     EXPECT_EQ(C->property("text").toString(), C->text());
+}
+
+TEST_F(CalculatorInputTest, CtrlMStoresTheEntryInTheMemory) {
+    Type(*C, "6");
+    Key(*C, Qt::Key_M, "\r", Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(Pressed, (std::vector<TCalculatorButton>{cbtDigit6, cbtMemoryStore}));
+    EXPECT_EQ(C->Core().Engine().FMemoryValue, 6);
+    Key(*C, Qt::Key_M, "\r", Qt::ControlModifier | Qt::AltModifier);
+    Key(*C, Qt::Key_M, "m");
+    EXPECT_EQ(Pressed.size(), 2u);
+}
+
+TEST_F(CalculatorInputTest, ADoubleClickOnATapeLineRecallsItsNumber) {
+    Type(*C, "12.5+");
+    TTapeListView& List = *C->TapeListView();
+    const int Line = C->Tape().LineCount() - 1;
+    ASSERT_EQ(C->TapeLines()[static_cast<std::size_t>(Line)], "          12.5 +");
+    const QPoint Row(20, (Line - List.TopIndex()) * TTapeListView::RowHeight + 4);
+    Mouse(*List.viewport(), QEvent::MouseButtonPress, Row);
+    Mouse(*List.viewport(), QEvent::MouseButtonRelease, Row);
+    EXPECT_EQ(List.SelectedIndex(), Line);
+    Mouse(*List.viewport(), QEvent::MouseButtonDblClick, Row);
+    Mouse(*List.viewport(), QEvent::MouseButtonRelease, Row);
+    EXPECT_EQ(Shown(*C), "12.50");
+    EXPECT_TRUE(C->hasFocus());
+    Type(*C, "=");
+    EXPECT_EQ(Shown(*C), "25.00") << "the recalled number is the operand of the pending addition";
 }
 
 TEST_F(CalculatorInputTest, FocusReturnsToTheCalculatorFromThePanel) {
