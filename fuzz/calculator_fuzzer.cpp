@@ -81,8 +81,21 @@ TCalculatorOptions OptionsOf(std::uint8_t Byte) {
     std::abort();
 }
 
+// The state that broke, for the report: the last lines of the tape and the display.
+void Dump(TCalculatorRig& Rig) {
+    const auto& Lines = Rig.FTape.Lines();
+    const std::size_t First = Lines.size() > 40 ? Lines.size() - 40 : 0;
+    std::fprintf(stderr, "width %d, decimals %d, display \"%s\", entry \"%s\"\n", Rig.FTape.FLineWidth,
+                 Rig.FCore.Decimals(), Rig.FHost.FDisplay.c_str(), Rig.FCore.FEntryText.c_str());
+    for (std::size_t i = First; i < Lines.size(); ++i) {
+        const std::string Line(Lines[i]);
+        std::fprintf(stderr, "%6zu |%s|\n", i, Line.c_str());
+    }
+}
+
 void Check(TCalculatorRig& Rig, std::size_t Step) {
     if (std::string Fault = Rig.CheckInvariants(); !Fault.empty()) {
+        Dump(Rig);
         Fail(Fault, Step);
     }
 }

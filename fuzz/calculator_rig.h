@@ -318,8 +318,9 @@ public:
                 }
                 break;
             case TKindTrackingSink::Entry:
-                // Padding only ever changes at the front: the operator column stays at the end.
-                if (Line.size() < 2 || Line[Line.size() - 2] != ' ' || Line.back() == ' ') {
+                // Padding only ever changes at the front: the operator stays at the end. (An entry line of
+                // an empty entry, narrowed far enough, keeps only its operator.)
+                if (Line.empty() || Line.back() == ' ') {
                     return "entry line " + std::to_string(i) + " lost its operator column: \"" + std::string(Line) +
                            "\"";
                 }
