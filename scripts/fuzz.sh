@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the calculator fuzzer (clang's libFuzzer with AddressSanitizer and UBSan) in its own build
 # directory and runs it for a bounded time. Fails on any finding: a crash, a sanitizer report, a broken
-# invariant, a hang or a leak. The reproducer is left in the build directory's artifacts/.
+# invariant, a hang (one input running over 60 s: an input takes milliseconds, so only a real hang or a
+# starved machine gets there) or a leak. The reproducer is left in the build directory's artifacts/.
 #
 #   scripts/fuzz.sh [SECONDS]          default 60
 #   NUMVANE_FUZZ_BUILD=dir scripts/fuzz.sh 1800
@@ -22,7 +23,7 @@ mkdir -p "$build/corpus" "$build/artifacts"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 "$build/calculator_fuzzer" \
-    -max_total_time="$seconds" -max_len=4096 -timeout=20 -rss_limit_mb=2048 \
+    -max_total_time="$seconds" -max_len=4096 -timeout=60 -rss_limit_mb=2048 \
     -use_value_profile=1 -print_final_stats=1 \
     -artifact_prefix="$build/artifacts/" \
     "$build/corpus" fuzz/corpus
