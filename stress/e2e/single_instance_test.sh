@@ -188,10 +188,11 @@ killed_copy)
     kill -9 "$first"
     wait "$first" 2>/dev/null
     # The lock went with the process; the socket file stays behind and must not get in the way.
-    started=$SECONDS
+    started=$(date +%s%N)
     start_copy
     second=$last_pid
     wait_for 15 has_window "$second" || fail "a start after kill -9 does not run (log: $(tail -n3 "$work/program.log"))"
+    shown_ms=$((($(date +%s%N) - started) / 1000000))
     alive "$second" || fail "the new copy ended"
     # And it is a working first copy: a further start ends quickly with status 0.
     start_copy
@@ -200,7 +201,7 @@ killed_copy)
     wait "$third"
     (($? == 0)) || fail "a start beside the new copy ended with a non-zero status"
     alive "$second" || fail "the new copy ended after a second start"
-    echo "PASS: a start after kill -9 runs at once ($((SECONDS - started)) s); a further start ends with 0"
+    echo "PASS: a start after kill -9 shows its window after $shown_ms ms; a further start ends with 0"
     ;;
 
 channel_garbage)
