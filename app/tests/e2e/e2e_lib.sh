@@ -29,6 +29,7 @@ unset WAYLAND_DISPLAY SESSION_MANAGER
 # cover our own leaks.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
+# E2E_KEEP=1 keeps the work directory (logs) for a look after a failure.
 STARTED=()
 XVFB_PID=""
 
@@ -44,7 +45,7 @@ cleanup() {
         kill "$XVFB_PID" 2>/dev/null || true
         wait "$XVFB_PID" 2>/dev/null || true
     fi
-    rm -rf "$WORK"
+    [ -n "${E2E_KEEP:-}" ] && echo "kept $WORK" >&2 || rm -rf "$WORK"
 }
 trap cleanup EXIT
 
@@ -70,12 +71,31 @@ wait_for() {
     return 1
 }
 
+# A display number of our own, drawn from a range that servers numbered from 0 upwards (-displayfd alone)
+# rarely reach: a server ending on a number just freed can unlink the socket of the next one to take it.
 start_x() {
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
-    XVFB_PID=$!
-    wait_for 20 test -s "$WORK/display" || fail "Xvfb did not start"
-    export DISPLAY=":$(head -n1 "$WORK/display")"
-    wait_for 10 xprop -root _NET_SUPPORTED || wait_for 10 xwininfo -root || fail "no X server on $DISPLAY"
+    local attempt n tenths
+    for attempt in 1 2 3 4 5 6 7 8 9 10; do
+        n=$((300 + RANDOM % 600))
+        [ -e "/tmp/.X$n-lock" ] && continue
+        : >"$WORK/display"
+        Xvfb ":$n" -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$WORK/display" \
+            >"$WORK/xvfb.log" 2>&1 &
+        XVFB_PID=$!
+        tenths=200
+        while ((tenths-- > 0)) && running "$XVFB_PID" && [ ! -s "$WORK/display" ]; do
+            sleep 0.1
+        done
+        if [ -s "$WORK/display" ] && running "$XVFB_PID"; then
+            export DISPLAY=":$n"
+            wait_for 10 xwininfo -root || fail "no X server on $DISPLAY"
+            return 0
+        fi
+        kill "$XVFB_PID" 2>/dev/null || true
+        wait "$XVFB_PID" 2>/dev/null || true
+        XVFB_PID=""
+    done
+    fail "Xvfb did not start"
 }
 
 # start_numvane NAME: starts the program in the background; its pid in $LAST_PID.

@@ -9,18 +9,36 @@ openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
 STARTED+=("$!")
 wait_for 20 xprop -root _NET_SUPPORTING_WM_CHECK || fail "openbox did not start"
 
+# Another window first; once the window manager lists it, it manages windows. A window mapped while it
+# is still starting up can be lost, so the probe is started again if it does not show.
+other=""
+find_other() { other=$(xdotool search --onlyvisible --name '^xmessage$' | head -n1) && [ -n "$other" ]; }
+managed() {
+    local id
+    for id in $(xprop -root _NET_CLIENT_LIST | grep '#' | sed 's/.*# //' | tr ',' ' '); do
+        [ "$((id))" = "$other" ] && return 0
+    done
+    return 1
+}
+for attempt in 1 2 3 4; do
+    xmessage -geometry 400x400+262+134 'on top?' >"$WORK/xmessage.log" 2>&1 &
+    probe=$!
+    STARTED+=("$probe")
+    if wait_for 5 find_other && wait_for 5 managed; then
+        break
+    fi
+    kill "$probe" 2>/dev/null || true
+    other=""
+done
+[ -n "$other" ] || fail "the window manager does not manage windows"
+
 start_numvane first
 app=$LAST_PID
 win=$(wait_window "$app") || fail "no window appeared"
 read -r x y w h < <(geometry "$win")
 [ "$w" = 200 ] && [ "$h" = 446 ] || fail "window is ${w}x${h} under the window manager"
 
-# Another window over it, raised and activated after it: ours must still be above.
-xmessage -geometry 400x400+$((x - 50))+$((y - 20)) 'on top?' >"$WORK/xmessage.log" 2>&1 &
-STARTED+=("$!")
-other=""
-find_other() { other=$(xdotool search --onlyvisible --name '^xmessage$' | head -n1) && [ -n "$other" ]; }
-wait_for 10 find_other || fail "the other window did not appear"
+# The other window, raised and activated after ours: ours must still be above.
 xdotool windowactivate --sync "$other" || xdotool windowraise "$other" || fail "could not raise the other window"
 above() {
     local ours="" theirs="" i=0 id
