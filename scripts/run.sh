@@ -11,4 +11,10 @@ if [ "${1:-}" = "tape" ]; then
     shift
     exec build/release/cli/numvane-tape "$@"
 fi
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+    # No desktop here (a server or a container): run the window on a virtual X display so that the
+    # program still starts; the adding machine itself is reachable with `scripts/run.sh tape`.
+    echo "run: no DISPLAY or WAYLAND_DISPLAY; starting numvane on a virtual X display (Xvfb). Ctrl+C ends it." >&2
+    exec xvfb-run -a -s "-screen 0 1024x768x24" build/release/app/numvane
+fi
 exec build/release/app/numvane

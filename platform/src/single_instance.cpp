@@ -222,4 +222,3 @@ bool TSingleInstance::RequestComeForward(int RetryMilliseconds) {
 
 } // namespace numvane
 
-#include "platform/moc_single_instance.cpp"
