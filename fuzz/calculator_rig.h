@@ -119,6 +119,20 @@ public:
 
     // Every line became blank paper (the clear-tape press, or a direct clear).
     void Cleared() { std::fill(FKinds.begin(), FKinds.end(), Paper); }
+    // After a re-fit: an entry line narrowed to nothing but its operator is one repeated character, and
+    // the re-fit treats such a line as a separator from then on (widens it with copies, cuts it to
+    // nothing at width 0).
+    void Refitted() {
+        const auto& Lines = FTape.Lines();
+        for (std::size_t i = 0; i < Lines.size() && i < FKinds.size(); ++i) {
+            const std::string_view Line = Lines[i];
+            if (FKinds[i] == Entry && !Line.empty() && (Line.front() < '0' || Line.front() > '9') &&
+                Line.find_first_not_of(Line.front()) == std::string_view::npos) {
+                FKinds[i] = Separator;
+                FSeparatorChars.push_back(Line.front());
+            }
+        }
+    }
     // Adopts lines laid outside the sink (the blank paper).
     void Sync() {
         while (FKinds.size() < Count()) {
@@ -266,6 +280,7 @@ public:
     void SetLineWidth(std::int32_t Width) {
         FTape.FLineWidth = Width;
         FTape.Reformat();
+        FSink.Refitted();
     }
 
     // Empty when every invariant holds, else what broke.
@@ -319,7 +334,7 @@ public:
                 break;
             case TKindTrackingSink::Entry:
                 // Padding only ever changes at the front: the operator stays at the end. (An entry line of
-                // an empty entry, narrowed far enough, keeps only its operator.)
+                // an empty entry, narrowed far enough, keeps only its operator; see Refitted.)
                 if (Line.empty() || Line.back() == ' ') {
                     return "entry line " + std::to_string(i) + " lost its operator column: \"" + std::string(Line) +
                            "\"";

@@ -119,6 +119,8 @@ SEEDS = {
     "empty_separator_reaches_top": header(decimals=-2, width=0, item_count=False) + b"2.5" + ESC + b"50=" + ESC
     + b"5" + b"\x88" * 50,
     "empty_entry_narrowed": header() + b"5-" + b"\xa0\x83" + b"-=" + width(1) + width(30),
+    "entry_becomes_separator": header(width=8) + b"5-" + b"\xa0\x83" + b"-=" + width(1) + width(30) + width(8)
+    + width(0) + b"1+",
     "clear_lines": header() + b"1+2=" + CLEAR_LINES + b"3=" + CT + CLEAR_CALC + b"4+",
     "many_lines": header(equals_sep=True) + b"1+" * 40 + b"=" + ESC * 2 + b"=" * 3,
     "options_changed": header() + b"1+2" + b"\xa8\x02" + b"=10%" + b"\xa8\x01" + b"=" + decimals(0) + b"3=",
