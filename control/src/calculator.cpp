@@ -293,6 +293,9 @@ void TCustomCalculator::InvalidateKey(TCalculatorButton Button) {
 }
 
 void TCustomCalculator::RepaintNow() {
+    if (FTypingBatch) {
+        return;
+    }
     if (!FPending.isEmpty()) {
         const QRegion Region = FPending;
         FPending = QRegion();

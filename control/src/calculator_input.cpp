@@ -14,6 +14,21 @@
 namespace numvane {
 
 namespace {
+// Marks a run of typed keys for as long as it lives, also when a handler throws.
+class TTypingBatch {
+public:
+    explicit TTypingBatch(bool& Flag) : FFlag(Flag), FOld(Flag) { FFlag = true; }
+    ~TTypingBatch() { FFlag = FOld; }
+    TTypingBatch(const TTypingBatch&) = delete;
+    TTypingBatch& operator=(const TTypingBatch&) = delete;
+
+private:
+    bool& FFlag;
+    bool FOld;
+};
+} // namespace
+
+namespace {
 
 TVirtualKey VirtualKeyOf(int Key) {
     switch (Key) {
@@ -164,6 +179,7 @@ void TCustomCalculator::PasteClipboardText() {
     if (Text.empty()) {
         return;
     }
+    const TTypingBatch Batch(FTypingBatch);
     ClearCalculator();
     for (const char C : FilterPasteText(Text, FDecimalSeparator)) {
         KeyPress(static_cast<unsigned char>(C));
@@ -182,6 +198,7 @@ void TCustomCalculator::setText(const QString& Text) {
     if (Text == text()) {
         return;
     }
+    const TTypingBatch Batch(FTypingBatch);
     ClearCalculator();
     for (const char32_t C : Text.toUcs4()) {
         if (C == 0) {

@@ -266,6 +266,9 @@ private:
     std::int32_t FBorderWidth = 0;
     // What was asked to be repainted and is not painted yet (RepaintNow paints it at once).
     QRegion FPending;
+    // Set while a paste or a window text is typed: each key's pressed and released look would be
+    // painted and undone within the same call, so the keys are painted once, by the event loop.
+    bool FTypingBatch = false;
 
     // Owned; released tape, engine (inside the core), colours, then the Qt children (panel, list).
     TCalcPanel* FPanel = nullptr;
