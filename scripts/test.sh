@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test: the developer build, then the same tests under
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# Sets up, builds and runs every test: the developer build, the same tests under AddressSanitizer and
+# UndefinedBehaviorSanitizer, then a bounded fuzzing run of the core and the tape.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,3 +15,6 @@ for preset in dev asan; do
     echo "=== ${preset}: test"
     ctest --preset "$preset" -j "$jobs"
 done
+
+echo "=== fuzz: ${NUMVANE_FUZZ_SECONDS:-60} s"
+scripts/fuzz.sh "${NUMVANE_FUZZ_SECONDS:-60}"
