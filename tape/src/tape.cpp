@@ -54,6 +54,21 @@ void FillLine(TTapeLine& Line, std::size_t Count, char Ch) {
     Line.Build(Count, [&](char* Out) { std::fill_n(Out, Count, Ch); });
 }
 
+// Whether re-fitting would change Line at Width: the same rules as Reformat, without the writing.
+bool NeedsFit(std::string_view Line, std::int64_t Width) {
+    if (Line.empty()) {
+        return false;
+    }
+    const std::int64_t D = Width - static_cast<std::int64_t>(Line.size());
+    if (Line.front() == ' ') {
+        return D > 0 || (D < 0 && Line.find_first_not_of(' ') >= static_cast<std::size_t>(-D));
+    }
+    if (IsUniform(Line) && !IsDigit(Line.front())) {
+        return D != 0;
+    }
+    return D > 0 && Line.starts_with("0.");
+}
+
 std::int32_t ToIndex(std::size_t Value) {
     return static_cast<std::int32_t>(Value);
 }
@@ -96,6 +111,7 @@ void TCalcTape::ResetLines() {
     FLineCount = BlankPaperLines;
     FLines.assign_blank(static_cast<std::size_t>(BlankPaperLines));
     FFirstPrinted = -1;
+    FFittedWidth = NoFittedWidth;
     if (FListBox != nullptr) {
         FListBox->LinesChanged();
     }
@@ -123,6 +139,9 @@ void TCalcTape::AddSeparator(char Ch) {
 }
 
 void TCalcTape::AppendLine(TTapeLine Line) {
+    if (FFittedWidth != FLineWidth || NeedsFit(Line.View(), FLineWidth)) {
+        FFittedWidth = NoFittedWidth;
+    }
     if (FFirstPrinted < 0 && !Line.Empty()) {
         FFirstPrinted = ToIndex(FLines.size());
     }
@@ -164,8 +183,15 @@ void TCalcTape::Reformat() {
     if (!ListHasWindow() || !FShowTape) {
         return;
     }
+    if (FFittedWidth == FLineWidth) {
+        // Every line already stands as re-fitting would leave it: a memory key or a resize that keeps
+        // the width must not cost a pass over a long tape.
+        ScrollToEnd();
+        return;
+    }
     const auto Width = static_cast<std::int64_t>(FLineWidth);
     std::int32_t FirstPrinted = -1;
+    bool Fitted = true;
     FLines.for_each_slot([&](std::size_t Index, TTapeLine& Slot) {
         // Rewriting the slot leaves Line pointing at freed text: nothing reads it afterwards.
         const std::string_view Line = Slot.View();
@@ -194,8 +220,11 @@ void TCalcTape::Reformat() {
         if (FirstPrinted < 0 && !Slot.Empty()) {
             FirstPrinted = ToIndex(Index);
         }
+        // At tiny widths one pass may not settle a line ("  =" cut to "=" is then a separator).
+        Fitted = Fitted && !NeedsFit(Slot.View(), Width);
     });
     FFirstPrinted = FirstPrinted;
+    FFittedWidth = Fitted ? static_cast<std::int64_t>(FLineWidth) : NoFittedWidth;
     if (FListBox != nullptr) {
         FListBox->LinesChanged();
     }

@@ -273,6 +273,77 @@ TEST(TapeReformat, DoesNothingWhileHiddenOrWithoutWindow) {
     }
 }
 
+// One full pass of the four re-fitting rules, written plainly, as the reference for the tape's
+// shortcut that skips a pass when the width has not changed since the lines were last fitted.
+void ReferenceRefit(std::vector<std::string>& Lines, std::int64_t Width) {
+    for (std::string& Line : Lines) {
+        if (Line.empty()) {
+            continue;
+        }
+        const std::int64_t D = Width - static_cast<std::int64_t>(Line.size());
+        const bool Uniform = Line.find_first_not_of(Line.front()) == std::string::npos;
+        if (Line.front() == ' ') {
+            if (D >= 0) {
+                Line.insert(0, static_cast<std::size_t>(D), ' ');
+            } else if (Line.find_first_not_of(' ') >= static_cast<std::size_t>(-D)) {
+                Line.erase(0, static_cast<std::size_t>(-D));
+            }
+        } else if (Uniform && (Line.front() < '0' || Line.front() > '9')) {
+            Line.assign(Width > 0 ? static_cast<std::size_t>(Width) : 0, Line.front());
+        } else if (D >= 0 && Line.starts_with("0.")) {
+            Line.insert(0, static_cast<std::size_t>(D), ' ');
+        }
+    }
+}
+
+TEST(TapeReformat, RepeatedRefitsAgreeWithAFullPassEveryTime) {
+    TTapeRig Rig(false);
+    Rig.Tape.FShowTape = true;
+    Rig.Tape.PrepareLines();
+    std::vector<std::string> Expected = LinesOf(Rig.Tape);
+    std::uint32_t Seed = 12345;
+    const auto Next = [&Seed](std::uint32_t Bound) {
+        Seed = Seed * 1664525u + 1013904223u;
+        return (Seed >> 8) % Bound;
+    };
+    const std::vector<std::string> Texts = {"", "5", "12.50", "-3.00", "0.25", "1234567890123456789", "007"};
+    for (int Step = 0; Step < 3000; ++Step) {
+        SCOPED_TRACE(Step);
+        switch (Next(6)) {
+        case 0:
+            Rig.Tape.AddEntry(Texts[Next(static_cast<std::uint32_t>(Texts.size()))], "+");
+            break;
+        case 1:
+            Rig.Tape.AddText(Texts[Next(static_cast<std::uint32_t>(Texts.size()))]);
+            break;
+        case 2:
+            Rig.Tape.AddSeparator(Next(2) == 0 ? '_' : '-');
+            break;
+        case 3:
+            // Widths change while hidden too, so lines of other widths meet a later pass.
+            Rig.Tape.FShowTape = Next(4) != 0;
+            Rig.Tape.FLineWidth = static_cast<std::int32_t>(Next(24)) - 2;
+            continue;
+        default:
+            Rig.Tape.Reformat();
+            if (Rig.Tape.FShowTape) {
+                ReferenceRefit(Expected, Rig.Tape.FLineWidth);
+            }
+            ASSERT_EQ(LinesOf(Rig.Tape), Expected);
+            continue;
+        }
+        // Appends are mirrored from what the tape stored: their own rules are tested above.
+        Expected = [&] {
+            std::vector<std::string> Lines = Expected;
+            Lines.emplace_back(Rig.Tape.Lines().back());
+            if (Lines.size() > Rig.Tape.Lines().size()) {
+                Lines.erase(Lines.begin());
+            }
+            return Lines;
+        }();
+    }
+}
+
 // --- properties and the view ---
 
 TEST(TapeProperties, KeptWhileHiddenAndForwardedWhileShown) {

@@ -123,6 +123,9 @@ private:
     // Index of the first non-empty line, -1 when every line is empty. Lines are appended only at the
     // bottom and only a blank top line is removed, so this is kept in O(1) per append.
     std::int32_t FFirstPrinted = -1;
+    // The width every line is known to be fitted to (re-fitting at it changes nothing), or none.
+    static constexpr std::int64_t NoFittedWidth = INT64_MIN;
+    std::int64_t FFittedWidth = NoFittedWidth;
     TTapeLines FLines;
 };
 
