@@ -14,17 +14,15 @@
 namespace numvane::test {
 namespace {
 
-// Every press repaints the control synchronously, as a typed key does (about 0.7 ms a press here), so
-// a megabyte takes more than a minute through the widget and a megabyte of digits (a million presses)
-// far longer; the megabyte of digits goes through the core in stress_tests and here as 64 KiB. Under the
-// sanitizers, which slow painting several times over, the same paths run on an eighth of the text.
+// The widget paints once after a paste or window text, not per key. Under the sanitizers, which slow
+// everything several times over, the same paths run on an eighth of the text.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr std::size_t Scale = 8;
 #else
 constexpr std::size_t Scale = 1;
 #endif
 constexpr std::size_t MegaByte = (1u << 20) / Scale;
-constexpr std::size_t DigitBytes = (1u << 16) / Scale;
+constexpr std::size_t DigitBytes = MegaByte;
 
 using WidgetPasteStress = CalculatorWidgetTest;
 
