@@ -6,10 +6,12 @@
 #include <array>
 #include <cfloat>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace numvane {
 
@@ -490,6 +492,173 @@ long double ConvertSubnormal(const TSignificand& Digits, std::int64_t Point) {
     return Rounded - LDBL_MIN;
 }
 
+// Long entries with a large decimal exponent (a pasted run of digits) are settled without the standard
+// conversion: the leading digits times a 128-bit power of ten give an interval holding the value, and when
+// both ends round to the same long double, so does the value.
+
+// Leading digits taken as an integer: 10^38 < 2^127 leaves room for the unit added to the upper bound.
+constexpr std::size_t IntervalDigits = 38;
+// Largest power of ten needed: the value stays below 10^OverflowPower.
+constexpr int LargestTablePower = static_cast<int>(OverflowPower);
+// Exponent of the last place of LDBL_MAX, (2^64 - 1) * 2^16320.
+constexpr int LargestLastPlace = 16383 - 63;
+
+// 10^K = (Mantissa + Rest) * 2^Exponent with the top bit of Mantissa set and 0 <= Rest < 1; Exact when Rest == 0.
+struct TPowerOfTen {
+    u128 Mantissa = 0;
+    int Exponent = 0;
+    bool Exact = true;
+};
+
+// Built once by exact big-integer arithmetic (10^4933 has 16,388 bits).
+const std::vector<TPowerOfTen>& PowerTable() {
+    static const std::vector<TPowerOfTen> Table = [] {
+        std::vector<TPowerOfTen> Result(static_cast<std::size_t>(LargestTablePower) + 1);
+        std::vector<std::uint64_t> Number{1}; // little-endian 64-bit limbs
+        for (TPowerOfTen& Entry : Result) {
+            const std::size_t Top = Number.size() - 1;
+            const int Bits = 64 * static_cast<int>(Top) + 64 - __builtin_clzll(Number[Top]);
+            const auto Limb = [&Number](int Index) {
+                return Index >= 0 && static_cast<std::size_t>(Index) < Number.size()
+                           ? Number[static_cast<std::size_t>(Index)]
+                           : std::uint64_t{0};
+            };
+            // The 128 bits below the top one, inclusive, start at bit Low (negative: shifted in zeros).
+            const int Low = Bits - 128;
+            Entry.Exponent = Low;
+            if (Low <= 0) {
+                const u128 Value = (static_cast<u128>(Limb(1)) << 64U) | Limb(0);
+                Entry.Mantissa = Value << static_cast<unsigned>(-Low);
+            } else {
+                const int Index = Low / 64;
+                const auto Shift = static_cast<unsigned>(Low % 64);
+                u128 Value = (static_cast<u128>(Limb(Index + 1)) << 64U) | Limb(Index);
+                Value >>= Shift;
+                if (Shift != 0) {
+                    Value |= static_cast<u128>(Limb(Index + 2)) << (128U - Shift);
+                }
+                Entry.Mantissa = Value;
+                bool Rest = Shift != 0 && (Limb(Index) & ((std::uint64_t{1} << Shift) - 1)) != 0;
+                for (int I = 0; I < Index && !Rest; ++I) {
+                    Rest = Limb(I) != 0;
+                }
+                Entry.Exact = !Rest;
+            }
+            std::uint64_t Carry = 0;
+            for (std::uint64_t& Part : Number) {
+                const u128 Product = static_cast<u128>(Part) * 10 + Carry;
+                Part = static_cast<std::uint64_t>(Product);
+                Carry = static_cast<std::uint64_t>(Product >> 64U);
+            }
+            if (Carry != 0) {
+                Number.push_back(Carry);
+            }
+        }
+        return Result;
+    }();
+    return Table;
+}
+
+// A 256-bit unsigned integer, little-endian limbs.
+using TWide = std::array<std::uint64_t, 4>;
+
+TWide MultiplyWide(u128 A, u128 B) {
+    const auto A0 = static_cast<std::uint64_t>(A);
+    const auto A1 = static_cast<std::uint64_t>(A >> 64U);
+    const auto B0 = static_cast<std::uint64_t>(B);
+    const auto B1 = static_cast<std::uint64_t>(B >> 64U);
+    const u128 Low = static_cast<u128>(A0) * B0;
+    const u128 Cross1 = static_cast<u128>(A1) * B0;
+    const u128 Cross2 = static_cast<u128>(A0) * B1;
+    const u128 High = static_cast<u128>(A1) * B1;
+    // Bits 64..191 collected with their carries.
+    const u128 Middle = (Low >> 64U) + static_cast<std::uint64_t>(Cross1) + static_cast<std::uint64_t>(Cross2);
+    const u128 Upper = High + (Cross1 >> 64U) + (Cross2 >> 64U) + (Middle >> 64U); // < 2^128: the product fits 256 bits
+    return {static_cast<std::uint64_t>(Low), static_cast<std::uint64_t>(Middle), static_cast<std::uint64_t>(Upper),
+            static_cast<std::uint64_t>(Upper >> 64U)};
+}
+
+void AddWide(TWide& Sum, u128 Addend) {
+    u128 Carry = Addend;
+    for (std::uint64_t& Limb : Sum) {
+        const u128 Total = static_cast<u128>(Limb) + static_cast<std::uint64_t>(Carry);
+        Limb = static_cast<std::uint64_t>(Total);
+        Carry = (Carry >> 64U) + (Total >> 64U);
+    }
+}
+
+// Number * 2^Exponent (Number >= 2^127) rounded to 64 bits, halves to even, as Mantissa * 2^Power with the
+// top bit of Mantissa set; the exponent is unbounded, so overflow shows as Power > LargestLastPlace.
+struct TRoundedBinary {
+    std::uint64_t Mantissa = 0;
+    int Power = 0;
+    bool operator==(const TRoundedBinary&) const = default;
+};
+
+TRoundedBinary RoundWide(TWide Number, int Exponent) {
+    // Normalise so that the top bit is bit 255: at most two limbs and then some bits.
+    while (Number[3] == 0) {
+        Number = {0, Number[0], Number[1], Number[2]};
+        Exponent -= 64;
+    }
+    if (const int Shift = __builtin_clzll(Number[3]); Shift != 0) {
+        const auto Left = static_cast<unsigned>(Shift);
+        const unsigned Right = 64U - Left;
+        Number[3] = (Number[3] << Left) | (Number[2] >> Right);
+        Number[2] = (Number[2] << Left) | (Number[1] >> Right);
+        Number[1] = (Number[1] << Left) | (Number[0] >> Right);
+        Number[0] <<= Left;
+        Exponent -= Shift;
+    }
+    TRoundedBinary Result{Number[3], Exponent + 192};
+    const bool Half = (Number[2] >> 63U) != 0;
+    const bool Above = (Number[2] << 1U) != 0 || Number[1] != 0 || Number[0] != 0;
+    if (Half && (Above || (Result.Mantissa & 1U) != 0)) {
+        if (++Result.Mantissa == 0) {
+            Result.Mantissa = std::uint64_t{1} << 63U;
+            ++Result.Power;
+        }
+    }
+    return Result;
+}
+
+enum class TInterval { Ok, Overflow, Undecided };
+
+// The value Digits * 10^(Point - Count) for Point >= IntervalDigits or so (at least 1, at most 10^4933).
+TInterval ConvertByInterval(const TSignificand& Digits, std::int64_t Point, long double& Value) {
+    const std::size_t Leading = std::min(Digits.Count, IntervalDigits);
+    const std::int64_t Power = Point - static_cast<std::int64_t>(Leading);
+    if (Power < 0 || Power > LargestTablePower) {
+        return TInterval::Undecided;
+    }
+    u128 Prefix = 0;
+    for (std::size_t I = 0; I < Leading; ++I) {
+        Prefix = Prefix * 10 + static_cast<unsigned>(Digits[I] - '0');
+    }
+    // The text's last digit is never a zero, so further digits make the value exceed the prefix's.
+    const bool Sticky = Digits.Count > Leading;
+    const TPowerOfTen& Scale = PowerTable()[static_cast<std::size_t>(Power)];
+    // Prefix * Mantissa <= value * 2^-Exponent <= (Prefix + 1) * (Mantissa + 1) = that + Prefix + Mantissa + 1.
+    const TWide Lower = MultiplyWide(Prefix, Scale.Mantissa);
+    const TRoundedBinary Low = RoundWide(Lower, Scale.Exponent);
+    TRoundedBinary High = Low;
+    if (Sticky || !Scale.Exact) {
+        TWide Upper = Lower;
+        AddWide(Upper, Prefix);
+        AddWide(Upper, Scale.Mantissa);
+        AddWide(Upper, 1);
+        High = RoundWide(Upper, Scale.Exponent);
+    }
+    if (Low.Power > LargestLastPlace) {
+        return TInterval::Overflow; // and so is everything above
+    }
+    if (!(Low == High)) {
+        return TInterval::Undecided;
+    }
+    Value = std::ldexp(static_cast<long double>(Low.Mantissa), Low.Power);
+    return TInterval::Ok;
+}
+
 // Value of Digits * 10^(Point - Count), correctly rounded; long texts are first tried on their leading digits.
 TConversion ConvertSignificand(const TSignificand& Digits, std::int64_t Point, long double& Value) {
     const std::size_t Count = Digits.Count;
@@ -504,6 +673,14 @@ TConversion ConvertSignificand(const TSignificand& Digits, std::int64_t Point, l
         const long double Scale = PowersOfTen[static_cast<std::size_t>(Power < 0 ? -Power : Power)];
         Value = Power < 0 ? static_cast<long double>(Integer) / Scale : static_cast<long double>(Integer) * Scale;
         return TConversion::Ok;
+    }
+    switch (ConvertByInterval(Digits, Point, Value)) {
+    case TInterval::Ok:
+        return TConversion::Ok;
+    case TInterval::Overflow:
+        return TConversion::Overflow;
+    case TInterval::Undecided:
+        break;
     }
     const std::size_t Quick = std::min(Count, QuickDigits);
     char Lower[QuickDigits];
@@ -566,6 +743,28 @@ TConversion ConvertSignificand(const TSignificand& Digits, std::int64_t Point, l
 
 enum class TReadResult { Ok, NotANumber, Overflow };
 
+// Index of the first non-digit at or after I. The whole entry is read again after each typed digit, so runs of
+// thousands of digits are skipped eight at a time: every byte lies in '0'..'9' when its high nibble is 3 and
+// adding 6 leaves it there.
+std::size_t SkipDigits(std::string_view Text, std::size_t I) {
+    constexpr std::uint64_t Nibbles = 0xF0F0F0F0F0F0F0F0ULL;
+    constexpr std::uint64_t Threes = 0x3030303030303030ULL;
+    constexpr std::uint64_t Sixes = 0x0606060606060606ULL;
+    const std::size_t Size = Text.size();
+    while (Size - I >= 8) {
+        std::uint64_t Block = 0;
+        std::memcpy(&Block, Text.data() + I, sizeof(Block));
+        if ((Block & Nibbles) != Threes || ((Block + Sixes) & Nibbles) != Threes) {
+            break;
+        }
+        I += 8;
+    }
+    while (I < Size && Text[I] >= '0' && Text[I] <= '9') {
+        ++I;
+    }
+    return I;
+}
+
 TReadResult ReadNumber(std::string_view Text, char Separator, long double& Value) {
     std::size_t I = 0;
     const std::size_t Size = Text.size();
@@ -579,9 +778,7 @@ TReadResult ReadNumber(std::string_view Text, char Separator, long double& Value
     }
     const auto IsDigit = [](char C) { return C >= '0' && C <= '9'; };
     const std::size_t IntegerBegin = I;
-    while (I < Size && IsDigit(Text[I])) {
-        ++I;
-    }
+    I = SkipDigits(Text, I);
     const std::size_t IntegerEnd = I;
     std::size_t FractionBegin = I;
     std::size_t FractionEnd = I;
@@ -589,9 +786,7 @@ TReadResult ReadNumber(std::string_view Text, char Separator, long double& Value
     if (I < Size && Text[I] == Separator) {
         HasSeparator = true;
         FractionBegin = ++I;
-        while (I < Size && IsDigit(Text[I])) {
-            ++I;
-        }
+        I = SkipDigits(Text, I);
         FractionEnd = I;
     }
     if (IntegerEnd == IntegerBegin && !HasSeparator) {

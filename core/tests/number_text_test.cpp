@@ -13,6 +13,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace numvane {
@@ -765,6 +766,78 @@ TEST(TextToNumberTest, LongDigitStringsAgreeWithTheStandardConversion) {
         }
     }
     EXPECT_EQ(Failures, 0);
+}
+
+// The standard conversion as a second opinion: false where it reports the value out of range.
+bool StandardValue(const std::string& Text, long double& Value) {
+    return std::from_chars(Text.data(), Text.data() + Text.size(), Value).ec == std::errc{};
+}
+
+// Long entries far above 1 are settled from their leading digits where that is certain; near a rounding
+// boundary or the overflow limit the digits beyond those decide, so such texts are built on purpose.
+TEST(TextToNumberTest, LongEntriesFarAboveOneAgreeWithTheStandardConversion) {
+    std::mt19937_64 Random(23);
+    std::vector<std::string> Texts;
+    const auto RandomDigits = [&Random](std::size_t Count) {
+        std::string Digits(Count, '0');
+        for (char& Digit : Digits) {
+            Digit = static_cast<char>('0' + Random() % 10);
+        }
+        Digits[0] = static_cast<char>('1' + Random() % 9);
+        return Digits;
+    };
+    for (int I = 0; I < 1'500 * SampleScale(); ++I) {
+        Texts.push_back(RandomDigits(41 + Random() % 4'900));
+    }
+    // At the overflow limit: 4,933 digits overflow from 1.18973...E4932 on.
+    for (int I = 0; I < 300 * SampleScale(); ++I) {
+        std::string Digits = RandomDigits(4'932 + Random() % 2);
+        if (I % 2 == 0) {
+            Digits.replace(0, 6, "118973");
+        }
+        Texts.push_back(Digits);
+    }
+    // Few digits with a large exponent: the power of ten alone carries the value.
+    for (int I = 0; I < 200 * SampleScale(); ++I) {
+        Texts.push_back(RandomDigits(20 + Random() % 21) + "e" + std::to_string(Random() % 4'890));
+    }
+    // Midpoints between neighbouring long doubles, and values a unit of the 30th to 45th digit beside them.
+    std::vector<long double> Lower{std::nextafter(LDBL_MAX, 0.0L), 0x1p128L, 1e4000L};
+    std::uniform_int_distribution<int> Power(64, 16'320);
+    for (int I = 0; I < 40 * SampleScale(); ++I) {
+        Lower.push_back(std::ldexp(static_cast<long double>(Random() | (1ULL << 63U)), Power(Random)));
+    }
+    std::vector<TDecimalText> Middles;
+    for (const long double Low : Lower) {
+        Middles.push_back(Half(Sum(ExactDecimal(Low), ExactDecimal(std::nextafter(Low, LDBL_MAX)))));
+    }
+    const TDecimalText PowerBeyond = Sum(ExactDecimal(0x1p16383L), ExactDecimal(0x1p16383L));
+    Middles.push_back(Half(Sum(ExactDecimal(LDBL_MAX), PowerBeyond)));
+    for (TDecimalText Middle : Middles) {
+        Middle.Digits.erase(0, std::min(Middle.Digits.find_first_not_of('0'), Middle.Digits.size()));
+        Texts.push_back(Text(Middle));
+        for (const std::size_t Place : {30U, 36U, 37U, 38U, 39U, 40U, 45U}) {
+            if (Place >= Middle.Digits.size()) {
+                continue;
+            }
+            TDecimalText Unit{"1", Middle.Power + static_cast<int>(Middle.Digits.size() - Place)};
+            Texts.push_back(Text(Sum(Middle, Unit)));
+            Texts.push_back(Text(JustBelow(TDecimalText{Middle.Digits.substr(0, Place), Unit.Power})));
+            Texts.push_back(Middle.Digits.substr(0, Place) + "e" + std::to_string(Unit.Power));
+        }
+    }
+    int Failures = 0;
+    for (const std::string& Entry : Texts) {
+        long double Expected = 0;
+        const bool InRange = StandardValue(Entry, Expected);
+        long double Value = 0;
+        const bool Read = TryTextToNumber(Entry, '.', Value);
+        if ((Read != InRange || (Read && HexText(Value) != HexText(Expected))) && ++Failures <= 10) {
+            ADD_FAILURE() << Entry.substr(0, 60) << "... (" << Entry.size() << " characters): read " << Read << " "
+                          << HexText(Value) << ", standard " << InRange << " " << HexText(Expected);
+        }
+    }
+    EXPECT_EQ(Failures, 0) << "of " << Texts.size() << " texts";
 }
 
 TEST(TextToNumberTest, ReadsVeryLongTexts) {
