@@ -743,20 +743,27 @@ TConversion ConvertSignificand(const TSignificand& Digits, std::int64_t Point, l
 
 enum class TReadResult { Ok, NotANumber, Overflow };
 
-// Index of the first non-digit at or after I. The whole entry is read again after each typed digit, so runs of
-// thousands of digits are skipped eight at a time: every byte lies in '0'..'9' when its high nibble is 3 and
-// adding 6 leaves it there.
-std::size_t SkipDigits(std::string_view Text, std::size_t I) {
+// Nonzero unless all eight bytes lie in '0'..'9': each byte's high nibble is 3 and adding 6 leaves it there.
+// A byte above 0xF9 carries into the next one, but it already fails the first test.
+std::uint64_t NonDigitBits(const char* Bytes) {
     constexpr std::uint64_t Nibbles = 0xF0F0F0F0F0F0F0F0ULL;
     constexpr std::uint64_t Threes = 0x3030303030303030ULL;
     constexpr std::uint64_t Sixes = 0x0606060606060606ULL;
+    std::uint64_t Block = 0;
+    std::memcpy(&Block, Bytes, sizeof(Block));
+    return ((Block & Nibbles) ^ Threes) | (((Block + Sixes) & Nibbles) ^ Threes);
+}
+
+// Index of the first non-digit at or after I. The whole entry is read again after each typed digit, so runs of
+// thousands of digits are skipped 32 and then 8 at a time.
+std::size_t SkipDigits(std::string_view Text, std::size_t I) {
     const std::size_t Size = Text.size();
-    while (Size - I >= 8) {
-        std::uint64_t Block = 0;
-        std::memcpy(&Block, Text.data() + I, sizeof(Block));
-        if ((Block & Nibbles) != Threes || ((Block + Sixes) & Nibbles) != Threes) {
-            break;
-        }
+    const char* Data = Text.data();
+    while (Size - I >= 32 && (NonDigitBits(Data + I) | NonDigitBits(Data + I + 8) | NonDigitBits(Data + I + 16) |
+                              NonDigitBits(Data + I + 24)) == 0) {
+        I += 32;
+    }
+    while (Size - I >= 8 && NonDigitBits(Data + I) == 0) {
         I += 8;
     }
     while (I < Size && Text[I] >= '0' && Text[I] <= '9') {

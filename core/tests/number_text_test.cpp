@@ -608,6 +608,28 @@ TEST(TextToNumberTest, RefusesEverythingElse) {
     EXPECT_FALSE(TryTextToNumber(std::string_view("1\0", 2), '.', Value));
 }
 
+// Runs of digits are checked several bytes at a time: a foreign byte is found at every place in a long run,
+// including bytes just outside '0'..'9' and ones whose arithmetic could carry into the next byte.
+TEST(TextToNumberTest, FindsAForeignByteAnywhereInALongRun) {
+    const std::string Run = "12345678901234567890123456789012345678901234567890123456789012345678901234567";
+    for (const char Foreign : {'/', ':', ' ', '.', 'a', '\x00', '\x7F', '\xF9', '\xFA', '\xFF', '\xB0'}) {
+        for (std::size_t Place = 0; Place < Run.size(); ++Place) {
+            std::string Entry = Run;
+            Entry[Place] = Foreign;
+            SCOPED_TRACE(testing::Message()
+                         << "byte " << static_cast<int>(static_cast<unsigned char>(Foreign)) << " at " << Place);
+            long double Value = 0;
+            const bool Read = TryTextToNumber(Entry, ',', Value);
+            // A leading blank is allowed, and so is a trailing one.
+            const bool Allowed = Foreign == ' ' && (Place == 0 || Place + 1 == Run.size());
+            EXPECT_EQ(Read, Allowed);
+        }
+    }
+    long double Value = 0;
+    EXPECT_TRUE(TryTextToNumber(Run + "," + Run, ',', Value));
+    EXPECT_EQ(Value, Parse(Run + "." + Run));
+}
+
 // Exact decimal arithmetic on digit strings for constructing the midpoint between two long doubles.
 struct TDecimalText {
     std::string Digits; // value = Digits * 10^Power
