@@ -4,8 +4,7 @@
 #include <QString>
 #include <memory>
 
-class QLocalServer;
-class QLocalSocket;
+class QSocketNotifier;
 
 namespace numvane {
 
@@ -21,7 +20,8 @@ enum class TInstanceClaim {
 // Lock first, then listen: an exclusive flock on "<name>.lock" decides which copy runs (the kernel drops
 // it when its holder dies, even by kill -9), and only the holder opens the local socket "<name>.socket"
 // beside it that asks it to come forward. The socket is reachable by the same user only and accepts
-// nothing but the fixed request; anything else is read within a small bound and dropped.
+// nothing but the fixed request; anything else is read within a small bound and dropped. The channel is a
+// plain local stream socket watched by the event loop, so the program needs no networking library.
 class TSingleInstance : public QObject {
     Q_OBJECT
 
@@ -56,6 +56,8 @@ public:
     // Bytes read from one connection at most, and how long a connection may take to send them.
     static constexpr int MaxRequestBytes = 64;
     static constexpr int RequestTimeoutMilliseconds = 1000;
+    // Connections being read at once at most; more are closed at once, so a flood cannot use up descriptors.
+    static constexpr int MaxOpenRequests = 32;
 
 Q_SIGNALS:
     // The holder's side: another start asked this copy to bring its window forward.
@@ -63,8 +65,8 @@ Q_SIGNALS:
 
 private:
     void AcceptConnections();
-    void ReadRequest(QLocalSocket* Socket);
     bool Listen();
+    void CloseChannel();
 
     QString FName;
     QString FDirectory;
@@ -74,7 +76,9 @@ private:
     int FLockFd = -1;
     bool FClaimed = false;
     TInstanceClaim FClaim = TInstanceClaim::Failed;
-    QLocalServer* FServer = nullptr;
+    int FListenFd = -1;
+    QSocketNotifier* FListenNotifier = nullptr;
+    int FOpenRequests = 0;
 };
 
 } // namespace numvane
