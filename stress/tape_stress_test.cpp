@@ -32,7 +32,14 @@ TKind KindOf(std::size_t i) {
 
 // Entry i's number: two decimals, every third one negative.
 std::string NumberOf(std::size_t i) {
-    return (i % 3 == 0 ? "-" : "") + std::to_string(i / 100) + "." + std::to_string(10 + i % 90);
+    std::string Text;
+    if (i % 3 == 0) {
+        Text += '-';
+    }
+    Text += std::to_string(i / 100);
+    Text += '.';
+    Text += std::to_string(10 + i % 90);
+    return Text;
 }
 
 char OperatorOf(std::size_t i) {
