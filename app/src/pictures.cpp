@@ -1,10 +1,8 @@
 #include "app/pictures.h"
 
-#include "app/settings.h"
-
-#include <QFont>
 #include <QImage>
-#include <QPainter>
+#include <cstdint>
+#include <utility>
 
 namespace numvane {
 
@@ -13,29 +11,30 @@ namespace {
 #include "../resources/close_picture.xpm"
 #include "../resources/numvane.xpm"
 
+struct TColorRun {
+    std::uint8_t Count;
+    std::uint32_t Color;
+};
+
+constexpr TColorRun CaptionGlyphRuns[] = {
+#include "caption_glyph_runs.inc"
+};
+
 } // namespace
 
 QPixmap CaptionGlyphPicture() {
-    QImage image(196, 33, QImage::Format_RGB32);
-    image.fill(QColor(0x00, 0x00, 0x80));
-    QPainter painter(&image);
-    // The panel sits between the two close pictures (x 37 to 163) with a little navy either side.
-    const QRect panel(44, 6, 108, 21);
-    painter.fillRect(panel, QColor(0xC0, 0xC0, 0xC0));
-    painter.setPen(QColor(0xFF, 0xFF, 0xFF));
-    painter.drawLine(panel.topLeft(), panel.topRight());
-    painter.drawLine(panel.topLeft(), panel.bottomLeft());
-    painter.setPen(QColor(0x40, 0x40, 0x40));
-    painter.drawLine(panel.bottomLeft(), panel.bottomRight());
-    painter.drawLine(panel.topRight(), panel.bottomRight());
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(14);
-    font.setBold(true);
-    painter.setFont(font);
-    painter.setPen(QColor(0x00, 0x00, 0x40));
-    painter.drawText(panel, Qt::AlignCenter, QString::fromLatin1(ApplicationTitle));
-    painter.end();
-    return QPixmap::fromImage(image);
+    constexpr int width = 196;
+    constexpr int height = 33;
+    QImage image(width, height, QImage::Format_RGB32);
+    auto* pixel = reinterpret_cast<QRgb*>(image.bits()); // rows of RGB32 are packed: 196 * 4 bytes each
+    QRgb* const end = pixel + width * height;
+    for (const TColorRun& run : CaptionGlyphRuns) {
+        const QRgb color = 0xFF000000u | run.Color;
+        for (std::uint8_t i = 0; i < run.Count && pixel != end; ++i) {
+            *pixel++ = color;
+        }
+    }
+    return QPixmap::fromImage(std::move(image));
 }
 
 QPixmap ClosePicture() {
