@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPlainTextEdit>
 
 namespace numvane {
 
@@ -45,7 +46,64 @@ void TImage::mouseReleaseEvent(QMouseEvent* Event) {
     }
 }
 
-TMemo::TMemo(QWidget* Parent) : QPlainTextEdit(Parent) {}
+TMemo::TMemo(QWidget* Parent) : QWidget(Parent) {
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+QString TMemo::toPlainText() const {
+    return FEditor != nullptr ? FEditor->toPlainText() : FText;
+}
+
+void TMemo::setPlainText(const QString& Text) {
+    FAllSelected = false;
+    if (FEditor != nullptr) {
+        FEditor->setPlainText(Text);
+    } else {
+        FText = Text;
+    }
+}
+
+void TMemo::clear() {
+    setPlainText(QString());
+}
+
+void TMemo::selectAll() {
+    if (FEditor != nullptr) {
+        FEditor->selectAll();
+    } else {
+        FAllSelected = true;
+    }
+}
+
+QPlainTextEdit* TMemo::Editor() {
+    if (FEditor == nullptr) {
+        FEditor = new QPlainTextEdit(this);
+        FEditor->setGeometry(rect());
+        FEditor->setPlainText(FText);
+        if (FAllSelected) {
+            FEditor->selectAll();
+        }
+        FText.clear();
+        FAllSelected = false;
+        setFocusProxy(FEditor);
+        if (isVisible()) {
+            FEditor->show();
+        }
+    }
+    return FEditor;
+}
+
+void TMemo::showEvent(QShowEvent* Event) {
+    QWidget::showEvent(Event);
+    Editor();
+}
+
+void TMemo::resizeEvent(QResizeEvent* Event) {
+    QWidget::resizeEvent(Event);
+    if (FEditor != nullptr) {
+        FEditor->setGeometry(rect());
+    }
+}
 
 TMenuItem::TMenuItem(QObject* Parent) : QAction(Parent) {
     connect(this, &QAction::triggered, this, [this] {

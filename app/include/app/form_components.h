@@ -38,12 +38,29 @@ private:
     bool FPressed = false;
 };
 
-// A multi-line text box.
-class TMemo : public QPlainTextEdit {
+// A multi-line text box. The form's memo is never shown, so the editing widget is made only when the memo
+// first shows; until then the memo keeps its text (and whether all of it is selected) itself.
+class TMemo : public QWidget {
     Q_OBJECT
 
 public:
     explicit TMemo(QWidget* Parent = nullptr);
+
+    QString toPlainText() const;
+    void setPlainText(const QString& Text);
+    void clear();
+    void selectAll();
+    // The editing widget, made on the first call.
+    QPlainTextEdit* Editor();
+
+protected:
+    void showEvent(QShowEvent* Event) override;
+    void resizeEvent(QResizeEvent* Event) override;
+
+private:
+    QPlainTextEdit* FEditor = nullptr;
+    QString FText;
+    bool FAllSelected = false;
 };
 
 // One item of a pop-up menu; the caption "-" makes it a separator line.
