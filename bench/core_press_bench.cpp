@@ -1,4 +1,5 @@
 // Presses through ProcessButton: a realistic mix of keys, and long runs of digits.
+#include "bench_host.h"
 #include "core/buttons.h"
 #include "core/calculator_core.h"
 #include "core/calculator_host.h"
@@ -12,23 +13,7 @@
 namespace numvane {
 namespace {
 
-// A host that keeps the display text, as a panel would, and counts the beeps.
-class TBenchHost final : public TCalculatorHost {
-public:
-    std::string Display;
-    std::int64_t Beeps = 0;
-
-    bool HasWindow() const override { return true; }
-    bool Focused() const override { return false; }
-    bool PrimaryMouseButtonDown() const override { return false; }
-    void InvalidateKey(TCalculatorButton) override {}
-    void RepaintNow() override {}
-    void Beep() override { ++Beeps; }
-    bool DisplayHasWindow() const override { return true; }
-    void SetDisplayPanelText(const std::string& Text) override { Display = Text; }
-    char DecimalSeparator() const override { return '.'; }
-    void MemoryChanged() override {}
-};
+using bench::TBenchHost;
 
 // Pads lines as the tape does and keeps only the newest, so that memory stays flat over millions of presses.
 class TBenchTape final : public TTapeSink {

@@ -1,5 +1,6 @@
 // A megabyte of pasted or window-set text through the keyboard path: the time until the calculator
 // is free again. The outcomes are checked by stress/paste_stress_test.cpp.
+#include "bench_host.h"
 #include "core/calculator_core.h"
 #include "core/calculator_host.h"
 #include "core/key_map.h"
@@ -15,22 +16,7 @@ namespace {
 
 constexpr std::size_t MegaByte = 1u << 20;
 
-class TStressHost final : public TCalculatorHost {
-public:
-    std::string Display;
-    std::int64_t Beeps = 0;
-
-    bool HasWindow() const override { return true; }
-    bool Focused() const override { return true; }
-    bool PrimaryMouseButtonDown() const override { return false; }
-    void InvalidateKey(TCalculatorButton) override {}
-    void RepaintNow() override {}
-    void Beep() override { ++Beeps; }
-    bool DisplayHasWindow() const override { return true; }
-    void SetDisplayPanelText(const std::string& Text) override { Display = Text; }
-    char DecimalSeparator() const override { return '.'; }
-    void MemoryChanged() override {}
-};
+using bench::TBenchHost;
 
 // Keeps every line, as the tape does.
 class TStressTape final : public TTapeSink {
@@ -88,7 +74,7 @@ void Type(TCalculatorCore& Core, char Ch) {
 // character through the character map.
 template <bool Filtered> void Deliver(benchmark::State& State, const std::string& Text) {
     for (auto _ : State) {
-        TStressHost Host;
+        TBenchHost Host;
         TStressTape Tape;
         TCalculatorCore Core(Host);
         Core.SetTape(&Tape);
