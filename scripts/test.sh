@@ -16,6 +16,11 @@ run_preset() {
     ctest --preset "$1" -j "$jobs"
 }
 
+echo "=== format"
+if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    git ls-files -z '*.cpp' '*.h' '*.c' | xargs -0 clang-format --dry-run -Werror
+fi
+
 run_preset dev
 echo "=== fuzz: ${NUMVANE_FUZZ_SECONDS:-60} s"
 scripts/fuzz.sh "${NUMVANE_FUZZ_SECONDS:-60}"

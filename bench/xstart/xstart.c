@@ -16,8 +16,8 @@
 #define _GNU_SOURCE
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <X11/extensions/Xdamage.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xdamage.h>
 #include <X11/keysym.h>
 #include <errno.h>
 #include <fcntl.h>
@@ -36,7 +36,7 @@ typedef struct {
     int x, y, w, h;
 } Area;
 
-static Display *dpy;
+static Display* dpy;
 static int damage_event, damage_error;
 static Window watched[MaxWindows];
 static Damage damages[MaxWindows];
@@ -48,12 +48,12 @@ static double now_ms(void) {
     return (double)ts.tv_sec * 1e3 + (double)ts.tv_nsec / 1e6;
 }
 
-static void die(const char *what) {
+static void die(const char* what) {
     fprintf(stderr, "xstart: %s\n", what);
     exit(2);
 }
 
-static int ignore_errors(Display *d, XErrorEvent *e) {
+static int ignore_errors(Display* d, XErrorEvent* e) {
     (void)d;
     (void)e;
     return 0; /* windows may vanish between an event and our request */
@@ -69,7 +69,7 @@ static void watch(Window w) {
 }
 
 /* Waits for the next event until deadline_ms; 0 on timeout. */
-static int next_event(XEvent *ev, double deadline_ms) {
+static int next_event(XEvent* ev, double deadline_ms) {
     while (!XPending(dpy)) {
         double left = deadline_ms - now_ms();
         if (left <= 0) {
@@ -82,19 +82,19 @@ static int next_event(XEvent *ev, double deadline_ms) {
     return 1;
 }
 
-static int parse_region(const char *s, Area *r) {
+static int parse_region(const char* s, Area* r) {
     return sscanf(s, "%d,%d,%d,%d", &r->x, &r->y, &r->w, &r->h) == 4 && r->w > 0 && r->h > 0;
 }
 
-static int intersects(const XRectangle *a, const Area *r) {
+static int intersects(const XRectangle* a, const Area* r) {
     return a->x < r->x + r->w && r->x < a->x + a->width && a->y < r->y + r->h && r->y < a->y + a->height;
 }
 
-static XImage *grab(Window w, const Area *r) {
+static XImage* grab(Window w, const Area* r) {
     return XGetImage(dpy, w, r->x, r->y, (unsigned)r->w, (unsigned)r->h, AllPlanes, ZPixmap);
 }
 
-static int same_pixels(XImage *a, XImage *b) {
+static int same_pixels(XImage* a, XImage* b) {
     if (a == NULL || b == NULL) {
         return 0;
     }
@@ -114,7 +114,7 @@ static void settle(double quiet_ms) {
     XSync(dpy, False);
     while (next_event(&ev, now_ms() + quiet_ms)) {
         if (ev.type == damage_event + XDamageNotify) {
-            XDamageSubtract(dpy, ((XDamageNotifyEvent *)&ev)->damage, None, None);
+            XDamageSubtract(dpy, ((XDamageNotifyEvent*)&ev)->damage, None, None);
         }
     }
 }
@@ -127,9 +127,9 @@ static void tap(KeySym sym) {
 }
 
 /* Presses KEY and returns the milliseconds until the pixels of REGION in W changed, or -1. */
-static double key_to_pixels(Window w, KeySym key, const Area *r, double timeout_ms) {
+static double key_to_pixels(Window w, KeySym key, const Area* r, double timeout_ms) {
     settle(150);
-    XImage *before = grab(w, r);
+    XImage* before = grab(w, r);
     double start = now_ms();
     tap(key);
     double deadline = start + timeout_ms;
@@ -139,11 +139,11 @@ static double key_to_pixels(Window w, KeySym key, const Area *r, double timeout_
         if (ev.type != damage_event + XDamageNotify) {
             continue;
         }
-        XDamageNotifyEvent *d = (XDamageNotifyEvent *)&ev;
+        XDamageNotifyEvent* d = (XDamageNotifyEvent*)&ev;
         if (d->drawable != w || !intersects(&d->area, r)) {
             continue;
         }
-        XImage *after = grab(w, r);
+        XImage* after = grab(w, r);
         if (!same_pixels(before, after)) {
             result = now_ms() - start;
         }
@@ -157,14 +157,14 @@ static double key_to_pixels(Window w, KeySym key, const Area *r, double timeout_
     return result;
 }
 
-static void snapshot(Window w, const char *path) {
+static void snapshot(Window w, const char* path) {
     XWindowAttributes a;
     if (!XGetWindowAttributes(dpy, w, &a)) {
         return;
     }
     Area all = {0, 0, a.width, a.height};
-    XImage *img = grab(w, &all);
-    FILE *f = fopen(path, "wb");
+    XImage* img = grab(w, &all);
+    FILE* f = fopen(path, "wb");
     if (img == NULL || f == NULL) {
         die("cannot save the snapshot");
     }
@@ -180,12 +180,12 @@ static void snapshot(Window w, const char *path) {
     XDestroyImage(img);
 }
 
-static int compare(const void *a, const void *b) {
-    double x = *(const double *)a, y = *(const double *)b;
+static int compare(const void* a, const void* b) {
+    double x = *(const double*)a, y = *(const double*)b;
     return (x > y) - (x < y);
 }
 
-static double median(double *v, int n) {
+static double median(double* v, int n) {
     if (n == 0) {
         return -1;
     }
@@ -193,10 +193,10 @@ static double median(double *v, int n) {
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-static void memory(pid_t pid, long *rss, long *pss) {
+static void memory(pid_t pid, long* rss, long* pss) {
     char path[64], line[256];
     snprintf(path, sizeof path, "/proc/%d/smaps_rollup", (int)pid);
-    FILE *f = fopen(path, "r");
+    FILE* f = fopen(path, "r");
     *rss = *pss = -1;
     if (f == NULL) {
         return;
@@ -212,10 +212,10 @@ static void memory(pid_t pid, long *rss, long *pss) {
     fclose(f);
 }
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
     Area digit = {0, 0, 0, 0}, enter = {0, 0, 0, 0};
     int have_digit = 0, have_enter = 0, samples = 5;
-    const char *snapshot_path = NULL;
+    const char* snapshot_path = NULL;
     double timeout_ms = 20000;
     int opt;
     while ((opt = getopt(argc, argv, "d:e:n:s:t:")) != -1) {
@@ -290,7 +290,7 @@ int main(int argc, char **argv) {
             window = ev.xmap.window;
             map_ms = now_ms() - t0;
         } else if (ev.type == damage_event + XDamageNotify) {
-            XDamageNotifyEvent *d = (XDamageNotifyEvent *)&ev;
+            XDamageNotifyEvent* d = (XDamageNotifyEvent*)&ev;
             XDamageSubtract(dpy, d->damage, None, None);
             if (window != None && d->drawable == window) {
                 paint_ms = now_ms() - t0;

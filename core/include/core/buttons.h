@@ -98,9 +98,13 @@ inline constexpr std::array<TEngineOp, ButtonCount> OperationOfButton = {
 std::string_view ButtonCaption(TCalculatorButton Button);
 
 // True for cbtDigit0..cbtDigit9.
-constexpr bool IsDigitButton(TCalculatorButton Button) { return Button >= cbtDigit0 && Button <= cbtDigit9; }
+constexpr bool IsDigitButton(TCalculatorButton Button) {
+    return Button >= cbtDigit0 && Button <= cbtDigit9;
+}
 
 // True for + - * /.
-constexpr bool IsArithmeticButton(TCalculatorButton Button) { return Button >= cbtPlus && Button <= cbtDivide; }
+constexpr bool IsArithmeticButton(TCalculatorButton Button) {
+    return Button >= cbtPlus && Button <= cbtDivide;
+}
 
 } // namespace numvane

@@ -30,10 +30,18 @@ inline constexpr TColor clWindow = SystemColorFlag | 5;
 inline constexpr TColor clWindowText = SystemColorFlag | 8;
 inline constexpr TColor clGrayText = SystemColorFlag | 17;
 
-constexpr bool IsSystemColor(TColor Color) { return (Color & 0xFF000000u) == SystemColorFlag; }
-constexpr std::uint8_t RedOf(TColor Color) { return static_cast<std::uint8_t>(Color & 0xFFu); }
-constexpr std::uint8_t GreenOf(TColor Color) { return static_cast<std::uint8_t>((Color >> 8) & 0xFFu); }
-constexpr std::uint8_t BlueOf(TColor Color) { return static_cast<std::uint8_t>((Color >> 16) & 0xFFu); }
+constexpr bool IsSystemColor(TColor Color) {
+    return (Color & 0xFF000000u) == SystemColorFlag;
+}
+constexpr std::uint8_t RedOf(TColor Color) {
+    return static_cast<std::uint8_t>(Color & 0xFFu);
+}
+constexpr std::uint8_t GreenOf(TColor Color) {
+    return static_cast<std::uint8_t>((Color >> 8) & 0xFFu);
+}
+constexpr std::uint8_t BlueOf(TColor Color) {
+    return static_cast<std::uint8_t>((Color >> 16) & 0xFFu);
+}
 constexpr TColor RGBColor(std::uint8_t R, std::uint8_t G, std::uint8_t B) {
     return static_cast<TColor>(R) | (static_cast<TColor>(G) << 8) | (static_cast<TColor>(B) << 16);
 }
