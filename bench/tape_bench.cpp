@@ -1,6 +1,7 @@
 // The tape's costs: appending must not grow with the tape, re-fitting and the text of a million
 // lines must stay well under a tenth of a second, and a stored line must stay small.
 
+#include "bench_host.h"
 #include "core/calculator_core.h"
 #include "core/calculator_host.h"
 #include "tape/tape.h"
@@ -18,19 +19,7 @@ namespace {
 
 using namespace numvane;
 
-class TBenchHost final : public TCalculatorHost {
-public:
-    bool HasWindow() const override { return true; }
-    bool Focused() const override { return false; }
-    bool PrimaryMouseButtonDown() const override { return false; }
-    void InvalidateKey(TCalculatorButton) override {}
-    void RepaintNow() override {}
-    void Beep() override {}
-    bool DisplayHasWindow() const override { return true; }
-    void SetDisplayPanelText(const std::string&) override {}
-    char DecimalSeparator() const override { return '.'; }
-    void MemoryChanged() override {}
-};
+using bench::TBenchHost;
 
 // A view that keeps only what a scroll area would: the limited top row.
 class TBenchView final : public TTapeView {
