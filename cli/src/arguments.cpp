@@ -46,31 +46,33 @@ constexpr std::array<TOptionSpec, 9> OptionSpecs = {{
     {TOptionId::Version, '\0', "version", false},
 }};
 
-// Key names in braces: the captions of the keys that no single character presses on the keyboard
-// (plus C and CE, whose keys are Esc and Delete), and the keyboard keys by name.
-struct TKeyName {
+// Keyboard keys by name, in braces beside the keys' own command names (KeyTable's CommandName column).
+struct TKeyboardKeyName {
     std::string_view Name;
     TCalculatorButton Button;
 };
 
-constexpr std::array<TKeyName, 16> KeyNames = {{
-    {"CT", cbtClearTape},
-    {"Back", cbtBackspace},
-    {"CE", cbtClearEntry},
-    {"C", cbtClearAll},
-    {"MC", cbtMemoryClear},
-    {"MR", cbtMemoryRecall},
-    {"MS", cbtMemoryStore},
-    {"M+", cbtMemoryPlus},
-    {"M-", cbtMemoryMinus},
-    {"Sqrt", cbtSquareRoot},
-    {"1/x", cbtReciprocal},
-    {"+/-", cbtPlusMinus},
+constexpr std::array<TKeyboardKeyName, 4> KeyboardKeyNames = {{
     {"Enter", cbtEquals},
     {"Esc", cbtClearAll},
     {"Del", cbtClearEntry},
     {"F9", cbtPlusMinus},
 }};
+
+// The key a name in braces presses: a key's command name or a keyboard key's name; cbtNone for neither.
+TCalculatorButton ButtonOfName(std::string_view Name) {
+    for (const TKeyInfo& Key : KeyTable) {
+        if (!Key.CommandName.empty() && Key.CommandName == Name) {
+            return Key.Button;
+        }
+    }
+    for (const TKeyboardKeyName& Key : KeyboardKeyNames) {
+        if (Key.Name == Name) {
+            return Key.Button;
+        }
+    }
+    return cbtNone;
+}
 
 // Shows a user's text in a one-line message: control and non-ASCII bytes as \xNN.
 std::string Quoted(std::string_view Text) {
@@ -303,18 +305,12 @@ bool ParseKeySequence(std::string_view Text, char DecimalSeparator, std::vector<
                 Error = "unclosed key name " + Quoted(Text.substr(i));
                 return false;
             }
-            const std::string_view Name = Text.substr(i + 1, Close - i - 1);
-            const TKeyName* Found = nullptr;
-            for (const TKeyName& Key : KeyNames) {
-                if (Key.Name == Name) {
-                    Found = &Key;
-                }
-            }
-            if (Found == nullptr) {
+            const TCalculatorButton Button = ButtonOfName(Text.substr(i + 1, Close - i - 1));
+            if (Button == cbtNone) {
                 Error = "unknown key name " + Quoted(Text.substr(i, Close - i + 1));
                 return false;
             }
-            Parsed.push_back(Found->Button);
+            Parsed.push_back(Button);
             i = Close;
             continue;
         }
@@ -342,6 +338,20 @@ char LocaleDecimalSeparator() {
 }
 
 std::string TapeHelpText() {
+    // The names in braces come from the key table and the keyboard keys' names, so the help lists every one.
+    std::string KeyNames = " ";
+    for (const TKeyInfo& Key : KeyTable) {
+        if (!Key.CommandName.empty()) {
+            KeyNames += " {" + std::string(Key.CommandName) + "}";
+        }
+    }
+    std::string KeyboardNames = " ";
+    for (const TKeyboardKeyName& Key : KeyboardKeyNames) {
+        const std::string_view Caption = KeyTable[Key.Button].CommandName.empty() ? KeyTable[Key.Button].Caption.Text
+                                                                                  : KeyTable[Key.Button].CommandName;
+        KeyboardNames += " {" + std::string(Key.Name) + "} (" + std::string(Caption) + ") ";
+    }
+    KeyboardNames.pop_back();
     return R"(Usage: numvane-tape [OPTIONS] [KEYS...]
 The adding machine with its paper tape on a terminal.
 
@@ -352,8 +362,9 @@ A character presses what the keyboard's character map gives it: 0-9, ".", the de
 + - * / = % (percent), @ (square root), r (reciprocal); Backspace, Esc (C), Ctrl+L (MC),
 Ctrl+R (MR), Ctrl+P (M+), Ctrl+S (M-), Ctrl+T (CT). Every other character, blanks and Ctrl+C,
 Ctrl+V included, does nothing. A name in braces presses a key:
-  {CT} {Back} {CE} {C} {MC} {MR} {MS} {M+} {M-} {Sqrt} {1/x} {+/-}
-  {Enter} (=)  {Esc} (C)  {Del} (CE)  {F9} (+/-)
+)" + KeyNames +
+           "\n" + KeyboardNames +
+           R"(
 
 Output: each tape line as it is printed, one per output line (the blank paper is not shown).
 

@@ -3,38 +3,28 @@
 namespace numvane {
 
 TColor ButtonColor(TCalculatorButton Button, const TCalcColors& Colors, bool MemoryIsZero) {
-    switch (Button) {
-    case cbtClearTape:
-    case cbtBackspace:
-    case cbtClearEntry:
-    case cbtClearAll:
-        return Colors.EditButtons();
-    case cbtPlus:
-    case cbtMinus:
-    case cbtTimes:
-    case cbtDivide:
-    case cbtEquals:
-        return Colors.OperatorButtons();
-    case cbtReciprocal:
-    case cbtPlusMinus:
-    case cbtPercent:
-    case cbtSquareRoot:
-        return Colors.FunctionButtons();
-    case cbtMemoryClear:
-    case cbtMemoryRecall:
-        return MemoryIsZero ? Colors.DisabledMemoryButtons() : Colors.MemoryButtons();
-    case cbtMemoryStore:
-    case cbtMemoryPlus:
-    case cbtMemoryMinus:
-        return Colors.MemoryButtons();
-    case cbtNone:
-        return clWindowText;
-    default:
-        return Colors.NumberButtons(); // digits and the decimal separator
+    if ((Button == cbtMemoryClear || Button == cbtMemoryRecall) && MemoryIsZero) {
+        return Colors.DisabledMemoryButtons();
     }
+    switch (Button < ButtonCount ? KeyTable[Button].Group : kgNone) {
+    case kgEdit:
+        return Colors.EditButtons();
+    case kgOperator:
+        return Colors.OperatorButtons();
+    case kgNumber:
+        return Colors.NumberButtons();
+    case kgFunction:
+        return Colors.FunctionButtons();
+    case kgMemory:
+        return Colors.MemoryButtons();
+    case kgNone:
+        break;
+    }
+    return clWindowText;
 }
 
-void DrawKey(TCanvas& Canvas, const TCalcButtonCell& Cell, bool Pressed, bool Focused, const TRect& EqualsPosition) {
+void DrawKey(TCanvas& Canvas, TCalculatorButton Button, const TCalcButtonCell& Cell, bool Pressed, bool Focused,
+             const TRect& EqualsPosition) {
     if (!Cell.Visible) {
         return;
     }
@@ -57,7 +47,7 @@ void DrawKey(TCanvas& Canvas, const TCalcButtonCell& Cell, bool Pressed, bool Fo
         caption = {caption.Left + 1, caption.Top + 1, caption.Right + 1, caption.Bottom + 1};
     }
     Canvas.DrawTextCentered(caption, Cell.Caption);
-    if (Focused && Cell.Caption == "=") {
+    if (Focused && Button == cbtEquals) {
         DrawFocusFrame(Canvas, EqualsPosition);
     }
 }
@@ -72,7 +62,7 @@ void PaintKeys(TCanvas& Canvas, const TCalcButtonCells& Cells, const TCalcColors
     for (std::size_t i = 1; i < Cells.size(); ++i) {
         const auto button = static_cast<TCalculatorButton>(i);
         Canvas.SetFontColor(ButtonColor(button, Colors, MemoryIsZero));
-        DrawKey(Canvas, Cells[i], button == PressedButton, Focused, equals);
+        DrawKey(Canvas, button, Cells[i], button == PressedButton, Focused, equals);
     }
 }
 

@@ -14,7 +14,13 @@ constexpr std::int32_t Div(std::int32_t A, std::int32_t B) {
     return A / B;
 }
 
-std::string CaptionOf(std::string_view Text) {
+// A key's caption from its row of KeyTable, cut to MaxCaptionLength.
+std::string CaptionOf(TCalculatorButton Button, char DecimalSeparator) {
+    const TKeyCaption& Caption = KeyTable[Button].Caption;
+    if (Caption.DecimalSeparator) {
+        return std::string(1, DecimalSeparator);
+    }
+    const std::string_view Text = Caption.StringId != 0 ? LoadStr(Caption.StringId) : Caption.Text;
     return std::string(Text.substr(0, MaxCaptionLength));
 }
 
@@ -22,26 +28,17 @@ TRect Cell(std::int32_t Left, std::int32_t Top, std::int32_t Width, std::int32_t
     return {Left, Top, Left + Width, Top + Height};
 }
 
-struct TGridKey {
-    TCalculatorButton Button;
-    std::string_view Caption; // empty: from the string table or the decimal separator
-};
-
 // Rows 1 to 4 of the five main columns.
-constexpr std::array<std::array<TGridKey, 5>, 4> MainGrid = {{
-    {{{cbtDigit7, "7"}, {cbtDigit8, "8"}, {cbtDigit9, "9"}, {cbtDivide, "/"}, {cbtSquareRoot, ""}}},
-    {{{cbtDigit4, "4"}, {cbtDigit5, "5"}, {cbtDigit6, "6"}, {cbtTimes, "*"}, {cbtPercent, "%"}}},
-    {{{cbtDigit1, "1"}, {cbtDigit2, "2"}, {cbtDigit3, "3"}, {cbtMinus, "-"}, {cbtReciprocal, "1/x"}}},
-    {{{cbtDigit0, "0"}, {cbtPlusMinus, "+/-"}, {cbtPoint, ""}, {cbtPlus, "+"}, {cbtEquals, "="}}},
+constexpr std::array<std::array<TCalculatorButton, 5>, 4> MainGrid = {{
+    {{cbtDigit7, cbtDigit8, cbtDigit9, cbtDivide, cbtSquareRoot}},
+    {{cbtDigit4, cbtDigit5, cbtDigit6, cbtTimes, cbtPercent}},
+    {{cbtDigit1, cbtDigit2, cbtDigit3, cbtMinus, cbtReciprocal}},
+    {{cbtDigit0, cbtPlusMinus, cbtPoint, cbtPlus, cbtEquals}},
 }};
 
-constexpr std::array<std::pair<TCalculatorButton, int>, 5> MemoryColumn = {{
-    {cbtMemoryClear, SCalcMemoryClear},
-    {cbtMemoryRecall, SCalcMemoryRecall},
-    {cbtMemoryStore, SCalcMemoryStore},
-    {cbtMemoryPlus, SCalcMemoryPlus},
-    {cbtMemoryMinus, SCalcMemoryMinus},
-}};
+constexpr std::array<TCalculatorButton, 5> MemoryColumn = {
+    cbtMemoryClear, cbtMemoryRecall, cbtMemoryStore, cbtMemoryPlus, cbtMemoryMinus,
+};
 
 } // namespace
 
@@ -120,13 +117,13 @@ TLayoutResult ComputeLayout(const TLayoutInput& In, const TCalcButtonCells& Prev
 
     if (showMemory) {
         for (std::int32_t r = 0; r < 5; ++r) {
-            const auto [button, id] = MemoryColumn[static_cast<std::size_t>(r)];
-            cells[button].Position = Cell(M, T + r * (H + G), W, H);
-            cells[button].Caption = CaptionOf(LoadStr(id));
+            const TCalculatorButton Button = MemoryColumn[static_cast<std::size_t>(r)];
+            cells[Button].Position = Cell(M, T + r * (H + G), W, H);
+            cells[Button].Caption = CaptionOf(Button, In.DecimalSeparator);
         }
     } else {
-        for (const auto& [button, id] : MemoryColumn) {
-            cells[button].Visible = false;
+        for (const TCalculatorButton Button : MemoryColumn) {
+            cells[Button].Visible = false;
         }
     }
 
@@ -137,34 +134,28 @@ TLayoutResult ComputeLayout(const TLayoutInput& In, const TCalcButtonCells& Prev
     const std::int32_t R3 = 4 * W + G - 3 * V;
     std::int32_t x = x0;
     cells[cbtClearTape].Position = Cell(x, T, V, H);
-    cells[cbtClearTape].Caption = CaptionOf(LoadStr(SCalcClearTape));
+    cells[cbtClearTape].Caption = CaptionOf(cbtClearTape, In.DecimalSeparator);
     cells[cbtClearTape].Visible = showClearTape;
     if (showClearTape) {
         x += V + G + (R4 >= 3 ? 1 : 0);
     }
     cells[cbtBackspace].Position = Cell(x, T, V, H);
-    cells[cbtBackspace].Caption = CaptionOf(LoadStr(SCalcBackspace));
+    cells[cbtBackspace].Caption = CaptionOf(cbtBackspace, In.DecimalSeparator);
     x += V + G + ((showClearTape ? R4 : R3) >= 2 ? 1 : 0);
     cells[cbtClearEntry].Position = Cell(x, T, V, H);
-    cells[cbtClearEntry].Caption = CaptionOf(LoadStr(SCalcClearEntry));
+    cells[cbtClearEntry].Caption = CaptionOf(cbtClearEntry, In.DecimalSeparator);
     x += V + G + ((showClearTape ? R4 : R3) >= 1 ? 1 : 0);
     cells[cbtClearAll].Position = Cell(x, T, V, H);
-    cells[cbtClearAll].Caption = CaptionOf(LoadStr(SCalcClearAll));
+    cells[cbtClearAll].Caption = CaptionOf(cbtClearAll, In.DecimalSeparator);
 
     const std::int32_t xm = firstColumn;
     for (std::size_t row = 0; row < MainGrid.size(); ++row) {
         const auto r = static_cast<std::int32_t>(row + 1);
         for (std::size_t column = 0; column < MainGrid[row].size(); ++column) {
-            const TGridKey key = MainGrid[row][column];
-            TCalcButtonCell& cell = cells[key.Button];
+            const TCalculatorButton Button = MainGrid[row][column];
+            TCalcButtonCell& cell = cells[Button];
             cell.Position = Cell(xm + static_cast<std::int32_t>(column) * (W + G), T + r * (H + G), W, H);
-            if (key.Button == cbtPoint) {
-                cell.Caption = std::string(1, In.DecimalSeparator);
-            } else if (key.Button == cbtSquareRoot) {
-                cell.Caption = CaptionOf(LoadStr(SCalcSquareRoot));
-            } else {
-                cell.Caption = CaptionOf(key.Caption);
-            }
+            cell.Caption = CaptionOf(Button, In.DecimalSeparator);
         }
     }
     return out;

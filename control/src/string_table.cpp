@@ -1,5 +1,7 @@
 #include "control/string_table.h"
 
+#include "core/buttons.h"
+
 #include <array>
 
 namespace numvane {

@@ -102,7 +102,7 @@ TEST(DrawKey, RaisedAndPressedFacesDrawTheirEdgeSequencesAndCaptionRectangles) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Label);
         TRecordingCanvas canvas;
-        DrawKey(canvas, Key("5"), c.Pressed, true, {100, 100, 130, 121});
+        DrawKey(canvas, cbtDigit5, Key("5"), c.Pressed, true, {100, 100, 130, 121});
         EXPECT_EQ(canvas.Calls, c.Calls);
     }
 }
@@ -111,7 +111,7 @@ TEST(DrawKey, InvisibleCellDrawsNothing) {
     TRecordingCanvas canvas;
     TCalcButtonCell cell = Key("=");
     cell.Visible = false;
-    DrawKey(canvas, cell, true, true, cell.Position);
+    DrawKey(canvas, cbtEquals, cell, true, true, cell.Position);
     EXPECT_TRUE(canvas.Calls.empty());
 }
 
@@ -119,20 +119,23 @@ TEST(DrawKey, FocusFrameOnlyOnTheEqualsKeyAndOnlyWithTheFocus) {
     const TRect equals{163, 384, 192, 405};
     const struct {
         const char* Label;
+        TCalculatorButton Button;
         const char* Caption;
         bool Focused;
         bool Pressed;
         bool Frame;
     } cases[] = {
-        {"equals, focused", "=", true, false, true},
-        {"equals pressed, focused", "=", true, true, true},
-        {"equals, not focused", "=", false, false, false},
-        {"another key, focused", "+", true, false, false},
+        {"equals, focused", cbtEquals, "=", true, false, true},
+        {"equals pressed, focused", cbtEquals, "=", true, true, true},
+        {"equals, not focused", cbtEquals, "=", false, false, false},
+        {"another key, focused", cbtPlus, "+", true, false, false},
+        {"the key decides, not its caption: equals with another caption", cbtEquals, "E", true, false, true},
+        {"the key decides, not its caption: another key captioned =", cbtPlus, "=", true, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Label);
         TRecordingCanvas canvas;
-        DrawKey(canvas, Key(c.Caption, equals), c.Pressed, c.Focused, equals);
+        DrawKey(canvas, c.Button, Key(c.Caption, equals), c.Pressed, c.Focused, equals);
         const bool framed = !canvas.Calls.empty() && canvas.Calls.back() == "focus 166,387,189,402";
         EXPECT_EQ(framed, c.Frame);
         EXPECT_EQ(canvas.Calls.size(), c.Frame ? 5u : 4u);
@@ -266,7 +269,7 @@ TEST(DrawKeyPixels, PressedCaptionMovesOnePixelRightAndDown) {
             TQtCanvas canvas(painter);
             canvas.SetFont(font);
             canvas.SetFontColor(clBlue);
-            DrawKey(canvas, cell, Pressed, false, {});
+            DrawKey(canvas, cbtDigit5, cell, Pressed, false, {});
         }
         // Inside both faces' edges only the caption differs from the face.
         const QColor face = image.pixelColor(16, 7);

@@ -15,26 +15,6 @@ namespace {
 constexpr TEngineStates ReadyForNewEntry{esReady, esNewEntry};
 constexpr TEngineStates ReadyTyping{esReady};
 
-// The operator column text of an entry line, by key; empty for keys that write none.
-std::string_view TapeSymbol(TCalculatorButton Button) {
-    switch (Button) {
-    case cbtPlus:
-        return "+";
-    case cbtMinus:
-        return "-";
-    case cbtTimes:
-        return "*";
-    case cbtDivide:
-        return "/";
-    case cbtEquals:
-        return "=";
-    case cbtPercent:
-        return "%";
-    default:
-        return {};
-    }
-}
-
 // The item count as printed: at least three digits, zero-padded, a sign in front when negative.
 std::string FormatItemCount(std::int32_t Count) {
     const std::int64_t wide = Count;

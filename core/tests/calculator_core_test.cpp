@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <new>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -72,16 +73,22 @@ public:
     }
 };
 
-// Presses the keys named in Keys, separated by blanks: a key caption ("+", "Sqrt", "1/x", "CE", "M+"),
-// or a number whose digits and separator ("." or ",") are pressed one by one.
+// The key a test names: its fixed caption ("+", "1/x"), its command name ("Sqrt", "CE", "M+"), or "None".
+std::optional<TCalculatorButton> NamedKey(std::string_view Name) {
+    if (Name == "None") {
+        return cbtNone;
+    }
+    for (const TKeyInfo& Key : KeyTable) {
+        if (!Name.empty() && (Key.Caption.Text == Name || Key.CommandName == Name)) {
+            return Key.Button;
+        }
+    }
+    return std::nullopt;
+}
+
+// Presses the keys named in Keys, separated by blanks: a key's name (see NamedKey), or a number whose digits
+// and separator ("." or ",") are pressed one by one.
 void Type(TCalculatorCore& Core, std::string_view Keys) {
-    static const std::vector<std::pair<std::string_view, TCalculatorButton>> named = {
-        {"CT", cbtClearTape},    {"Back", cbtBackspace}, {"CE", cbtClearEntry},   {"C", cbtClearAll},
-        {"+", cbtPlus},          {"-", cbtMinus},        {"*", cbtTimes},         {"/", cbtDivide},
-        {"=", cbtEquals},        {"1/x", cbtReciprocal}, {"+/-", cbtPlusMinus},   {"%", cbtPercent},
-        {"Sqrt", cbtSquareRoot}, {"MC", cbtMemoryClear}, {"MR", cbtMemoryRecall}, {"MS", cbtMemoryStore},
-        {"M+", cbtMemoryPlus},   {"M-", cbtMemoryMinus}, {"None", cbtNone},
-    };
     while (!Keys.empty()) {
         const std::size_t start = Keys.find_first_not_of(' ');
         if (start == std::string_view::npos) {
@@ -92,14 +99,8 @@ void Type(TCalculatorCore& Core, std::string_view Keys) {
         const std::string_view token = Keys.substr(0, end);
         Keys.remove_prefix(end == std::string_view::npos ? Keys.size() : end);
 
-        bool pressed = false;
-        for (const auto& [caption, button] : named) {
-            if (caption == token) {
-                Core.ProcessButton(button);
-                pressed = true;
-            }
-        }
-        if (pressed) {
+        if (const std::optional<TCalculatorButton> Button = NamedKey(token)) {
+            Core.ProcessButton(*Button);
             continue;
         }
         for (char c : token) {

@@ -7,14 +7,15 @@
 
 namespace numvane {
 
-// The caption colour of Button: its group's colour; MC and MR take DisabledMemoryButtons while the memory
-// is exactly zero.
+// The caption colour of Button: the colour of its group in KeyTable; MC and MR take DisabledMemoryButtons
+// while the memory is exactly zero; clWindowText for cbtNone.
 TColor ButtonColor(TCalculatorButton Button, const TCalcColors& Colors, bool MemoryIsZero);
 
 // Draws one key: nothing when the cell is invisible; else the raised or pressed face on the button face,
 // the caption centred in its rectangle (one pixel right and down when pressed) in the canvas's font colour,
-// and, when Focused and the caption is "=", the focus frame inside EqualsPosition.
-void DrawKey(TCanvas& Canvas, const TCalcButtonCell& Cell, bool Pressed, bool Focused, const TRect& EqualsPosition);
+// and, when Focused and Button is cbtEquals, the focus frame inside EqualsPosition.
+void DrawKey(TCanvas& Canvas, TCalculatorButton Button, const TCalcButtonCell& Cell, bool Pressed, bool Focused,
+             const TRect& EqualsPosition);
 
 // The dotted focus frame 3 pixels inside the "=" key; drawing it twice removes it.
 void DrawFocusFrame(TCanvas& Canvas, const TRect& EqualsPosition);
