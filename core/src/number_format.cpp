@@ -1,0 +1,382 @@
+// Number to text: the display and tape text of a long double (FormatDisplayNumber) and its padding.
+//
+// Strategy: the exact binary value Mantissa * 2^Exponent is expanded into its leading decimal digits,
+// truncated one digit past those kept; integer arithmetic then rounds them once to 18 (fixed notation) or 15
+// (general format) significant digits, halves away from zero, and the fixed notation rounds that result again
+// to the wanted decimals. No floating-point operation touches a digit, so the text never depends on the
+// rounding mode or the C library's locale.
+//
+// Which path handles which value:
+//   infinity, NaN (never produced by the engine)     "INF", "-INF", "NAN"
+//   zero; in fixed notation anything below 2^-61     zero at the wanted decimals, no sign
+//   Mantissa * 2^E with -124 <= E <= 64              FastDigits: 128-bit integer arithmetic, 19 digits per step
+//   (about 4.3E-19 to 3.4E38, every everyday value)
+//   everything else: huge, tiny, subnormal           SlowDigits: to_chars with 40 significant digits; with
+//                                                    every digit when those show only zeros after the wanted
+//                                                    ones (the rounding to 40 may have carried into them)
+//   fixed notation, more than 18 integer digits      exponent form
+//   general format                                   fixed from 1E-4 up to 15 integer digits, else exponent form
+#include "core/number_text.h"
+#include "decimal_digits.h"
+#include "wide_int.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <system_error>
+
+namespace numvane {
+
+namespace {
+
+// Digits of the fixed notation's pre-rounding and of the general format.
+constexpr int FixedSignificant = 18;
+constexpr int GeneralSignificant = 15;
+// Most digits we ever need from the exact expansion: the kept ones and the first dropped one.
+constexpr int MaxWanted = FixedSignificant + 1;
+
+constexpr std::uint64_t TenTo19 = 10'000'000'000'000'000'000ULL;
+
+// A finite value split into its sign and exact binary value Mantissa * 2^Exponent.
+struct TBinary {
+    bool Negative = false;
+    bool Finite = true;
+    std::uint64_t Mantissa = 0;
+    int Exponent = 0;
+};
+
+TBinary Decompose(long double Value) {
+    // Bytes 0..7 hold the mantissa with its explicit integer bit, bytes 8..9 the sign and exponent.
+    unsigned char Bytes[sizeof(long double)];
+    std::memcpy(Bytes, &Value, sizeof(Value));
+    TBinary Result;
+    std::memcpy(&Result.Mantissa, Bytes, sizeof(Result.Mantissa));
+    const unsigned SignExponent = static_cast<unsigned>(Bytes[8]) | (static_cast<unsigned>(Bytes[9]) << 8U);
+    Result.Negative = (SignExponent & 0x8000U) != 0;
+    const int Biased = static_cast<int>(SignExponent & 0x7FFFU);
+    if (Biased == 0x7FFF) {
+        Result.Finite = false;
+    }
+    Result.Exponent = (Biased == 0 ? 1 : Biased) - 16383 - 63;
+    return Result;
+}
+
+// The first Wanted significant digits of an exact decimal expansion, truncated, as characters; Point places
+// the decimal point: value = 0.D1D2... * 10^Point.
+struct TDigits {
+    std::array<char, MaxWanted> Digit{};
+    int Point = 0;
+};
+
+int WriteUnsigned(std::uint64_t Value, char* Out) {
+    char Reversed[20];
+    int Count = 0;
+    do {
+        Reversed[Count++] = static_cast<char>('0' + Value % 10);
+        Value /= 10;
+    } while (Value != 0);
+    for (int I = 0; I < Count; ++I) {
+        Out[I] = Reversed[Count - 1 - I];
+    }
+    return Count;
+}
+
+// Value < 10^19 as exactly 19 digits with leading zeros, two digits per division.
+void WritePadded19(std::uint64_t Value, char* Out) {
+    static constexpr char Pairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                                    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                                    "8081828384858687888990919293949596979899";
+    for (int I = 17; I >= 1; I -= 2) {
+        const auto Pair = static_cast<std::size_t>(Value % 100) * 2;
+        Value /= 100;
+        Out[I] = Pairs[Pair];
+        Out[I + 1] = Pairs[Pair + 1];
+    }
+    Out[0] = static_cast<char>('0' + Value);
+}
+
+// Exact leading digits for values Mantissa * 2^Exponent with -124 <= Exponent <= 64, by integer arithmetic:
+// covers every value from about 4.3E-19 to 3.4E38, which is all the calculator normally shows.
+bool FastDigits(std::uint64_t Mantissa, int Exponent, int Wanted, TDigits& Out) {
+    if (Exponent > 64 || Exponent < -124) {
+        return false;
+    }
+    int Count = 0;
+    if (Exponent >= 0) {
+        TUint128 N = static_cast<TUint128>(Mantissa) << Exponent;
+        // At most 39 digits: up to two chunks of 19 below a leading part that fits 64 bits.
+        char Text[40];
+        std::uint64_t Low[2];
+        int Chunks = 0;
+        while ((N >> 64U) != 0) {
+            Low[Chunks++] = static_cast<std::uint64_t>(N % TenTo19);
+            N /= TenTo19;
+        }
+        int Length = WriteUnsigned(static_cast<std::uint64_t>(N), Text);
+        for (int C = Chunks - 1; C >= 0; --C) {
+            WritePadded19(Low[C], Text + Length);
+            Length += 19;
+        }
+        Out.Point = Length;
+        for (; Count < Wanted; ++Count) {
+            Out.Digit[static_cast<std::size_t>(Count)] = Count < Length ? Text[Count] : '0';
+        }
+        return true;
+    }
+    const int Shift = -Exponent;
+    const TUint128 Mask = (static_cast<TUint128>(1) << Shift) - 1;
+    const std::uint64_t Integer = Shift >= 64 ? 0 : Mantissa >> Shift;
+    TUint128 Rest = static_cast<TUint128>(Mantissa) & Mask;
+    Out.Point = 0;
+    if (Integer != 0) {
+        char Text[20];
+        const int Length = WriteUnsigned(Integer, Text);
+        Out.Point = Length;
+        for (; Count < Wanted && Count < Length; ++Count) {
+            Out.Digit[static_cast<std::size_t>(Count)] = Text[Count];
+        }
+    }
+    // The fraction's digits come 19 at a time while the rest is below 2^64 (Rest * 10^19 < 2^128), else one at
+    // a time (Rest < 2^124 keeps Rest * 10 within 128 bits).
+    while (Count < Wanted) {
+        if (Rest == 0) {
+            std::fill(Out.Digit.begin() + Count, Out.Digit.begin() + Wanted, '0');
+            break;
+        }
+        if ((Rest >> 64U) == 0) {
+            const TUint128 Product = Rest * TenTo19;
+            char Text[19];
+            WritePadded19(static_cast<std::uint64_t>(Product >> Shift), Text);
+            Rest = Product & Mask;
+            for (int I = 0; I < 19 && Count < Wanted; ++I) {
+                if (Count == 0 && Text[I] == '0') {
+                    --Out.Point;
+                    continue;
+                }
+                Out.Digit[static_cast<std::size_t>(Count++)] = Text[I];
+            }
+            continue;
+        }
+        Rest *= 10;
+        const auto Next = static_cast<char>('0' + static_cast<int>(Rest >> Shift));
+        Rest &= Mask;
+        if (Count == 0 && Next == '0') {
+            --Out.Point;
+            continue;
+        }
+        Out.Digit[static_cast<std::size_t>(Count++)] = Next;
+    }
+    return true;
+}
+
+// Reads "d.ddd...e[+-]x" written by to_chars into Wanted leading digits; false when every digit from Wanted
+// to the end is zero (the rounding to that many digits may then have carried into the digits we keep).
+bool ReadScientific(const char* Begin, const char* End, int Wanted, TDigits& Out) {
+    const char* Exponent = std::find(Begin, End, 'e');
+    int Index = 0;
+    bool TailNonZero = false;
+    for (const char* P = Begin; P != Exponent; ++P) {
+        if (*P == '.') {
+            continue;
+        }
+        if (Index < Wanted) {
+            Out.Digit[static_cast<std::size_t>(Index)] = *P;
+        } else if (*P != '0') {
+            TailNonZero = true;
+        }
+        ++Index;
+    }
+    for (; Index < Wanted; ++Index) {
+        Out.Digit[static_cast<std::size_t>(Index)] = '0';
+    }
+    int Power = 0;
+    const char* P = Exponent + 1;
+    if (P != End && *P == '+') {
+        ++P;
+    }
+    std::from_chars(P, End, Power);
+    Out.Point = Power + 1;
+    return TailNonZero;
+}
+
+// Leading digits for the rare values outside the integer fast range, through to_chars (which rounds the exact
+// binary value correctly): 40 digits settle the truncation unless they end in zeros only, then all of them.
+void SlowDigits(long double Magnitude, int Wanted, TDigits& Out) {
+    char Short[64];
+    const auto Written = std::to_chars(Short, Short + sizeof(Short), Magnitude, std::chars_format::scientific, 39);
+    if (Written.ec == std::errc{} && ReadScientific(Short, Written.ptr, Wanted, Out)) {
+        return;
+    }
+    std::string Exact(ExactPrecision + 16, '\0');
+    const auto Full = std::to_chars(Exact.data(), Exact.data() + Exact.size(), Magnitude, std::chars_format::scientific,
+                                    ExactPrecision);
+    ReadScientific(Exact.data(), Full.ptr, Wanted, Out);
+}
+
+// The value rounded to Significant digits, halves away from zero; trailing zeros dropped.
+struct TRounded {
+    std::array<char, FixedSignificant + 1> Digit{};
+    int Count = 0; // 0 for zero
+    int Point = 0;
+};
+
+TRounded RoundSignificant(const TBinary& Binary, long double Magnitude, int Significant) {
+    TRounded Result;
+    if (Binary.Mantissa == 0) {
+        return Result;
+    }
+    TDigits Exact;
+    const int Wanted = Significant + 1;
+    if (!FastDigits(Binary.Mantissa, Binary.Exponent, Wanted, Exact)) {
+        SlowDigits(Magnitude, Wanted, Exact);
+    }
+    int Point = Exact.Point;
+    auto& Digit = Exact.Digit;
+    if (Digit[static_cast<std::size_t>(Significant)] >= '5' && IncrementDecimal(Digit.data(), Significant)) {
+        Digit[0] = '1';
+        ++Point;
+    }
+    int Count = Significant;
+    while (Count > 0 && Digit[static_cast<std::size_t>(Count - 1)] == '0') {
+        --Count;
+    }
+    std::copy_n(Digit.begin(), Count, Result.Digit.begin());
+    Result.Count = Count;
+    Result.Point = Point;
+    return Result;
+}
+
+// Sign, first digit, separator and the other digits if any, E, exponent without leading zeros.
+char* WriteExponentForm(const TRounded& Number, bool Negative, char Separator, char* Out) {
+    if (Negative) {
+        *Out++ = '-';
+    }
+    *Out++ = Number.Digit[0];
+    if (Number.Count > 1) {
+        *Out++ = Separator;
+        Out = std::copy_n(Number.Digit.begin() + 1, Number.Count - 1, Out);
+    }
+    *Out++ = 'E';
+    int Power = Number.Point - 1;
+    if (Power < 0) {
+        *Out++ = '-';
+        Power = -Power;
+    }
+    return Out + WriteUnsigned(static_cast<std::uint64_t>(Power), Out);
+}
+
+char* WriteFixed(TRounded Number, bool Negative, int Places, char Separator, char* Out) {
+    // Second rounding, of the 18 digits, to Places decimals: a first dropped digit of 5 or more rounds up.
+    const int Kept = Number.Point + Places;
+    if (Kept < Number.Count) {
+        const bool Up = Kept >= 0 && Number.Digit[static_cast<std::size_t>(Kept)] >= '5';
+        int Count = std::max(Kept, 0);
+        if (Up && IncrementDecimal(Number.Digit.data(), Count)) {
+            // All nines, or nothing kept: one unit of the next higher place.
+            Number.Digit[0] = '1';
+            Count = 1;
+            ++Number.Point;
+        }
+        Number.Count = Count;
+    }
+    if (Number.Count > 0 && Negative) {
+        *Out++ = '-';
+    }
+    const auto DigitAt = [&Number](int Index) {
+        return Index >= 0 && Index < Number.Count ? Number.Digit[static_cast<std::size_t>(Index)] : '0';
+    };
+    if (Number.Count == 0 || Number.Point <= 0) {
+        *Out++ = '0';
+    } else {
+        for (int I = 0; I < Number.Point; ++I) {
+            *Out++ = DigitAt(I);
+        }
+    }
+    *Out++ = Separator;
+    for (int I = 0; I < Places; ++I) {
+        *Out++ = Number.Count == 0 ? '0' : DigitAt(Number.Point + I);
+    }
+    return Out;
+}
+
+char* WriteGeneral(const TRounded& Number, bool Negative, char Separator, char* Out) {
+    if (Number.Count == 0) {
+        *Out++ = '0';
+        return Out;
+    }
+    // Fixed from 0.0001 up to 15 digits before the separator, as the general format does.
+    if (Number.Point > GeneralSignificant || Number.Point < -3) {
+        return WriteExponentForm(Number, Negative, Separator, Out);
+    }
+    if (Negative) {
+        *Out++ = '-';
+    }
+    if (Number.Point <= 0) {
+        *Out++ = '0';
+        *Out++ = Separator;
+        Out = std::fill_n(Out, -Number.Point, '0');
+        return std::copy_n(Number.Digit.begin(), Number.Count, Out);
+    }
+    for (int I = 0; I < Number.Point; ++I) {
+        *Out++ = I < Number.Count ? Number.Digit[static_cast<std::size_t>(I)] : '0';
+    }
+    if (Number.Count > Number.Point) {
+        *Out++ = Separator;
+        Out = std::copy(Number.Digit.begin() + Number.Point, Number.Digit.begin() + Number.Count, Out);
+    }
+    return Out;
+}
+
+} // namespace
+
+std::string FormatDisplayNumber(long double Value, std::int32_t Decimals, char Separator) {
+    const TBinary Binary = Decompose(Value);
+    if (!Binary.Finite) {
+        // Never produced by the engine; a readable text rather than garbage.
+        if (Binary.Mantissa << 1U != 0) {
+            return "NAN";
+        }
+        return Binary.Negative ? "-INF" : "INF";
+    }
+    const long double Magnitude = Binary.Negative ? -Value : Value;
+    char Buffer[64];
+    char* End = Buffer;
+    if (Decimals == 0) {
+        End = WriteGeneral(RoundSignificant(Binary, Magnitude, GeneralSignificant), Binary.Negative, Separator, Buffer);
+        return {Buffer, End};
+    }
+    // |Decimals| computed without negating, so that the smallest integer cannot overflow.
+    const int Places = (Decimals > 18 || Decimals < -18) ? 2 : (Decimals < 0 ? -Decimals : Decimals);
+    if (Magnitude < 0x1p-61L) {
+        // Below 4.3E-19 even the 18-digit rounding stays under half of the 18th decimal: zero, no sign.
+        const TRounded Zero;
+        End = WriteFixed(Zero, false, Places, Separator, Buffer);
+        return {Buffer, End};
+    }
+    const TRounded Number = RoundSignificant(Binary, Magnitude, FixedSignificant);
+    if (Number.Point > FixedSignificant) {
+        End = WriteExponentForm(Number, Binary.Negative, Separator, Buffer);
+    } else {
+        End = WriteFixed(Number, Binary.Negative, Places, Separator, Buffer);
+    }
+    return {Buffer, End};
+}
+
+std::string PadDisplayText(std::string_view Text, std::int32_t LineWidth) {
+    const std::int64_t Blanks = static_cast<std::int64_t>(LineWidth) - static_cast<std::int64_t>(Text.size()) -
+                                static_cast<std::int64_t>(BlankOperatorText.size());
+    std::string Result;
+    Result.reserve(Text.size() + BlankOperatorText.size() +
+                   static_cast<std::size_t>(std::max<std::int64_t>(Blanks, 0)));
+    if (Blanks > 0) {
+        Result.append(static_cast<std::size_t>(Blanks), ' ');
+    }
+    Result.append(Text);
+    Result.append(BlankOperatorText);
+    return Result;
+}
+
+} // namespace numvane
