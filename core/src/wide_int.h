@@ -7,7 +7,7 @@
 
 namespace numvane {
 
-__extension__ typedef unsigned __int128 TUint128;
+__extension__ using TUint128 = unsigned __int128;
 
 // A 256-bit unsigned integer, little-endian limbs.
 using TWide = std::array<std::uint64_t, 4>;
