@@ -347,9 +347,9 @@ std::string TapeHelpText() {
     }
     std::string KeyboardNames = " ";
     for (const TKeyboardKeyName& Key : KeyboardKeyNames) {
-        const std::string_view Caption = KeyTable[Key.Button].CommandName.empty() ? KeyTable[Key.Button].Caption.Text
-                                                                                  : KeyTable[Key.Button].CommandName;
-        KeyboardNames += " {" + std::string(Key.Name) + "} (" + std::string(Caption) + ") ";
+        const TKeyInfo& Pressed = KeyTable[Key.Button];
+        const std::string_view Shown = Pressed.CommandName.empty() ? Pressed.Caption.Text : Pressed.CommandName;
+        KeyboardNames += " {" + std::string(Key.Name) + "} (" + std::string(Shown) + ") ";
     }
     KeyboardNames.pop_back();
     return R"(Usage: numvane-tape [OPTIONS] [KEYS...]
