@@ -49,13 +49,13 @@ TEST_F(CalculatorLifecycleTest, CreationGivesTheDefaultsAndNoWindow) {
         {"TapeHeight", "46"},
         {"Decimals", "2"},
         {"MaxPaperCount", "9999"},
-        {"TapeSeparatorChar", "_"},
+        {"TapeSeparatorChar", "'_'"},
         {"Options", "[coShowItemCount, coShowMemoryButtons]"},
         {"BorderStyle", "bsNone"},
         {"TabStop", "True"},
         {"Visible", "True"},
         {"Ctl3D", "True"},
-        {"TapeFont.Name", "Courier New"},
+        {"TapeFont.Name", "'Courier New'"},
         {"Colors.ColorScheme", "cscalcCustom"},
     };
     for (const auto& [Name, Value] : Expected) {
@@ -307,7 +307,7 @@ TEST_F(CalculatorLifecycleTest, PropertiesByNameRejectBadInputAndChangeNothing) 
 TEST_F(CalculatorLifecycleTest, PropertiesByNameReadBackAsWritten) {
     const std::pair<std::string_view, std::string_view> Cases[] = {
         {"Options", "[coShowItemCount, coShowTape, coShowSeparatePercent]"},
-        {"TapeSeparatorChar", "="},
+        {"TapeSeparatorChar", "'='"},
         {"TapeSeparatorChar", "#9"},
         {"Font.Style", "[fsBold, fsItalic]"},
         {"Font.Color", "clRed"},
@@ -329,6 +329,29 @@ TEST_F(CalculatorLifecycleTest, PropertiesByNameReadBackAsWritten) {
     ASSERT_TRUE(C->SetPropertyByName("TapeSeparatorChar", "'*'", Error)) << Error;
     EXPECT_EQ(C->TapeSeparatorChar(), '*');
     EXPECT_TRUE(C->Core().Engine().FPercentApart) << "coShowSeparatePercent reaches the engine";
+}
+
+// The names, the writers and the readers are one table: every published name is written and read by name,
+// except the events and the properties set member by member.
+TEST_F(CalculatorLifecycleTest, EveryPublishedNameIsSetAndReadThroughItsRow) {
+    const auto Names = TCalculator::PropertyNames();
+    ASSERT_EQ(Names.size(), 50u);
+    EXPECT_EQ(Names[0], "Name");
+    EXPECT_EQ(Names[19], "Decimals");
+    EXPECT_EQ(Names[49], "OnStartDrag");
+    const THosted C = THosted::Create();
+    for (const std::string_view Name : Names) {
+        SCOPED_TRACE(Name);
+        std::string Value;
+        std::string Error;
+        const bool ReadByName = C->GetPropertyByName(Name, Value, Error);
+        const bool Event = Name.starts_with("On") && Name != "OnMouseWheel";
+        const bool MemberByMember = Name == "Font" || Name == "TapeFont" || Name == "Colors";
+        EXPECT_EQ(ReadByName, !Event && !MemberByMember) << Error;
+        if (ReadByName && !Value.empty()) {
+            EXPECT_TRUE(C->SetPropertyByName(Name, Value, Error)) << Value << ": " << Error;
+        }
+    }
 }
 
 // The display panel follows the tape font until the list exists; from then on only while the tape is
