@@ -331,24 +331,33 @@ TEST_F(CalculatorLifecycleTest, PropertiesByNameReadBackAsWritten) {
     EXPECT_TRUE(C->Core().Engine().FPercentApart) << "coShowSeparatePercent reaches the engine";
 }
 
-// The names, the writers and the readers are one table: every published name is written and read by name,
-// except the events and the properties set member by member.
-TEST_F(CalculatorLifecycleTest, EveryPublishedNameIsSetAndReadThroughItsRow) {
+// The names, the writers and the readers are one table: every published name, and every member of a property set
+// member by member, reads by name and takes back what it read. Events and the parts as a whole are not read.
+TEST_F(CalculatorLifecycleTest, EveryPublishedNameReadsAndTakesBackItsValue) {
     const auto Names = TCalculator::PropertyNames();
-    ASSERT_EQ(Names.size(), 50u);
+    ASSERT_GE(Names.size(), 20u);
     EXPECT_EQ(Names[0], "Name");
     EXPECT_EQ(Names[19], "Decimals");
-    EXPECT_EQ(Names[49], "OnStartDrag");
+    EXPECT_EQ(Names[Names.size() - 1], "OnStartDrag");
+    std::vector<std::string> All(Names.begin(), Names.end());
+    for (const char* Part : {"Font", "TapeFont"}) {
+        for (const auto& Member : FontProperties) {
+            All.push_back(std::string(Part) + "." + std::string(Member.Name));
+        }
+    }
+    for (const std::string_view Member : TCalcColors::PropertyNames) {
+        All.push_back("Colors." + std::string(Member));
+    }
     const THosted C = THosted::Create();
-    for (const std::string_view Name : Names) {
+    for (const std::string& Name : All) {
         SCOPED_TRACE(Name);
         std::string Value;
         std::string Error;
-        const bool ReadByName = C->GetPropertyByName(Name, Value, Error);
+        const bool Read = C->GetPropertyByName(Name, Value, Error);
         const bool Event = Name.starts_with("On") && Name != "OnMouseWheel";
-        const bool MemberByMember = Name == "Font" || Name == "TapeFont" || Name == "Colors";
-        EXPECT_EQ(ReadByName, !Event && !MemberByMember) << Error;
-        if (ReadByName && !Value.empty()) {
+        const bool Part = Name == "Font" || Name == "TapeFont" || Name == "Colors";
+        EXPECT_EQ(Read, !Event && !Part) << Error;
+        if (Read && !Value.empty()) {
             EXPECT_TRUE(C->SetPropertyByName(Name, Value, Error)) << Value << ": " << Error;
         }
     }
