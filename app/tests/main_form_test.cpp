@@ -314,6 +314,41 @@ TEST_F(MainFormTest, AFontLineMeansTheSameUnderTheFormAndUnderTheCalculator) {
     }
 }
 
+// Names follow one case rule in every place a description names something (keywords, classes, objects, properties,
+// colours, enumerations, handlers, pictures); only strings keep their case.
+TEST_F(MainFormTest, TheDescriptionReadsTheSameWithEveryNameInCapitals) {
+    std::string Shouted = MainFormDescription();
+    bool InString = false;
+    for (char& Character : Shouted) {
+        InString = Character == '\'' ? !InString : InString;
+        if (!InString && Character >= 'a' && Character <= 'z') {
+            Character = static_cast<char>(Character - 'a' + 'A');
+        }
+    }
+    ASSERT_NE(Shouted.find("OBJECT CALCULATOR1: TCALCULATOR"), std::string::npos);
+    std::string Error;
+    const auto Form = LoadMainForm(Shouted, Error);
+    ASSERT_NE(Form, nullptr) << Error;
+    EXPECT_EQ(Form->Caption, QStringLiteral("  Numvane"));
+    EXPECT_EQ(Form->BorderStyle, TFormBorderStyle::bsNone);
+    EXPECT_EQ(Form->FormStyle, TFormStyle::fsStayOnTop);
+    EXPECT_EQ(Form->ActiveControl, Form->Calculator1());
+    ASSERT_NE(Form->CaptionStrip1(), nullptr);
+    EXPECT_EQ(Form->CaptionStrip1()->Glyph().size(), QSize(196, 33));
+    EXPECT_TRUE(Form->CaptionStrip1()->FormDrag());
+    ASSERT_NE(Form->Image1(), nullptr);
+    EXPECT_TRUE(static_cast<bool>(Form->Image1()->OnClick));
+    TCalculator* Calculator = Form->Calculator1();
+    ASSERT_NE(Calculator, nullptr);
+    EXPECT_EQ(Calculator->Options(), (TCalculatorOptions{coShowMemoryButtons, coShowClearTapeButton, coShowTape}));
+    EXPECT_EQ(Calculator->Colors().ColorScheme(), cscalcPlain);
+    EXPECT_EQ(Calculator->Font().Color(), clNavy);
+    EXPECT_EQ(Calculator->TapeFont().Name(), "Courier New");
+    EXPECT_EQ(Calculator->PopupMenu(), Form->PopupMenu1());
+    ASSERT_NE(Form->RunOnce1(), nullptr);
+    EXPECT_TRUE(Form->RunOnce1()->RestorePrevInst);
+}
+
 TEST_F(MainFormTest, CopyTapeOnANewTapeCopiesThirtyEmptyLines) {
     const auto form = LoadProgramForm();
     ASSERT_NE(form, nullptr);
