@@ -416,7 +416,7 @@ bool ReadColor(const TFormValue& Value, TColor& Result, std::string& Why) {
 std::string IntegerText(std::int64_t Value) {
     std::array<char, 24> Buffer{};
     const auto Written = std::to_chars(Buffer.data(), Buffer.data() + Buffer.size(), Value);
-    return std::string(Buffer.data(), Written.ptr);
+    return {Buffer.data(), Written.ptr};
 }
 
 std::string BooleanText(bool Value) {

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <span>
 #include <string>
 #include <string_view>
@@ -91,8 +92,11 @@ template <typename TObject> class TNameColumn {
 public:
     class TIterator {
     public:
+        using iterator_category = std::input_iterator_tag;
         using value_type = std::string_view;
         using difference_type = std::ptrdiff_t;
+        using reference = std::string_view;
+        using pointer = void;
         TIterator() = default;
         explicit TIterator(const TPropertyRow<TObject>* Row) : FRow(Row) {}
         std::string_view operator*() const { return FRow->Name; }
