@@ -1,16 +1,21 @@
 // Builds the main form from its description: each object is created when its header is read and its
 // properties are set by name in the order written; references to other objects (ActiveControl, PopupMenu)
 // are resolved once every object exists, and only then does the calculator leave its loading state.
+//
+// Each class the description may hold is one row of Classes (its name, where it may be placed, how it is made,
+// its property rows); the values go to the calculator as parsed, through its own property table.
 #include "app/caption_strip.h"
-#include "app/form_description.h"
 #include "app/main_form.h"
 #include "app/pictures.h"
 #include "control/calculator.h"
+#include "control/form_description.h"
+#include "control/property_table.h"
 
-#include <algorithm>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace numvane {
@@ -23,214 +28,45 @@ std::string MainFormDescription() {
 
 namespace {
 
-template <typename T> struct TNamed {
-    std::string_view Name;
-    T Value;
-};
-
-template <typename T, std::size_t N> bool Lookup(const TNamed<T> (&Table)[N], std::string_view Name, T& Value) {
-    for (const TNamed<T>& entry : Table) {
-        if (entry.Name == Name) {
-            Value = entry.Value;
-            return true;
-        }
-    }
-    return false;
-}
-
-constexpr TNamed<TColor> ColorNames[] = {
-    {"clBlack", clBlack},
-    {"clMaroon", clMaroon},
-    {"clGreen", RGBColor(0x00, 0x80, 0x00)},
-    {"clOlive", RGBColor(0x80, 0x80, 0x00)},
-    {"clNavy", clNavy},
-    {"clPurple", clPurple},
-    {"clTeal", clTeal},
-    {"clGray", clGray},
-    {"clSilver", RGBColor(0xC0, 0xC0, 0xC0)},
-    {"clRed", clRed},
-    {"clLime", RGBColor(0x00, 0xFF, 0x00)},
-    {"clYellow", RGBColor(0xFF, 0xFF, 0x00)},
-    {"clBlue", clBlue},
-    {"clFuchsia", RGBColor(0xFF, 0x00, 0xFF)},
-    {"clAqua", clAqua},
-    {"clWhite", clWhite},
-    {"clHighlight", clHighlight},
-    {"clHighlightText", clHighlightText},
-    {"clBtnFace", clBtnFace},
-    {"clBtnShadow", clBtnShadow},
-    {"clBtnHighlight", clBtnHighlight},
-    {"cl3DDkShadow", cl3DDkShadow},
-    {"cl3DLight", cl3DLight},
-    {"clWindow", clWindow},
-    {"clWindowText", clWindowText},
-    {"clGrayText", clGrayText},
-};
-
-constexpr TNamed<TAlign> AlignNames[] = {
+// The names of the app's own enumerations; the shared ones (colours, font styles, border styles) are in
+// form_value.h.
+constexpr TNamed<TAlign> AlignNameRows[] = {
     {"alNone", TAlign::alNone}, {"alTop", TAlign::alTop},     {"alBottom", TAlign::alBottom},
     {"alLeft", TAlign::alLeft}, {"alRight", TAlign::alRight}, {"alClient", TAlign::alClient},
 };
-
-constexpr TNamed<TFormBorderStyle> BorderStyleNames[] = {
-    {"bsNone", TFormBorderStyle::bsNone},
-    {"bsSingle", TFormBorderStyle::bsSingle},
-    {"bsSizeable", TFormBorderStyle::bsSizeable},
-    {"bsDialog", TFormBorderStyle::bsDialog},
-};
-
-constexpr TNamed<TFormStyle> FormStyleNames[] = {
+constexpr TNamed<TFormStyle> FormStyleNameRows[] = {
     {"fsNormal", TFormStyle::fsNormal},
     {"fsStayOnTop", TFormStyle::fsStayOnTop},
 };
-
-constexpr TNamed<TFormPosition> PositionNames[] = {
+constexpr TNamed<TFormPosition> PositionNameRows[] = {
     {"poDesigned", TFormPosition::poDesigned},
     {"poDefault", TFormPosition::poDefault},
     {"poScreenCenter", TFormPosition::poScreenCenter},
     {"poDesktopCenter", TFormPosition::poDesktopCenter},
 };
+constexpr TNameTable<TAlign> AlignNames = AlignNameRows;
+constexpr TNameTable<TFormStyle> FormStyleNames = FormStyleNameRows;
+constexpr TNameTable<TFormPosition> PositionNames = PositionNameRows;
 
-constexpr TNamed<TFontStyle> FontStyleNames[] = {
-    {"fsBold", fsBold},
-    {"fsItalic", fsItalic},
-    {"fsUnderline", fsUnderline},
-    {"fsStrikeOut", fsStrikeOut},
+class TLoader;
+
+// What a row sets: the object being loaded, with the loader and the assignment (references keep its line).
+struct TLoadTarget {
+    TLoader& Loader;
+    QObject& Object;
+    const TFormAssignment& Assignment;
 };
-
-// Character sets a description may name; fonts here are Unicode, so the value is only checked.
-constexpr TNamed<int> CharsetNames[] = {
-    {"DEFAULT_CHARSET", 1},
-    {"ANSI_CHARSET", 0},
-    {"SYMBOL_CHARSET", 2},
-};
-
-using TValue = TFormValue;
-using TKind = TFormValue::TKind;
-
-bool IntegerOf(const TFormAssignment& A, std::int32_t& Value, std::string& Why) {
-    if (A.Value.Kind != TKind::Integer) {
-        Why = "an integer is expected";
-        return false;
-    }
-    Value = A.Value.Integer;
-    return true;
-}
-
-bool BooleanOf(const TFormAssignment& A, bool& Value, std::string& Why) {
-    if (A.Value.Kind == TKind::Identifier && (A.Value.Text == "True" || A.Value.Text == "False")) {
-        Value = A.Value.Text == "True";
-        return true;
-    }
-    Why = "True or False is expected";
-    return false;
-}
-
-bool StringOf(const TFormAssignment& A, QString& Value, std::string& Why) {
-    if (A.Value.Kind != TKind::String) {
-        Why = "a quoted string is expected";
-        return false;
-    }
-    Value = QString::fromStdString(A.Value.Text);
-    return true;
-}
-
-bool ColorOf(const TFormAssignment& A, TColor& Value, std::string& Why) {
-    if (A.Value.Kind == TKind::Integer) {
-        Value = static_cast<TColor>(A.Value.Integer);
-        return true;
-    }
-    if (A.Value.Kind == TKind::Identifier && Lookup(ColorNames, A.Value.Text, Value)) {
-        return true;
-    }
-    Why = "a colour is expected";
-    return false;
-}
-
-template <typename T, std::size_t N>
-bool EnumOf(const TFormAssignment& A, const TNamed<T> (&Table)[N], T& Value, std::string& Why) {
-    if (A.Value.Kind == TKind::Identifier && Lookup(Table, A.Value.Text, Value)) {
-        return true;
-    }
-    Why = "unknown value";
-    return false;
-}
-
-bool PictureOf(const TFormAssignment& A, QPixmap& Value, std::string& Why) {
-    if (A.Value.Kind == TKind::Identifier && PictureByName(A.Value.Text, Value)) {
-        return true;
-    }
-    Why = "unknown picture";
-    return false;
-}
-
-// The outcome of offering a property to a setter.
-enum class TApplied { Done, Unknown, Bad };
-
-TApplied Result(bool Ok) {
-    return Ok ? TApplied::Done : TApplied::Bad;
-}
-
-TApplied SetFontProperty(TFont& Font, std::string_view Member, const TFormAssignment& A, std::string& Why) {
-    if (Member == "Name") {
-        QString name;
-        if (!StringOf(A, name, Why)) {
-            return TApplied::Bad;
-        }
-        Font.SetName(name.toStdString());
-        return TApplied::Done;
-    }
-    if (Member == "Height" || Member == "Size") {
-        std::int32_t value = 0;
-        if (!IntegerOf(A, value, Why)) {
-            return TApplied::Bad;
-        }
-        if (Member == "Height") {
-            Font.SetHeight(value);
-        } else {
-            Font.SetSize(value);
-        }
-        return TApplied::Done;
-    }
-    if (Member == "Color") {
-        TColor color = 0;
-        if (!ColorOf(A, color, Why)) {
-            return TApplied::Bad;
-        }
-        Font.SetColor(color);
-        return TApplied::Done;
-    }
-    if (Member == "Style") {
-        if (A.Value.Kind != TKind::Set) {
-            Why = "a set of font styles is expected";
-            return TApplied::Bad;
-        }
-        TFontStyles styles;
-        for (const std::string& member : A.Value.Members) {
-            TFontStyle style{};
-            if (!Lookup(FontStyleNames, member, style)) {
-                Why = "unknown font style '" + member + "'";
-                return TApplied::Bad;
-            }
-            styles.Include(style);
-        }
-        Font.SetStyle(styles);
-        return TApplied::Done;
-    }
-    if (Member == "Charset") {
-        int charset = 0;
-        return Result(EnumOf(A, CharsetNames, charset, Why));
-    }
-    return TApplied::Unknown;
-}
+using TLoaderRow = TPropertyRow<TLoadTarget>;
 
 // A reference to another object, resolved once all objects exist.
 struct TFixup {
     int Line = 0;
     std::string PropertyName;
     std::string Target;
-    std::function<bool(QObject* Target, std::string& Why)> Apply;
+    std::function<bool(QObject& Target, std::string& Why)> Apply;
 };
+
+struct TClassRow;
 
 class TLoader {
 public:
@@ -238,488 +74,487 @@ public:
 
     bool Load(const TFormObject& Root, TFormError& Error);
 
+    TF1& Form() { return FForm; }
+    // The calculator stays in its loading state until every object is loaded (also when loading fails).
+    void BeginLoading(TCalculator& Calculator) {
+        Calculator.BeginLoading();
+        FLoading.push_back(&Calculator);
+    }
+    // Value names an object; Apply sets the reference once all objects exist.
+    bool Refer(const TLoadTarget& Target, const TFormValue& Value, std::function<bool(QObject&, std::string&)> Apply,
+               std::string& Why) {
+        if (Value.Kind != TFormValue::TKind::Identifier) {
+            Why = "an object name is expected";
+            return false;
+        }
+        FFixups.push_back({Target.Assignment.Line, Target.Assignment.Name, Value.Text, std::move(Apply)});
+        return true;
+    }
+
+    // A value of each type the app's objects take, stored only on success.
+    bool Read(const TFormValue& Value, std::int32_t& Result, std::string& Why) {
+        return ReadInteger(Value, Result, Why);
+    }
+    bool Read(const TFormValue& Value, bool& Result, std::string& Why) { return ReadBoolean(Value, Result, Why); }
+    bool Read(const TFormValue& Value, TColor& Result, std::string& Why) { return ReadColor(Value, Result, Why); }
+    bool Read(const TFormValue& Value, TFormBorderStyle& Result, std::string& Why) {
+        return ReadName(Value, BorderStyleNames, Result, Why);
+    }
+    bool Read(const TFormValue& Value, TFormStyle& Result, std::string& Why) {
+        return ReadName(Value, FormStyleNames, Result, Why);
+    }
+    bool Read(const TFormValue& Value, TFormPosition& Result, std::string& Why) {
+        return ReadName(Value, PositionNames, Result, Why);
+    }
+    bool Read(const TFormValue& Value, QString& Result, std::string& Why) {
+        std::string Text;
+        if (!ReadString(Value, Text, Why)) {
+            return false;
+        }
+        Result = QString::fromStdString(Text);
+        return true;
+    }
+    bool Read(const TFormValue& Value, QPixmap& Result, std::string& Why) {
+        if (Value.Kind == TFormValue::TKind::Identifier && PictureByName(Value.Text, Result)) {
+            return true;
+        }
+        Why = "unknown picture";
+        return false;
+    }
+    bool Read(const TFormValue& Value, QIcon& Result, std::string& Why) {
+        QPixmap Picture;
+        if (!Read(Value, Picture, Why)) {
+            return false;
+        }
+        Result = QIcon(Picture);
+        return true;
+    }
+    bool Read(const TFormValue& Value, TNotifyEvent& Result, std::string& Why) {
+        if (Value.Kind == TFormValue::TKind::Identifier) {
+            if (TNotifyEvent Handler = FForm.HandlerByName(Value.Text)) {
+                Result = std::move(Handler);
+                return true;
+            }
+        }
+        Why = "no such handler on the form";
+        return false;
+    }
+
 private:
     bool Fail(int Line, std::string Message, TFormError& Error) {
         Error.Line = Line;
         Error.Message = std::move(Message);
         return false;
     }
-    // Sets each property of Node on an object through Setter, refusing at the first that fails.
-    bool SetProperties(const TFormObject& Node,
-                       const std::function<TApplied(const TFormAssignment&, std::string&)>& Setter, TFormError& Error);
-    bool CreateChild(const TFormObject& Node, const std::string& ContainerClass, QObject* Container, TFormError& Error);
-
-    TApplied SetFormProperty(const TFormAssignment& A, std::string& Why);
-    TApplied SetControlProperty(QWidget* Control, const TFormAssignment& A, std::string& Why);
-    TApplied SetCalculatorProperty(TCalculator* Calculator, const TFormAssignment& A, std::string& Why);
-    TApplied SetHandler(TNotifyEvent& Event, const TFormAssignment& A, std::string& Why);
-    void Refer(const TFormAssignment& A, std::function<bool(QObject*, std::string&)> Apply) {
-        FFixups.push_back({A.Line, A.Name, A.Value.Text, std::move(Apply)});
-    }
+    // Sets each property of Node on Object from the rows of its class, refusing at the first that fails.
+    bool SetProperties(const TFormObject& Node, const TClassRow& Class, QObject& Object, TFormError& Error);
+    // Creates Node inside Container (described by ContainerNode and ContainerClass), then its own nested objects.
+    bool CreateChild(const TFormObject& Node, const TFormObject& ContainerNode, const TClassRow& ContainerClass,
+                     QObject& Container, TFormError& Error);
 
     TF1& FForm;
     std::vector<TFixup> FFixups;
     std::vector<TCalculator*> FLoading;
 };
 
-bool TLoader::SetProperties(const TFormObject& Node,
-                            const std::function<TApplied(const TFormAssignment&, std::string&)>& Setter,
-                            TFormError& Error) {
-    for (const TFormAssignment& a : Node.Properties) {
-        std::string why;
-        switch (Setter(a, why)) {
-        case TApplied::Done:
+// The class and the value type a member pointer names: a field, or a setter taking one value.
+template <typename T> struct TMemberOf;
+template <typename TClass, typename TValue> struct TMemberOf<TValue TClass::*> {
+    using Class = TClass;
+    using Value = TValue;
+};
+template <typename TClass, typename TArgument> struct TMemberOf<void (TClass::*)(TArgument)> {
+    using Class = TClass;
+    using Value = std::remove_cvref_t<TArgument>;
+};
+
+// A property kept in a field or handed to a setter, read as the field's or the setter's type.
+template <auto Member> constexpr TLoaderRow Store(std::string_view Name) {
+    return {Name, [](TLoadTarget& Target, const TFormValue& Value, std::string& Why) {
+                using TInfo = TMemberOf<decltype(Member)>;
+                typename TInfo::Value Read{};
+                if (!Target.Loader.Read(Value, Read, Why)) {
+                    return false;
+                }
+                auto& Object = static_cast<typename TInfo::Class&>(Target.Object);
+                if constexpr (std::is_member_function_pointer_v<decltype(Member)>) {
+                    (Object.*Member)(std::move(Read));
+                } else {
+                    Object.*Member = std::move(Read);
+                }
+                return true;
+            }};
+}
+
+// A width, height or border that cannot be negative.
+bool ReadSize(const TFormValue& Value, std::int32_t& Result, std::string& Why, const char* Refusal) {
+    std::int32_t Size = 0;
+    if (!ReadInteger(Value, Size, Why)) {
+        return false;
+    }
+    if (Size < 0) {
+        Why = Refusal;
+        return false;
+    }
+    Result = Size;
+    return true;
+}
+
+// --- The form
+
+// ClientWidth or ClientHeight: stored, and the client area takes the size at once.
+template <std::int32_t TF1::*Field> constexpr TLoaderRow ClientSize(std::string_view Name) {
+    return {Name, [](TLoadTarget& Target, const TFormValue& Value, std::string& Why) {
+                TF1& Form = Target.Loader.Form();
+                if (!ReadSize(Value, Form.*Field, Why, "a size cannot be negative")) {
+                    return false;
+                }
+                Form.Client()->resize(Form.ClientWidth, Form.ClientHeight);
+                return true;
+            }};
+}
+
+constexpr TLoaderRow FormRows[] = {
+    Store<&TF1::Left>("Left"),
+    Store<&TF1::Top>("Top"),
+    Store<&TF1::BorderStyle>("BorderStyle"),
+    {"BorderWidth",
+     [](TLoadTarget& Target, const TFormValue& Value, std::string& Why) {
+         return ReadSize(Value, Target.Loader.Form().BorderWidth, Why, "a width cannot be negative");
+     }},
+    Store<&TF1::Caption>("Caption"),
+    ClientSize<&TF1::ClientWidth>("ClientWidth"),
+    ClientSize<&TF1::ClientHeight>("ClientHeight"),
+    Store<&TF1::Color>("Color"),
+    {.Name = "Font",
+     .SetMember =
+         [](TLoadTarget& Target, std::string_view Member, const TFormValue& Value, std::string& Why) {
+             return SetPropertyFrom(FontProperties, Target.Loader.Form().Font, Member, Value, Why);
+         }},
+    Store<&TF1::FormStyle>("FormStyle"),
+    Store<&TF1::Position>("Position"),
+    Store<&TF1::Icon>("Icon"),
+    Store<&TF1::PixelsPerInch>("PixelsPerInch"),
+    Store<&TF1::TextHeight>("TextHeight"),
+    {"ActiveControl",
+     [](TLoadTarget& Target, const TFormValue& Value, std::string& Why) {
+         TF1* Form = &Target.Loader.Form();
+         return Target.Loader.Refer(
+             Target, Value,
+             [Form](QObject& Object, std::string& Problem) {
+                 auto* Control = qobject_cast<QWidget*>(&Object);
+                 if (Control == nullptr || Control->window() != Form) {
+                     Problem = "not a control on the form";
+                     return false;
+                 }
+                 Form->ActiveControl = Control;
+                 return true;
+             },
+             Why);
+     }},
+};
+
+// --- What every control on the form takes
+
+// Left, Top, Width or Height: one edge of the geometry, the others kept.
+template <int Edge> constexpr TLoaderRow Bounds(std::string_view Name) {
+    return {Name, [](TLoadTarget& Target, const TFormValue& Value, std::string& Why) {
+                std::int32_t Number = 0;
+                if (Edge < 2 ? !ReadInteger(Value, Number, Why)
+                             : !ReadSize(Value, Number, Why, "a size cannot be negative")) {
+                    return false;
+                }
+                auto& Control = static_cast<QWidget&>(Target.Object);
+                QRect Geometry = Control.geometry();
+                if constexpr (Edge == 0) {
+                    Geometry.moveLeft(Number);
+                } else if constexpr (Edge == 1) {
+                    Geometry.moveTop(Number);
+                } else if constexpr (Edge == 2) {
+                    Geometry.setWidth(Number);
+                } else {
+                    Geometry.setHeight(Number);
+                }
+                Control.setGeometry(Geometry);
+                return true;
+            }};
+}
+
+bool SetAlign(TLoadTarget& Target, const TFormValue& Value, std::string& Why) {
+    TAlign Align = TAlign::alNone;
+    if (!ReadName(Value, AlignNames, Align, Why)) {
+        return false;
+    }
+    Target.Loader.Form().SetAlign(&static_cast<QWidget&>(Target.Object), Align);
+    return true;
+}
+
+bool SetTabOrder(TLoadTarget& Target, const TFormValue& Value, std::string& Why) {
+    std::int32_t Order = 0;
+    if (!ReadInteger(Value, Order, Why)) {
+        return false;
+    }
+    Target.Loader.Form().SetTabOrderOf(&static_cast<QWidget&>(Target.Object), Order);
+    return true;
+}
+
+constexpr TLoaderRow ControlRows[] = {
+    Bounds<0>("Left"),
+    Bounds<1>("Top"),
+    Bounds<2>("Width"),
+    Bounds<3>("Height"),
+    {"Align", SetAlign},
+    {"Visible",
+     [](TLoadTarget& Target, const TFormValue& Value, std::string& Why) {
+         bool Visible = true;
+         if (!ReadBoolean(Value, Visible, Why)) {
+             return false;
+         }
+         // Only a hidden control needs saying so: the others appear with the form.
+         if (!Visible) {
+             static_cast<QWidget&>(Target.Object).setVisible(false);
+         }
+         return true;
+     }},
+    {"TabOrder", SetTabOrder},
+    Store<&QWidget::setToolTip>("Hint"),
+};
+
+TPropertyResult ControlProperty(TLoadTarget& Target, std::string_view Name, const TFormValue& Value, std::string& Why) {
+    return SetPropertyFrom<TLoadTarget>(ControlRows, Target, Name, Value, Why);
+}
+
+// --- Each class
+
+constexpr TLoaderRow CaptionStripRows[] = {
+    Store<&TCaptionStrip::SetColor>("Color"),
+    Store<&TCaptionStrip::SetFormDrag>("FormDrag"),
+    Store<&TCaptionStrip::SetGlyph>("Glyph"),
+};
+
+constexpr TLoaderRow ImageRows[] = {
+    Store<&TImage::SetPicture>("Picture"),
+    Store<&TImage::OnClick>("OnClick"),
+};
+
+constexpr TLoaderRow MemoRows[] = {
+    Store<&TMemo::setPlainText>("Text"),
+};
+
+constexpr TLoaderRow MenuItemRows[] = {
+    Store<&TMenuItem::SetCaption>("Caption"),
+    Store<&TMenuItem::OnClick>("OnClick"),
+};
+
+constexpr TLoaderRow RunOnceRows[] = {
+    Store<&TRunOnce::RestorePrevInst>("RestorePrevInst"),
+    Store<&TRunOnce::Terminate>("Terminate"),
+    Store<&TRunOnce::ShowMessage>("ShowMessage"),
+    Store<&TRunOnce::MessageText>("MessageText"),
+    Store<&TRunOnce::OnExists>("OnExists"),
+};
+
+// What only the form can settle for the calculator: where it goes, its place in the tab order and the menu it
+// opens. The calculator still hears of each, so that it reads them back as written.
+void TellCalculator(TLoadTarget& Target, const TFormValue& Value) {
+    std::string Ignored;
+    static_cast<void>(static_cast<TCalculator&>(Target.Object).SetProperty(Target.Assignment.Name, Value, Ignored));
+}
+
+constexpr TLoaderRow CalculatorRows[] = {
+    {"Align",
+     [](TLoadTarget& Target, const TFormValue& Value, std::string& Why) {
+         TellCalculator(Target, Value);
+         return SetAlign(Target, Value, Why);
+     }},
+    {"PopupMenu",
+     [](TLoadTarget& Target, const TFormValue& Value, std::string& Why) {
+         TellCalculator(Target, Value);
+         auto* Calculator = &static_cast<TCalculator&>(Target.Object);
+         return Target.Loader.Refer(
+             Target, Value,
+             [Calculator](QObject& Object, std::string& Problem) {
+                 auto* Menu = qobject_cast<TPopupMenu*>(&Object);
+                 if (Menu == nullptr) {
+                     Problem = "not a pop-up menu";
+                     return false;
+                 }
+                 Calculator->SetPopupMenu(Menu);
+                 return true;
+             },
+             Why);
+     }},
+    {"TabOrder",
+     [](TLoadTarget& Target, const TFormValue& Value, std::string& Why) {
+         TellCalculator(Target, Value);
+         return SetTabOrder(Target, Value, Why);
+     }},
+};
+
+// Everything else goes to the calculator's own table, the value as parsed.
+TPropertyResult CalculatorProperty(TLoadTarget& Target, std::string_view Name, const TFormValue& Value,
+                                   std::string& Why) {
+    return static_cast<TCalculator&>(Target.Object).SetProperty(Name, Value, Why);
+}
+
+// Where an object may be placed, and where the objects nested in it go.
+enum class TPlace { Nowhere, OnForm, InPopupMenu };
+
+struct TClassRow {
+    std::string_view ClassName;
+    TPlace Place;
+    // The place it gives its nested objects; Nowhere when it holds none.
+    TPlace Holds;
+    QObject* (*Create)(TLoader& Loader, QObject& Container);
+    TPropertyTable<TLoadTarget> Properties;
+    // Offered a property its own rows do not name; nullptr when there is nothing else.
+    TPropertyResult (*Otherwise)(TLoadTarget& Target, std::string_view Name, const TFormValue& Value,
+                                 std::string& Why) = nullptr;
+};
+
+// The root of every description.
+constexpr TClassRow FormClass = {"TF1", TPlace::Nowhere, TPlace::OnForm, nullptr, FormRows};
+
+constexpr TClassRow Classes[] = {
+    {"TCaptionStrip", TPlace::OnForm, TPlace::Nowhere,
+     [](TLoader& Loader, QObject&) -> QObject* { return new TCaptionStrip(Loader.Form().Client()); }, CaptionStripRows,
+     ControlProperty},
+    {"TImage", TPlace::OnForm, TPlace::Nowhere,
+     [](TLoader& Loader, QObject&) -> QObject* { return new TImage(Loader.Form().Client()); }, ImageRows,
+     ControlProperty},
+    {"TCalculator", TPlace::OnForm, TPlace::Nowhere,
+     [](TLoader& Loader, QObject&) -> QObject* {
+         auto* Calculator = new TCalculator(Loader.Form().Client());
+         Loader.BeginLoading(*Calculator);
+         return Calculator;
+     },
+     CalculatorRows, CalculatorProperty},
+    {"TMemo", TPlace::OnForm, TPlace::Nowhere,
+     [](TLoader& Loader, QObject&) -> QObject* { return new TMemo(Loader.Form().Client()); }, MemoRows,
+     ControlProperty},
+    {"TPopupMenu",
+     TPlace::OnForm,
+     TPlace::InPopupMenu,
+     [](TLoader& Loader, QObject&) -> QObject* { return new TPopupMenu(&Loader.Form()); },
+     {}},
+    {"TMenuItem", TPlace::InPopupMenu, TPlace::Nowhere,
+     [](TLoader&, QObject& Container) -> QObject* {
+         auto& Menu = static_cast<TPopupMenu&>(Container);
+         auto* Item = new TMenuItem(&Menu);
+         Menu.addAction(Item);
+         return Item;
+     },
+     MenuItemRows},
+    {"TRunOnce", TPlace::OnForm, TPlace::Nowhere,
+     [](TLoader& Loader, QObject&) -> QObject* {
+         TF1* Form = &Loader.Form();
+         auto* Guard = new TRunOnce(Form);
+         Guard->OnComeForward = [Form](QObject*) { Form->BringForward(); };
+         return Guard;
+     },
+     RunOnceRows},
+};
+
+bool TLoader::SetProperties(const TFormObject& Node, const TClassRow& Class, QObject& Object, TFormError& Error) {
+    for (const TFormAssignment& Assignment : Node.Properties) {
+        TLoadTarget Target{*this, Object, Assignment};
+        std::string Why;
+        TPropertyResult Result = SetPropertyFrom(Class.Properties, Target, Assignment.Name, Assignment.Value, Why);
+        if (Result == TPropertyResult::Unknown && Class.Otherwise != nullptr) {
+            Result = Class.Otherwise(Target, Assignment.Name, Assignment.Value, Why);
+        }
+        switch (Result) {
+        case TPropertyResult::Done:
             break;
-        case TApplied::Unknown:
-            return Fail(a.Line, "unknown property '" + a.Name + "' of " + Node.ClassName, Error);
-        case TApplied::Bad:
-            return Fail(a.Line, "bad value " + a.Value.AsText() + " for " + Node.Name + "." + a.Name + ": " + why,
+        case TPropertyResult::Unknown:
+            return Fail(Assignment.Line, "unknown property '" + Assignment.Name + "' of " + Node.ClassName, Error);
+        case TPropertyResult::Refused:
+            return Fail(Assignment.Line,
+                        "bad value " + Assignment.Value.AsText() + " for " + Node.Name + "." + Assignment.Name + ": " +
+                            Why,
                         Error);
         }
     }
     return true;
 }
 
-TApplied TLoader::SetHandler(TNotifyEvent& Event, const TFormAssignment& A, std::string& Why) {
-    if (A.Value.Kind == TKind::Identifier) {
-        if (TNotifyEvent handler = FForm.HandlerByName(A.Value.Text)) {
-            Event = std::move(handler);
-            return TApplied::Done;
-        }
-    }
-    Why = "no such handler on the form";
-    return TApplied::Bad;
-}
-
-TApplied TLoader::SetFormProperty(const TFormAssignment& A, std::string& Why) {
-    const std::string_view name = A.Name;
-    if (name.substr(0, 5) == "Font.") {
-        return SetFontProperty(FForm.Font, name.substr(5), A, Why);
-    }
-    if (name == "Left") {
-        return Result(IntegerOf(A, FForm.Left, Why));
-    }
-    if (name == "Top") {
-        return Result(IntegerOf(A, FForm.Top, Why));
-    }
-    if (name == "BorderStyle") {
-        return Result(EnumOf(A, BorderStyleNames, FForm.BorderStyle, Why));
-    }
-    if (name == "BorderWidth") {
-        if (!IntegerOf(A, FForm.BorderWidth, Why)) {
-            return TApplied::Bad;
-        }
-        if (FForm.BorderWidth < 0) {
-            Why = "a width cannot be negative";
-            return TApplied::Bad;
-        }
-        return TApplied::Done;
-    }
-    if (name == "Caption") {
-        return Result(StringOf(A, FForm.Caption, Why));
-    }
-    if (name == "ClientWidth" || name == "ClientHeight") {
-        std::int32_t value = 0;
-        if (!IntegerOf(A, value, Why)) {
-            return TApplied::Bad;
-        }
-        if (value < 0) {
-            Why = "a size cannot be negative";
-            return TApplied::Bad;
-        }
-        (name == "ClientWidth" ? FForm.ClientWidth : FForm.ClientHeight) = value;
-        FForm.Client()->resize(FForm.ClientWidth, FForm.ClientHeight);
-        return TApplied::Done;
-    }
-    if (name == "Color") {
-        return Result(ColorOf(A, FForm.Color, Why));
-    }
-    if (name == "FormStyle") {
-        return Result(EnumOf(A, FormStyleNames, FForm.FormStyle, Why));
-    }
-    if (name == "Position") {
-        return Result(EnumOf(A, PositionNames, FForm.Position, Why));
-    }
-    if (name == "Icon") {
-        QPixmap picture;
-        if (!PictureOf(A, picture, Why)) {
-            return TApplied::Bad;
-        }
-        FForm.Icon = QIcon(picture);
-        return TApplied::Done;
-    }
-    if (name == "PixelsPerInch") {
-        return Result(IntegerOf(A, FForm.PixelsPerInch, Why));
-    }
-    if (name == "TextHeight") {
-        return Result(IntegerOf(A, FForm.TextHeight, Why));
-    }
-    if (name == "ActiveControl") {
-        if (A.Value.Kind != TKind::Identifier) {
-            Why = "an object name is expected";
-            return TApplied::Bad;
-        }
-        Refer(A, [this](QObject* Target, std::string& Problem) {
-            auto* control = qobject_cast<QWidget*>(Target);
-            if (control == nullptr || control->window() != &FForm) {
-                Problem = "not a control on the form";
-                return false;
-            }
-            FForm.ActiveControl = control;
-            return true;
-        });
-        return TApplied::Done;
-    }
-    return TApplied::Unknown;
-}
-
-TApplied TLoader::SetControlProperty(QWidget* Control, const TFormAssignment& A, std::string& Why) {
-    const std::string_view name = A.Name;
-    if (name == "Left" || name == "Top" || name == "Width" || name == "Height") {
-        std::int32_t value = 0;
-        if (!IntegerOf(A, value, Why)) {
-            return TApplied::Bad;
-        }
-        if ((name == "Width" || name == "Height") && value < 0) {
-            Why = "a size cannot be negative";
-            return TApplied::Bad;
-        }
-        QRect bounds = Control->geometry();
-        if (name == "Left") {
-            bounds.moveLeft(value);
-        } else if (name == "Top") {
-            bounds.moveTop(value);
-        } else if (name == "Width") {
-            bounds.setWidth(value);
-        } else {
-            bounds.setHeight(value);
-        }
-        Control->setGeometry(bounds);
-        return TApplied::Done;
-    }
-    if (name == "Align") {
-        TAlign align = TAlign::alNone;
-        if (!EnumOf(A, AlignNames, align, Why)) {
-            return TApplied::Bad;
-        }
-        FForm.SetAlign(Control, align);
-        return TApplied::Done;
-    }
-    if (name == "Visible") {
-        bool visible = true;
-        if (!BooleanOf(A, visible, Why)) {
-            return TApplied::Bad;
-        }
-        // Only a hidden control needs saying so: the others appear with the form.
-        if (!visible) {
-            Control->setVisible(false);
-        }
-        return TApplied::Done;
-    }
-    if (name == "TabOrder") {
-        std::int32_t order = 0;
-        if (!IntegerOf(A, order, Why)) {
-            return TApplied::Bad;
-        }
-        FForm.SetTabOrderOf(Control, order);
-        return TApplied::Done;
-    }
-    if (name == "Hint") {
-        QString hint;
-        if (!StringOf(A, hint, Why)) {
-            return TApplied::Bad;
-        }
-        Control->setToolTip(hint);
-        return TApplied::Done;
-    }
-    return TApplied::Unknown;
-}
-
-TApplied TLoader::SetCalculatorProperty(TCalculator* Calculator, const TFormAssignment& A, std::string& Why) {
-    const std::string_view name = A.Name;
-    const std::string_view base = name.substr(0, name.find('.'));
-    const auto& known = TCalculator::PropertyNames();
-    const bool calculatorKnows = std::find(known.begin(), known.end(), base) != known.end();
-    // What only the form can settle: where the control goes and which menu it opens. The control still
-    // hears of them when it keeps such values, so that it reads them back as written.
-    if (name == "Align" || name == "PopupMenu") {
-        if (calculatorKnows) {
-            std::string ignored;
-            static_cast<void>(Calculator->SetPropertyByName(name, A.Value.AsText(), ignored));
-        }
-    }
-    if (name == "Align") {
-        return SetControlProperty(Calculator, A, Why);
-    }
-    if (name == "PopupMenu") {
-        if (A.Value.Kind != TKind::Identifier) {
-            Why = "an object name is expected";
-            return TApplied::Bad;
-        }
-        Refer(A, [Calculator](QObject* Target, std::string& Problem) {
-            auto* menu = qobject_cast<TPopupMenu*>(Target);
-            if (menu == nullptr) {
-                Problem = "not a pop-up menu";
-                return false;
-            }
-            Calculator->SetPopupMenu(menu);
-            return true;
-        });
-        return TApplied::Done;
-    }
-    if (name == "TabOrder") {
-        std::int32_t order = 0;
-        if (!IntegerOf(A, order, Why)) {
-            return TApplied::Bad;
-        }
-        Calculator->SetTabOrder(order);
-        FForm.SetTabOrderOf(Calculator, order);
-        return TApplied::Done;
-    }
-    if (!calculatorKnows) {
-        return TApplied::Unknown;
-    }
-    return Result(Calculator->SetPropertyByName(name, A.Value.AsText(), Why));
-}
-
-bool TLoader::CreateChild(const TFormObject& Node, const std::string& ContainerClass, QObject* Container,
-                          TFormError& Error) {
-    if (FForm.FindObject(Node.Name) != nullptr || QString::fromStdString(Node.Name) == FForm.objectName()) {
+bool TLoader::CreateChild(const TFormObject& Node, const TFormObject& ContainerNode, const TClassRow& ContainerClass,
+                          QObject& Container, TFormError& Error) {
+    if (FForm.FindObject(Node.Name) != nullptr || SameName(Node.Name, FForm.objectName().toStdString())) {
         return Fail(Node.Line, "the name " + Node.Name + " is used twice", Error);
     }
-    const std::string& cls = Node.ClassName;
-    const bool onForm = ContainerClass == "TF1";
-    auto refuse = [&] { return Fail(Node.Line, "a " + cls + " cannot be placed in a " + ContainerClass, Error); };
-    auto noChildren = [&] {
-        if (!Node.Children.empty()) {
-            return Fail(Node.Children.front().Line, "a " + cls + " holds no objects", Error);
+    const TClassRow* Class = nullptr;
+    for (const TClassRow& Row : Classes) {
+        if (SameName(Row.ClassName, Node.ClassName)) {
+            Class = &Row;
+            break;
         }
-        return true;
-    };
-
-    if (cls == "TCaptionStrip") {
-        if (!onForm) {
-            return refuse();
-        }
-        auto* strip = new TCaptionStrip(FForm.Client());
-        FForm.RegisterObject(Node.Name, strip);
-        return SetProperties(
-                   Node,
-                   [&](const TFormAssignment& a, std::string& why) {
-                       if (a.Name == "Color") {
-                           TColor color = 0;
-                           const bool ok = ColorOf(a, color, why);
-                           if (ok) {
-                               strip->SetColor(color);
-                           }
-                           return Result(ok);
-                       }
-                       if (a.Name == "FormDrag") {
-                           bool drag = false;
-                           const bool ok = BooleanOf(a, drag, why);
-                           if (ok) {
-                               strip->SetFormDrag(drag);
-                           }
-                           return Result(ok);
-                       }
-                       if (a.Name == "Glyph") {
-                           QPixmap glyph;
-                           const bool ok = PictureOf(a, glyph, why);
-                           if (ok) {
-                               strip->SetGlyph(glyph);
-                           }
-                           return Result(ok);
-                       }
-                       return SetControlProperty(strip, a, why);
-                   },
-                   Error) &&
-               noChildren();
     }
-    if (cls == "TImage") {
-        if (!onForm) {
-            return refuse();
-        }
-        auto* image = new TImage(FForm.Client());
-        FForm.RegisterObject(Node.Name, image);
-        return SetProperties(
-                   Node,
-                   [&](const TFormAssignment& a, std::string& why) {
-                       if (a.Name == "Picture") {
-                           QPixmap picture;
-                           const bool ok = PictureOf(a, picture, why);
-                           if (ok) {
-                               image->SetPicture(picture);
-                           }
-                           return Result(ok);
-                       }
-                       if (a.Name == "OnClick") {
-                           return SetHandler(image->OnClick, a, why);
-                       }
-                       return SetControlProperty(image, a, why);
-                   },
-                   Error) &&
-               noChildren();
+    if (Class == nullptr) {
+        return Fail(Node.Line, "unknown object class '" + Node.ClassName + "'", Error);
     }
-    if (cls == "TCalculator") {
-        if (!onForm) {
-            return refuse();
-        }
-        auto* calculator = new TCalculator(FForm.Client());
-        FForm.RegisterObject(Node.Name, calculator);
-        calculator->BeginLoading();
-        FLoading.push_back(calculator);
-        return SetProperties(
-                   Node,
-                   [&](const TFormAssignment& a, std::string& why) {
-                       return SetCalculatorProperty(calculator, a, why);
-                   },
-                   Error) &&
-               noChildren();
+    if (Class->Place != ContainerClass.Holds) {
+        return Fail(Node.Line, "a " + Node.ClassName + " cannot be placed in a " + ContainerNode.ClassName, Error);
     }
-    if (cls == "TMemo") {
-        if (!onForm) {
-            return refuse();
-        }
-        auto* memo = new TMemo(FForm.Client());
-        FForm.RegisterObject(Node.Name, memo);
-        return SetProperties(
-                   Node,
-                   [&](const TFormAssignment& a, std::string& why) {
-                       if (a.Name == "Text") {
-                           QString text;
-                           const bool ok = StringOf(a, text, why);
-                           if (ok) {
-                               memo->setPlainText(text);
-                           }
-                           return Result(ok);
-                       }
-                       return SetControlProperty(memo, a, why);
-                   },
-                   Error) &&
-               noChildren();
+    QObject* Object = Class->Create(*this, Container);
+    FForm.RegisterObject(Node.Name, Object);
+    if (!SetProperties(Node, *Class, *Object, Error)) {
+        return false;
     }
-    if (cls == "TPopupMenu") {
-        if (!onForm) {
-            return refuse();
-        }
-        auto* menu = new TPopupMenu(&FForm);
-        FForm.RegisterObject(Node.Name, menu);
-        if (!SetProperties(
-                Node, [](const TFormAssignment&, std::string&) { return TApplied::Unknown; }, Error)) {
+    if (Class->Holds == TPlace::Nowhere && !Node.Children.empty()) {
+        return Fail(Node.Children.front().Line, "a " + Node.ClassName + " holds no objects", Error);
+    }
+    for (const TFormObject& Child : Node.Children) {
+        if (!CreateChild(Child, Node, *Class, *Object, Error)) {
             return false;
         }
-        for (const TFormObject& child : Node.Children) {
-            if (!CreateChild(child, cls, menu, Error)) {
-                return false;
-            }
-        }
-        return true;
     }
-    if (cls == "TMenuItem") {
-        auto* menu = qobject_cast<TPopupMenu*>(Container);
-        if (menu == nullptr) {
-            return refuse();
-        }
-        auto* item = new TMenuItem(menu);
-        menu->addAction(item);
-        FForm.RegisterObject(Node.Name, item);
-        return SetProperties(
-                   Node,
-                   [&](const TFormAssignment& a, std::string& why) {
-                       if (a.Name == "Caption") {
-                           QString caption;
-                           const bool ok = StringOf(a, caption, why);
-                           if (ok) {
-                               item->SetCaption(caption);
-                           }
-                           return Result(ok);
-                       }
-                       if (a.Name == "OnClick") {
-                           return SetHandler(item->OnClick, a, why);
-                       }
-                       return TApplied::Unknown;
-                   },
-                   Error) &&
-               noChildren();
-    }
-    if (cls == "TRunOnce") {
-        if (!onForm) {
-            return refuse();
-        }
-        auto* guard = new TRunOnce(&FForm);
-        FForm.RegisterObject(Node.Name, guard);
-        TF1* form = &FForm;
-        guard->OnComeForward = [form](QObject*) { form->BringForward(); };
-        return SetProperties(
-                   Node,
-                   [&](const TFormAssignment& a, std::string& why) {
-                       if (a.Name == "RestorePrevInst") {
-                           return Result(BooleanOf(a, guard->RestorePrevInst, why));
-                       }
-                       if (a.Name == "Terminate") {
-                           return Result(BooleanOf(a, guard->Terminate, why));
-                       }
-                       if (a.Name == "ShowMessage") {
-                           return Result(BooleanOf(a, guard->ShowMessage, why));
-                       }
-                       if (a.Name == "MessageText") {
-                           return Result(StringOf(a, guard->MessageText, why));
-                       }
-                       if (a.Name == "OnExists") {
-                           return SetHandler(guard->OnExists, a, why);
-                       }
-                       return TApplied::Unknown;
-                   },
-                   Error) &&
-               noChildren();
-    }
-    return Fail(Node.Line, "unknown object class '" + cls + "'", Error);
+    return true;
 }
 
 bool TLoader::Load(const TFormObject& Root, TFormError& Error) {
-    if (Root.ClassName != "TF1") {
+    if (!SameName(Root.ClassName, FormClass.ClassName)) {
         return Fail(Root.Line, "the main form must be of class TF1, not '" + Root.ClassName + "'", Error);
     }
     FForm.setObjectName(QString::fromStdString(Root.Name));
-    bool ok = SetProperties(
-        Root, [this](const TFormAssignment& a, std::string& why) { return SetFormProperty(a, why); }, Error);
-    for (std::size_t i = 0; ok && i < Root.Children.size(); ++i) {
-        ok = CreateChild(Root.Children[i], Root.ClassName, &FForm, Error);
+    bool Ok = SetProperties(Root, FormClass, FForm, Error);
+    for (std::size_t I = 0; Ok && I < Root.Children.size(); ++I) {
+        Ok = CreateChild(Root.Children[I], Root, FormClass, FForm, Error);
     }
-    for (std::size_t i = 0; ok && i < FFixups.size(); ++i) {
-        const TFixup& fixup = FFixups[i];
-        QObject* target = FForm.FindObject(fixup.Target);
-        std::string why = "no object of that name";
-        if (target == nullptr || !fixup.Apply(target, why)) {
-            ok = Fail(fixup.Line, "bad value " + fixup.Target + " for " + fixup.PropertyName + ": " + why, Error);
+    for (std::size_t I = 0; Ok && I < FFixups.size(); ++I) {
+        const TFixup& Fixup = FFixups[I];
+        QObject* Target = FForm.FindObject(Fixup.Target);
+        std::string Why = "no object of that name";
+        if (Target == nullptr || !Fixup.Apply(*Target, Why)) {
+            Ok = Fail(Fixup.Line, "bad value " + Fixup.Target + " for " + Fixup.PropertyName + ": " + Why, Error);
         }
     }
     // Loading ends for every calculator that began it, also when the description was refused.
-    for (TCalculator* calculator : FLoading) {
-        calculator->EndLoading();
+    for (TCalculator* Calculator : FLoading) {
+        Calculator->EndLoading();
     }
-    if (ok) {
+    if (Ok) {
         FForm.ApplyLayout();
     }
-    return ok;
+    return Ok;
 }
 
 } // namespace
 
 std::unique_ptr<TF1> LoadMainForm(std::string_view Description, std::string& Error) {
-    TFormObject root;
-    TFormError error;
-    if (!ParseFormDescription(Description, root, error)) {
-        Error = error.Text();
+    TFormObject Root;
+    TFormError ParseError;
+    if (!ParseFormDescription(Description, Root, ParseError)) {
+        Error = ParseError.Text();
         return nullptr;
     }
-    auto form = std::make_unique<TF1>();
-    TLoader loader(*form);
-    if (!loader.Load(root, error)) {
-        Error = error.Text();
+    auto Form = std::make_unique<TF1>();
+    TLoader Loader(*Form);
+    if (!Loader.Load(Root, ParseError)) {
+        Error = ParseError.Text();
         return nullptr;
     }
-    return form;
+    return Form;
 }
 
 } // namespace numvane

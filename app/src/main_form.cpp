@@ -79,9 +79,9 @@ TNotifyEvent TF1::HandlerByName(std::string_view Name) {
         {"Image2DblClick", &TF1::Image2DblClick},
         {"VisitWebSite1Click", &TF1::VisitWebSite1Click},
     };
-    for (const auto& [name, handler] : handlers) {
-        if (name == Name) {
-            return [this, handler](QObject* Sender) { (this->*handler)(Sender); };
+    for (const auto& [HandlerName, Handler] : handlers) {
+        if (SameName(HandlerName, Name)) {
+            return [this, Handler](QObject* Sender) { (this->*Handler)(Sender); };
         }
     }
     return {};

@@ -1,5 +1,7 @@
 #include "app/pictures.h"
 
+#include "control/form_value.h"
+
 #include <QImage>
 #include <cstdint>
 #include <utility>
@@ -46,11 +48,11 @@ QPixmap NumvaneIconPicture() {
 }
 
 bool PictureByName(std::string_view Name, QPixmap& Picture) {
-    if (Name == "CaptionGlyph") {
+    if (SameName(Name, "CaptionGlyph")) {
         Picture = CaptionGlyphPicture();
-    } else if (Name == "ClosePicture") {
+    } else if (SameName(Name, "ClosePicture")) {
         Picture = ClosePicture();
-    } else if (Name == "NumvaneIcon") {
+    } else if (SameName(Name, "NumvaneIcon")) {
         Picture = NumvaneIconPicture();
     } else {
         return false;

@@ -214,7 +214,8 @@ TEST_F(MainFormTest, RefusesBadDescriptionsNamingTheLine) {
         {"unknown menu item property", "      Caption = '-'", "      Text = '-'", "unknown property 'Text'"},
         {"unknown guard property", "    ShowMessage = False", "    ShowDialog = False", "unknown property"},
         {"unknown font member", "  Font.Height = -11", "  Font.Weight = -11", "unknown property"},
-        {"unknown colour member", "    Colors.Display = clWhite", "    Colors.Screen = clWhite", "bad value"},
+        {"unknown colour member", "    Colors.Display = clWhite", "    Colors.Screen = clWhite",
+         "unknown property 'Colors.Screen' of TCalculator"},
         {"unknown enumeration value", "    Align = alTop", "    Align = alUpper", "bad value alUpper"},
         {"unknown colour", "  Color = clBlack", "  Color = clPlaid", "bad value clPlaid"},
         {"integer as text", "  BorderWidth = 2", "  BorderWidth = '2'", "integer is expected"},
@@ -246,6 +247,106 @@ TEST_F(MainFormTest, RefusesBadDescriptionsNamingTheLine) {
         EXPECT_EQ(error.rfind(std::string(prefix, end + 1), 0), 0u) << error;
         EXPECT_NE(error.find(c.Fragment), std::string::npos) << error;
     }
+}
+
+// The form's font and the calculator's font take their members from the same rows: a line is accepted or refused
+// alike under either object, and an accepted line changes the same attribute to the same value.
+TEST_F(MainFormTest, AFontLineMeansTheSameUnderTheFormAndUnderTheCalculator) {
+    struct Case {
+        const char* Name;
+        const char* Line;
+        const char* Refusal; // nullptr when accepted
+        const char* Change;  // what an accepted line changes
+    };
+    const Case Cases[] = {
+        {"quoted name", "Font.Name = 'Arial'", nullptr, "Name Arial;"},
+        {"name without quotes", "Font.Name = Arial", "a quoted string is expected", nullptr},
+        {"empty name", "Font.Name = ''", "a font needs a name", nullptr},
+        {"member in another case", "font.HEIGHT = -12", nullptr, "Height -12;"},
+        {"height as a string", "Font.Height = '-12'", "an integer is expected", nullptr},
+        {"colour name in another case", "Font.Color = CLMAROON", nullptr, "Color clMaroon;"},
+        {"colour name the loader did not know", "Font.Color = clLtGray", nullptr, "Color clSilver;"},
+        {"colour as a hexadecimal number", "Font.Color = $000080FF", nullptr, "Color $000080FF;"},
+        {"styles", "Font.Style = [fsBold, FSITALIC]", nullptr, "Style [fsBold, fsItalic];"},
+        {"unknown style", "Font.Style = [fsHeavy]", "unknown set member 'fsHeavy'", nullptr},
+        {"character set, only checked", "Font.Charset = ANSI_CHARSET", nullptr, ""},
+        {"unknown character set", "Font.Charset = KLINGON_CHARSET", "unknown value", nullptr},
+        {"unknown member", "Font.Weight = 700", "unknown property 'Font.Weight' of", nullptr},
+    };
+    // Each attribute a line changed, with its new value.
+    const auto Changes = [](const TFont& Before, const TFont& After) {
+        std::string Text;
+        Text += Before.Name() != After.Name() ? "Name " + After.Name() + ";" : "";
+        Text += Before.Height() != After.Height() ? "Height " + IntegerText(After.Height()) + ";" : "";
+        Text += Before.Color() != After.Color() ? "Color " + ColorToText(After.Color()) + ";" : "";
+        Text += Before.Style() != After.Style() ? "Style " + NamesText(FontStyleNames, After.Style()) + ";" : "";
+        return Text;
+    };
+    const auto Unchanged = LoadProgramForm();
+    ASSERT_NE(Unchanged, nullptr);
+    for (const Case& K : Cases) {
+        SCOPED_TRACE(K.Name);
+        int FormLine = 0;
+        int CalculatorLine = 0;
+        const std::string OnForm =
+            ReplaceFirst(MainFormDescription(), "  Font.Style = []", std::string("  ") + K.Line, FormLine);
+        const std::string OnCalculator =
+            ReplaceFirst(MainFormDescription(), "    Font.Style = []", std::string("    ") + K.Line, CalculatorLine);
+        ASSERT_GT(FormLine, 0);
+        ASSERT_GT(CalculatorLine, FormLine) << "the form's font comes first";
+        std::string FormError;
+        std::string CalculatorError;
+        const auto Form = LoadMainForm(OnForm, FormError);
+        const auto WithCalculator = LoadMainForm(OnCalculator, CalculatorError);
+        if (K.Refusal != nullptr) {
+            EXPECT_EQ(Form, nullptr);
+            EXPECT_EQ(WithCalculator, nullptr);
+            EXPECT_EQ(FormError.rfind("line " + IntegerText(FormLine) + ": ", 0), 0u) << FormError;
+            EXPECT_EQ(CalculatorError.rfind("line " + IntegerText(CalculatorLine) + ": ", 0), 0u) << CalculatorError;
+            EXPECT_NE(FormError.find(K.Refusal), std::string::npos) << FormError;
+            EXPECT_NE(CalculatorError.find(K.Refusal), std::string::npos) << CalculatorError;
+            continue;
+        }
+        ASSERT_NE(Form, nullptr) << FormError;
+        ASSERT_NE(WithCalculator, nullptr) << CalculatorError;
+        EXPECT_EQ(Changes(Unchanged->Font, Form->Font), K.Change);
+        EXPECT_EQ(Changes(Unchanged->Calculator1()->Font(), WithCalculator->Calculator1()->Font()), K.Change);
+    }
+}
+
+// Names follow one case rule in every place a description names something (keywords, classes, objects, properties,
+// colours, enumerations, handlers, pictures); only strings keep their case.
+TEST_F(MainFormTest, TheDescriptionReadsTheSameWithEveryNameInCapitals) {
+    std::string Shouted = MainFormDescription();
+    bool InString = false;
+    for (char& Character : Shouted) {
+        InString = Character == '\'' ? !InString : InString;
+        if (!InString && Character >= 'a' && Character <= 'z') {
+            Character = static_cast<char>(Character - 'a' + 'A');
+        }
+    }
+    ASSERT_NE(Shouted.find("OBJECT CALCULATOR1: TCALCULATOR"), std::string::npos);
+    std::string Error;
+    const auto Form = LoadMainForm(Shouted, Error);
+    ASSERT_NE(Form, nullptr) << Error;
+    EXPECT_EQ(Form->Caption, QStringLiteral("  Numvane"));
+    EXPECT_EQ(Form->BorderStyle, TFormBorderStyle::bsNone);
+    EXPECT_EQ(Form->FormStyle, TFormStyle::fsStayOnTop);
+    EXPECT_EQ(Form->ActiveControl, Form->Calculator1());
+    ASSERT_NE(Form->CaptionStrip1(), nullptr);
+    EXPECT_EQ(Form->CaptionStrip1()->Glyph().size(), QSize(196, 33));
+    EXPECT_TRUE(Form->CaptionStrip1()->FormDrag());
+    ASSERT_NE(Form->Image1(), nullptr);
+    EXPECT_TRUE(static_cast<bool>(Form->Image1()->OnClick));
+    TCalculator* Calculator = Form->Calculator1();
+    ASSERT_NE(Calculator, nullptr);
+    EXPECT_EQ(Calculator->Options(), (TCalculatorOptions{coShowMemoryButtons, coShowClearTapeButton, coShowTape}));
+    EXPECT_EQ(Calculator->Colors().ColorScheme(), cscalcPlain);
+    EXPECT_EQ(Calculator->Font().Color(), clNavy);
+    EXPECT_EQ(Calculator->TapeFont().Name(), "Courier New");
+    EXPECT_EQ(Calculator->PopupMenu(), Form->PopupMenu1());
+    ASSERT_NE(Form->RunOnce1(), nullptr);
+    EXPECT_TRUE(Form->RunOnce1()->RestorePrevInst);
 }
 
 TEST_F(MainFormTest, CopyTapeOnANewTapeCopiesThirtyEmptyLines) {

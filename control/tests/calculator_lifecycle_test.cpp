@@ -49,13 +49,13 @@ TEST_F(CalculatorLifecycleTest, CreationGivesTheDefaultsAndNoWindow) {
         {"TapeHeight", "46"},
         {"Decimals", "2"},
         {"MaxPaperCount", "9999"},
-        {"TapeSeparatorChar", "_"},
+        {"TapeSeparatorChar", "'_'"},
         {"Options", "[coShowItemCount, coShowMemoryButtons]"},
         {"BorderStyle", "bsNone"},
         {"TabStop", "True"},
         {"Visible", "True"},
         {"Ctl3D", "True"},
-        {"TapeFont.Name", "Courier New"},
+        {"TapeFont.Name", "'Courier New'"},
         {"Colors.ColorScheme", "cscalcCustom"},
     };
     for (const auto& [Name, Value] : Expected) {
@@ -307,7 +307,7 @@ TEST_F(CalculatorLifecycleTest, PropertiesByNameRejectBadInputAndChangeNothing) 
 TEST_F(CalculatorLifecycleTest, PropertiesByNameReadBackAsWritten) {
     const std::pair<std::string_view, std::string_view> Cases[] = {
         {"Options", "[coShowItemCount, coShowTape, coShowSeparatePercent]"},
-        {"TapeSeparatorChar", "="},
+        {"TapeSeparatorChar", "'='"},
         {"TapeSeparatorChar", "#9"},
         {"Font.Style", "[fsBold, fsItalic]"},
         {"Font.Color", "clRed"},
@@ -329,6 +329,38 @@ TEST_F(CalculatorLifecycleTest, PropertiesByNameReadBackAsWritten) {
     ASSERT_TRUE(C->SetPropertyByName("TapeSeparatorChar", "'*'", Error)) << Error;
     EXPECT_EQ(C->TapeSeparatorChar(), '*');
     EXPECT_TRUE(C->Core().Engine().FPercentApart) << "coShowSeparatePercent reaches the engine";
+}
+
+// The names, the writers and the readers are one table: every published name, and every member of a property set
+// member by member, reads by name and takes back what it read. Events and the parts as a whole are not read.
+TEST_F(CalculatorLifecycleTest, EveryPublishedNameReadsAndTakesBackItsValue) {
+    const auto Names = TCalculator::PropertyNames();
+    ASSERT_GE(Names.size(), 20u);
+    EXPECT_EQ(Names[0], "Name");
+    EXPECT_EQ(Names[19], "Decimals");
+    EXPECT_EQ(Names[Names.size() - 1], "OnStartDrag");
+    std::vector<std::string> All(Names.begin(), Names.end());
+    for (const char* Part : {"Font", "TapeFont"}) {
+        for (const auto& Member : FontProperties) {
+            All.push_back(std::string(Part) + "." + std::string(Member.Name));
+        }
+    }
+    for (const std::string_view Member : TCalcColors::PropertyNames) {
+        All.push_back("Colors." + std::string(Member));
+    }
+    const THosted C = THosted::Create();
+    for (const std::string& Name : All) {
+        SCOPED_TRACE(Name);
+        std::string Value;
+        std::string Error;
+        const bool Read = C->GetPropertyByName(Name, Value, Error);
+        const bool Event = Name.starts_with("On") && Name != "OnMouseWheel";
+        const bool Part = Name == "Font" || Name == "TapeFont" || Name == "Colors";
+        EXPECT_EQ(Read, !Event && !Part) << Error;
+        if (Read && !Value.empty()) {
+            EXPECT_TRUE(C->SetPropertyByName(Name, Value, Error)) << Value << ": " << Error;
+        }
+    }
 }
 
 // The display panel follows the tape font until the list exists; from then on only while the tape is

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/form_components.h"
+#include "control/form_value.h"
 #include "core/color.h"
 #include "platform/font.h"
 
@@ -19,7 +20,6 @@ namespace numvane {
 class TCalculator;
 class TCaptionStrip;
 
-enum class TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog };
 enum class TFormStyle { fsNormal, fsStayOnTop };
 enum class TFormPosition { poDesigned, poDefault, poScreenCenter, poDesktopCenter };
 enum class TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
@@ -55,7 +55,8 @@ public:
     // The parent of the form's controls.
     QWidget* Client() const { return FClient; }
 
-    // The objects by the names the description gives them; nullptr when absent or of another class.
+    // The objects by the names the description gives them (the case rule of names applies); nullptr when absent
+    // or of another class.
     QObject* FindObject(std::string_view Name) const;
     TCalculator* Calculator1() const;
     TMemo* Memo1() const;
@@ -94,7 +95,7 @@ protected:
 
 private:
     QWidget* FClient = nullptr;
-    std::map<std::string, QObject*, std::less<>> FObjects;
+    std::map<std::string, QObject*, TNameLess> FObjects;
     std::vector<std::pair<QWidget*, TAlign>> FAligned;
     std::vector<std::pair<QWidget*, std::int32_t>> FTabOrders;
 };

@@ -12,7 +12,8 @@ QPixmap ClosePicture();
 // The program's icon, 32 x 32: a printing calculator with a paper roll.
 QPixmap NumvaneIconPicture();
 
-// The picture a form description names (CaptionGlyph, ClosePicture, NumvaneIcon); false for another name.
+// The picture a form description names (CaptionGlyph, ClosePicture, NumvaneIcon, under the case rule of names);
+// false for another name.
 bool PictureByName(std::string_view Name, QPixmap& Picture);
 
 } // namespace numvane

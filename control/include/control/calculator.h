@@ -1,7 +1,9 @@
 #pragma once
 
 #include "control/colors.h"
+#include "control/form_value.h"
 #include "control/layout.h"
+#include "control/property_table.h"
 #include "core/buttons.h"
 #include "core/calculator_core.h"
 #include "core/calculator_host.h"
@@ -124,15 +126,17 @@ public:
     TMouseEvent OnMouseDown;
     TMouseEvent OnMouseUp;
 
-    // --- Properties by name, values as text (as a form description writes them)
-    // Sets one property, sub-properties dotted ("Font.Height", "Colors.Display"), sets bracketed
-    // ("[coShowTape, coShowMemoryButtons]"). False with a message for an unknown name or a bad value;
-    // nothing changes then.
+    // --- Properties by name: one table in published order, values as a form description writes them
+    // Sets one property; sub-properties dotted ("Font.Height", "Colors.Display"). Unknown for a name the
+    // calculator does not publish, Refused with the reason in Error for a value it refuses; nothing changes then.
+    TPropertyResult SetProperty(std::string_view Name, const TFormValue& Value, std::string& Error);
+    // SetProperty from text: "2", "'Courier New'", "[coShowTape, coShowMemoryButtons]" (blanks around the name and
+    // the value ignored). False with a message for an unknown name, unreadable text or a refused value.
     bool SetPropertyByName(std::string_view Name, std::string_view Value, std::string& Error);
-    // The value as SetPropertyByName takes it; false with a message for an unknown name.
+    // The value as SetPropertyByName takes it; false with a message for an unknown name or an event.
     bool GetPropertyByName(std::string_view Name, std::string& Value, std::string& Error) const;
     // The published property names, in published order (sub-properties not listed).
-    static const std::vector<std::string_view>& PropertyNames();
+    static TNameColumn<TCustomCalculator> PropertyNames();
 
     // --- Operations for the shell
     // One press, from any source.
@@ -237,8 +241,6 @@ private:
     void Construct();
     // The cell hit by a client point: the first visible one containing it, else cbtNone.
     TCalculatorButton ButtonAt(QPoint ClientPoint) const;
-    bool SetFontProperty(TFont& Font, std::string_view Name, std::string_view Value, std::string& Error);
-    static bool GetFontProperty(const TFont& Font, std::string_view Name, std::string& Value);
     void AddPending(const QRegion& Region);
 
     bool FPopup = false;
@@ -259,7 +261,10 @@ private:
     TFont FTapeFont;
     QMenu* FPopupMenu = nullptr;
     std::string FPopupMenuName;
-    std::vector<std::pair<std::string, std::string>> FStoredProperties;
+    // Platform properties kept as given and read back as set (the shell arranges the control itself).
+    std::vector<std::pair<std::string_view, TFormValue>> FStoredProperties;
+    // The table of properties by name (calculator_properties.cpp).
+    friend struct TCalculatorProperties;
     TCalcButtonCells FCells{};
     bool FFlatBorder = false;
     bool FClientEdge = false;

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "control/property_table.h"
 #include "core/color.h"
 
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -84,12 +84,11 @@ public:
     // receiving set never notifies the source's owner.
     void Assign(const TCalcColors& Source);
 
-    // Published properties by name for the form loader: "ColorScheme" then the eight colours in order.
-    static constexpr std::array<std::string_view, 9> PropertyNames = {
-        "ColorScheme",     "DisabledMemoryButtons", "Display",       "DisplayTextColor", "EditButtons",
-        "FunctionButtons", "MemoryButtons",         "NumberButtons", "OperatorButtons"};
-    // Sets a property from its text ("clNavy", "$00FF0000", "8388608", "cscalcPlain") through its setter.
-    // False, with nothing changed, for an unknown name or a value that does not read.
+    // Published properties by name, in the order a stored form sets them: "ColorScheme", then the eight colours.
+    static TPropertyTable<TCalcColors> Properties();
+    static const TNameColumn<TCalcColors> PropertyNames;
+    // Sets a property from its text ("clNavy", "$00FF0000", "8388608", "cscalcPlain"; blanks around ignored)
+    // through its setter. False, with nothing changed, for an unknown name or a value that does not read.
     bool SetByName(std::string_view Name, std::string_view ValueText);
     // A property's value as text (colour names where one exists, else "$00BBGGRR"); empty for an unknown
     // name.
@@ -103,12 +102,7 @@ private:
     TCalcColorScheme FColorScheme = cscalcCustom;
 };
 
-// A colour from its text: a colour name ("clNavy", "clBtnFace"), "$" and hexadecimal digits, or a decimal
-// number (negative numbers are the 32-bit pattern, as system colours are stored). Nothing for other text.
-std::optional<TColor> ColorFromText(std::string_view Text);
-// A colour as text: its name where it has one, else "$" and eight hexadecimal digits.
-std::string ColorToText(TColor Color);
-std::optional<TCalcColorScheme> ColorSchemeFromText(std::string_view Text);
+// The scheme's name ("cscalcPlain"); empty for a value outside the enumeration.
 std::string_view ColorSchemeName(TCalcColorScheme Scheme);
 
 } // namespace numvane

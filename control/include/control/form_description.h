@@ -1,28 +1,15 @@
 #pragma once
 
-#include <cstdint>
+// The form description as a document: objects with their assignments and nested objects, each with the
+// line it stands on. Values follow the grammar of form_value.h. Free of Qt.
+
+#include "control/form_value.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace numvane {
-
-// One value as a form description writes it: 12, -16, 'text' (a quote doubled inside), an identifier
-// (clNavy, True, Calculator1, Image2DblClick) or a set of identifiers in brackets ([coShowTape, fsBold], []).
-struct TFormValue {
-    enum class TKind { Integer, String, Identifier, Set };
-
-    TKind Kind = TKind::Identifier;
-    std::int32_t Integer = 0;
-    // The string's characters, or the identifier.
-    std::string Text;
-    // A set's members in the order written.
-    std::vector<std::string> Members;
-
-    // The value as a description writes it, which is also how a setter by name takes it: the number, the
-    // string quoted (quotes inside doubled), the identifier, or the set as "[a, b]".
-    std::string AsText() const;
-};
 
 // "Name = value" on one line; Name may be dotted (Font.Height, Colors.Display).
 struct TFormAssignment {
@@ -50,7 +37,8 @@ struct TFormError {
 };
 
 // Reads a description: exactly one top-level object, assignments before nested objects, blank lines and
-// lines starting with '#' ignored. False with Error naming the first offending line.
+// lines starting with '#' ignored; the keywords "object" and "end" follow the case rule of names. False with
+// Error naming the first offending line.
 bool ParseFormDescription(std::string_view Text, TFormObject& Root, TFormError& Error);
 
 } // namespace numvane

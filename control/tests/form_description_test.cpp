@@ -1,4 +1,4 @@
-#include "app/form_description.h"
+#include "control/form_description.h"
 
 #include <charconv>
 #include <gtest/gtest.h>
