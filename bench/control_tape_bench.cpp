@@ -52,7 +52,7 @@ TCalculator& CalculatorWithLines(std::int64_t Lines) {
             {"Height", "409"},
             {"Ctl3D", "False"},
             {"Font.Color", "clNavy"},
-            {"TapeFont.Name", "Courier New"},
+            {"TapeFont.Name", "'Courier New'"},
             {"TapeFont.Height", "-16"},
             {"Colors.ColorScheme", "cscalcPlain"},
             {"TapeHeight", "261"},
