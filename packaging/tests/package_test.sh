@@ -136,7 +136,11 @@ install_step() {
         source "$source_dir/app/tests/e2e/e2e_lib.sh"
         start_x
         start_numvane menu
-        wait_window "$LAST_PID" >/dev/null || fail "the menu entry's program showed no window"
+        window=$(wait_window "$LAST_PID") || fail "the menu entry's program showed no window"
+        # The task bar ties the window to its entry by the window's class.
+        wm_class=$(sed -n 's/^StartupWMClass=//p' "$entry")
+        xprop -id "$window" WM_CLASS | grep -q ", \"$wm_class\"$" ||
+            fail "the window's class is not StartupWMClass=$wm_class: $(xprop -id "$window" WM_CLASS)"
     ) || status=$?
     case $status in
     0) ;;
