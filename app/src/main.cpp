@@ -1,10 +1,12 @@
 // The program: one borderless calculator window, on top, of which only one copy runs per session.
+#include "app/command_line.h"
 #include "app/main_form.h"
 #include "app/settings.h"
 #include "platform/font_substitutions.h"
 
 #include <QApplication>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 namespace {
@@ -18,6 +20,11 @@ void Complain(const std::string& Text) {
 
 int main(int argc, char** argv) {
     using namespace numvane;
+
+    // Answered before Qt starts, so they need no display and never touch the single-instance lock.
+    if (const std::optional<int> Status = AnswerCommandLine(argc, argv)) {
+        return *Status;
+    }
 
     QApplication application(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(ApplicationTitle));
