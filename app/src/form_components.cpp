@@ -133,6 +133,7 @@ TRunOnceResult TRunOnce::Check(const QString& Title, const QString& Directory) {
         // A copy that could not open its channel still holds the lock: it runs, and a later start ends
         // quietly without reaching it.
         FErrorText = FInstance->ErrorText();
+        FGuarded = true;
         connect(FInstance.get(), &TSingleInstance::ComeForwardRequested, this, [this] {
             if (OnComeForward) {
                 OnComeForward(this);
@@ -153,8 +154,9 @@ TRunOnceResult TRunOnce::Check(const QString& Title, const QString& Directory) {
     case TInstanceClaim::Failed:
         break;
     }
+    // Better a second copy than no calculator: the program runs, and says that it is unguarded.
     FErrorText = FInstance->ErrorText();
-    return TRunOnceResult::Failed;
+    return TRunOnceResult::RunUnguarded;
 }
 
 } // namespace numvane

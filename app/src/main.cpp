@@ -48,13 +48,15 @@ int main(int argc, char** argv) {
                 Complain(guard->ErrorText().toStdString() + " (a second start cannot bring this window forward)");
             }
             break;
+        case TRunOnceResult::RunUnguarded:
+            Complain("running without the single-instance guard: " + guard->ErrorText().toStdString());
+            break;
         case TRunOnceResult::End:
             return 0;
-        case TRunOnceResult::Failed:
-            Complain(guard->ErrorText().toStdString());
-            return 1;
         }
     }
+    // A kept tape may write its journal only in a guarded run (RunOnce1()->Guarded()): unguarded copies could
+    // write one journal at once.
 
     form->ShowForm();
     return QApplication::exec();

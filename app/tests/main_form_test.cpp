@@ -478,17 +478,22 @@ TEST_F(MainFormTest, SecondCopyEndsAndBringsTheFirstForward) {
     int forward = 0;
     first->RunOnce1()->OnComeForward = [&](QObject*) { ++forward; };
 
+    EXPECT_FALSE(first->RunOnce1()->Guarded());
     EXPECT_EQ(first->RunOnce1()->Check(QStringLiteral("Numvane"), dir.path()), TRunOnceResult::Run);
+    EXPECT_TRUE(first->RunOnce1()->Guarded());
     EXPECT_EQ(second->RunOnce1()->Check(QStringLiteral("Numvane"), dir.path()), TRunOnceResult::End);
+    EXPECT_FALSE(second->RunOnce1()->Guarded());
     for (int i = 0; i < 500 && forward == 0; ++i) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     EXPECT_EQ(forward, 1);
 
+    // Without any lock the program still runs, and knows that it is unguarded.
     TRunOnce nowhere;
     EXPECT_EQ(nowhere.Check(QStringLiteral("Numvane"), dir.path() + QStringLiteral("/missing")),
-              TRunOnceResult::Failed);
+              TRunOnceResult::RunUnguarded);
     EXPECT_FALSE(nowhere.ErrorText().isEmpty());
+    EXPECT_FALSE(nowhere.Guarded());
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QSocketNotifier>
 #include <QThread>
 #include <QTimer>
@@ -34,26 +35,115 @@ QString ErrnoText(int Error) {
     return qt_error_string(Error);
 }
 
-// A directory fit to hold the lock: a real directory (not a link) of ours that nobody else may enter.
-bool IsPrivateDirectory(const QString& Path, QString* Why) {
-    struct stat info {};
-    if (::lstat(QFile::encodeName(Path).constData(), &info) != 0) {
+// One folder on the way to the lock: a real directory (not a link) of Uid. Links are not followed, so nobody
+// can point the lock elsewhere. Mode, when given, receives the folder's permission bits.
+bool IsOwnDirectory(const QString& Path, uint Uid, QString* Why, mode_t* Mode = nullptr) {
+    struct stat Info {};
+    if (::lstat(QFile::encodeName(Path).constData(), &Info) != 0) {
         *Why = QStringLiteral("%1: %2").arg(Path, ErrnoText(errno));
         return false;
     }
-    if (!S_ISDIR(info.st_mode)) {
+    if (S_ISLNK(Info.st_mode)) {
+        *Why = QStringLiteral("%1 is a symbolic link").arg(Path);
+        return false;
+    }
+    if (!S_ISDIR(Info.st_mode)) {
         *Why = QStringLiteral("%1 is not a directory").arg(Path);
         return false;
     }
-    if (info.st_uid != ::geteuid()) {
+    if (Info.st_uid != Uid) {
         *Why = QStringLiteral("%1 belongs to another user").arg(Path);
         return false;
     }
-    if ((info.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
+    if (Mode != nullptr) {
+        *Mode = Info.st_mode & (S_IRWXU | S_IRWXG | S_IRWXO);
+    }
+    return true;
+}
+
+// A folder fit to hold the lock: a real 0700 directory of Uid. It is never chmod-ed: a folder with other
+// permissions is the user's choice, or not ours, and is skipped.
+bool IsPrivateDirectory(const QString& Path, uint Uid, QString* Why) {
+    mode_t Mode = 0;
+    if (!IsOwnDirectory(Path, Uid, Why, &Mode)) {
+        return false;
+    }
+    if ((Mode & (S_IRWXG | S_IRWXO)) != 0) {
         *Why = QStringLiteral("%1 is open to other users").arg(Path);
         return false;
     }
+    if (Mode != S_IRWXU) {
+        *Why = QStringLiteral("%1 has mode %2, not 0700").arg(Path, QString::number(Mode, 8));
+        return false;
+    }
     return true;
+}
+
+// Makes Path with mode 0700 when it is missing, then checks it is a real directory of Uid. What stands there
+// already, whoever made it, is left as it is.
+bool EnsureOwnDirectory(const QString& Path, uint Uid, QString* Why) {
+    const QByteArray Native = QFile::encodeName(Path);
+    if (::mkdir(Native.constData(), S_IRWXU) == 0) {
+        // Ours and new: make it 0700 whatever the umask took away.
+        static_cast<void>(::chmod(Native.constData(), S_IRWXU));
+    } else if (errno != EEXIST) {
+        *Why = QStringLiteral("cannot create %1: %2").arg(Path, ErrnoText(errno));
+        return false;
+    }
+    return IsOwnDirectory(Path, Uid, Why);
+}
+
+// Base must already be a directory (links followed); with MustBeOurs it must also belong to Uid.
+bool IsBaseDirectory(const QString& Base, uint Uid, bool MustBeOurs, QString* Why) {
+    struct stat Info {};
+    if (::stat(QFile::encodeName(Base).constData(), &Info) != 0) {
+        *Why = QStringLiteral("%1: %2").arg(Base, ErrnoText(errno));
+        return false;
+    }
+    if (!S_ISDIR(Info.st_mode)) {
+        *Why = QStringLiteral("%1 is not a directory").arg(Base);
+        return false;
+    }
+    if (MustBeOurs && Info.st_uid != Uid) {
+        *Why = QStringLiteral("%1 belongs to another user").arg(Base);
+        return false;
+    }
+    return true;
+}
+
+// Makes the folders of Path below Base, each a real 0700 directory of Uid, and checks the last is private.
+bool MakePrivateBelow(const QString& Base, const QString& Path, uint Uid, QString* Why) {
+    const QString Relative = QDir(Base).relativeFilePath(Path);
+    if (Relative.isEmpty() || Relative == QStringLiteral(".") || Relative.startsWith(QStringLiteral("..")) ||
+        QDir::isAbsolutePath(Relative)) {
+        *Why = QStringLiteral("%1 is not below %2").arg(Path, Base);
+        return false;
+    }
+    QString Step = Base;
+    for (const QString& Part : Relative.split(u'/', Qt::SkipEmptyParts)) {
+        Step = Step.endsWith(u'/') ? Step + Part : Step + u'/' + Part;
+        if (!EnsureOwnDirectory(Step, Uid, Why)) {
+            return false;
+        }
+    }
+    return IsPrivateDirectory(Path, Uid, Why);
+}
+
+bool IsUsable(const TLockFolderCandidate& Candidate, uint Uid, QString* Why) {
+    switch (Candidate.Kind) {
+    case TLockFolderKind::Runtime:
+    case TLockFolderKind::RunUser:
+        return IsPrivateDirectory(Candidate.Path, Uid, Why);
+    case TLockFolderKind::State:
+        // The user's own home or state home: folders are made only in a folder of the user's.
+        return IsBaseDirectory(Candidate.Base, Uid, true, Why) &&
+               MakePrivateBelow(Candidate.Base, Candidate.Path, Uid, Why);
+    case TLockFolderKind::Temp:
+        // The shared temporary folder belongs to root; what another user left at our name is skipped.
+        return IsBaseDirectory(Candidate.Base, Uid, false, Why) &&
+               MakePrivateBelow(Candidate.Base, Candidate.Path, Uid, Why);
+    }
+    return false;
 }
 
 // The socket address of Path; false when the path does not fit an address.
@@ -144,7 +234,11 @@ private:
 } // namespace
 
 TSingleInstance::TSingleInstance(const QString& Name, const QString& Directory, QObject* Parent)
-    : QObject(Parent), FName(SafeName(Name)), FDirectory(Directory) {}
+    : QObject(Parent), FName(SafeName(Name)), FDirectory(Directory) {
+    FResumeTimer.setSingleShot(true);
+    FResumeTimer.setInterval(AcceptPauseMilliseconds);
+    connect(&FResumeTimer, &QTimer::timeout, this, &TSingleInstance::ResumeAccepting);
+}
 
 TSingleInstance::~TSingleInstance() {
     // The socket goes before the lock, so that no copy finds a socket without a holder behind it.
@@ -155,23 +249,69 @@ TSingleInstance::~TSingleInstance() {
     }
 }
 
-QString TSingleInstance::RuntimeDirectory(const QString& Name, QString* Error) {
-    QString why;
-    const QString xdg = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!xdg.isEmpty() && QDir::isAbsolutePath(xdg) && IsPrivateDirectory(xdg, &why)) {
-        return xdg;
+TLockFolderEnvironment TLockFolderEnvironment::FromProcess() {
+    TLockFolderEnvironment Environment;
+    Environment.RuntimeDir = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    Environment.StateHome = qEnvironmentVariable("XDG_STATE_HOME");
+    Environment.Home = qEnvironmentVariable("HOME");
+    Environment.Uid = ::geteuid();
+    return Environment;
+}
+
+std::vector<TLockFolderCandidate> LockFolderCandidates(const TLockFolderEnvironment& Environment, const QString& Name) {
+    std::vector<TLockFolderCandidate> Candidates;
+    const auto Add = [&Candidates](TLockFolderKind Kind, const QString& Path, const QString& Base) {
+        if (Path.isEmpty() || !QDir::isAbsolutePath(Path)) {
+            return;
+        }
+        const QString Clean = QDir::cleanPath(Path);
+        for (const TLockFolderCandidate& Known : Candidates) {
+            if (Known.Path == Clean) {
+                return;
+            }
+        }
+        Candidates.push_back({Kind, Clean, Base.isEmpty() ? QString() : QDir::cleanPath(Base)});
+    };
+    const QString Folder = SafeName(Name).toLower();
+    const QString Uid = QString::number(Environment.Uid);
+
+    Add(TLockFolderKind::Runtime, Environment.RuntimeDir, {});
+    if (QDir::isAbsolutePath(Environment.RunUserRoot)) {
+        Add(TLockFolderKind::RunUser, Environment.RunUserRoot + u'/' + Uid, {});
     }
-    const QString fallback = QStringLiteral("/tmp/%1-%2")
-                                 .arg(SafeName(Name).toLower(), QString::number(static_cast<qulonglong>(::geteuid())));
-    if (::mkdir(QFile::encodeName(fallback).constData(), S_IRWXU) != 0 && errno != EEXIST) {
-        *Error = QStringLiteral("cannot create %1: %2").arg(fallback, ErrnoText(errno));
-        return {};
+    const bool HasHome = !Environment.Home.isEmpty() && QDir::isAbsolutePath(Environment.Home);
+    const QString Home = HasHome ? QDir::cleanPath(Environment.Home) : QString();
+    if (!Environment.StateHome.isEmpty() && QDir::isAbsolutePath(Environment.StateHome)) {
+        // Missing folders are made from the home down when the state home lies in it, else from its parent.
+        const QString StateHome = QDir::cleanPath(Environment.StateHome);
+        const QString HomePrefix = Home.endsWith(u'/') ? Home : Home + u'/';
+        const bool InHome = HasHome && (StateHome == Home || StateHome.startsWith(HomePrefix));
+        Add(TLockFolderKind::State, StateHome + u'/' + Folder, InHome ? Home : QFileInfo(StateHome).path());
+    } else if (HasHome) {
+        Add(TLockFolderKind::State, Home + QStringLiteral("/.local/state/") + Folder, Home);
     }
-    if (!IsPrivateDirectory(fallback, &why)) {
-        *Error = why;
-        return {};
+    if (QDir::isAbsolutePath(Environment.TempRoot)) {
+        Add(TLockFolderKind::Temp, Environment.TempRoot + u'/' + Folder + u'-' + Uid, Environment.TempRoot);
     }
-    return fallback;
+    return Candidates;
+}
+
+QString PickLockFolder(const std::vector<TLockFolderCandidate>& Candidates, uint Uid, QString* Why) {
+    QStringList Skipped;
+    for (const TLockFolderCandidate& Candidate : Candidates) {
+        QString Reason;
+        if (IsUsable(Candidate, Uid, &Reason)) {
+            return Candidate.Path;
+        }
+        Skipped << Reason;
+    }
+    *Why = Skipped.isEmpty() ? QStringLiteral("no folder to try") : Skipped.join(QStringLiteral("; "));
+    return {};
+}
+
+QString TSingleInstance::LockFolder(const QString& Name, QString* Error) {
+    const TLockFolderEnvironment Environment = TLockFolderEnvironment::FromProcess();
+    return PickLockFolder(LockFolderCandidates(Environment, Name), Environment.Uid, Error);
 }
 
 TInstanceClaim TSingleInstance::Claim() {
@@ -183,9 +323,9 @@ TInstanceClaim TSingleInstance::Claim() {
 
     QString why;
     if (FDirectory.isEmpty()) {
-        FDirectory = RuntimeDirectory(FName, &why);
+        FDirectory = LockFolder(FName, &why);
         if (FDirectory.isEmpty()) {
-            FErrorText = QStringLiteral("no private directory for the single-instance lock: %1").arg(why);
+            FErrorText = QStringLiteral("no private folder for the single-instance lock: %1").arg(why);
             return FClaim;
         }
     }
@@ -254,11 +394,24 @@ void TSingleInstance::CloseChannel() {
     if (FListenFd < 0) {
         return;
     }
+    FResumeTimer.stop();
+    FAcceptPaused = false;
     delete FListenNotifier;
     FListenNotifier = nullptr;
     CloseDescriptor(FListenFd);
     FListenFd = -1;
     static_cast<void>(::unlink(QFile::encodeName(FSocketPath).constData()));
+}
+
+QString TSingleInstance::ErrorText() const {
+    // Paths come from the environment and may hold anything; the text stays one printable line.
+    QString Line = FErrorText;
+    for (QChar& Character : Line) {
+        if (Character.category() == QChar::Other_Control) {
+            Character = u'?';
+        }
+    }
+    return Line;
 }
 
 bool TSingleInstance::Listening() const {
@@ -267,36 +420,62 @@ bool TSingleInstance::Listening() const {
 
 void TSingleInstance::AcceptConnections() {
     for (;;) {
-        const int fd = ::accept4(FListenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-        if (fd < 0) {
-            if (errno == EINTR || errno == ECONNABORTED) {
+        ++FCounts.Accepts;
+        const int Fd = ::accept4(FListenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (Fd < 0) {
+            const int Error = errno;
+            if (Error == EINTR || Error == ECONNABORTED) {
                 continue;
             }
-            return; // nothing more waiting, or out of descriptors for now: the rest stay queued
+            // Out of descriptors or memory: the connection stays queued, so the notifier would fire again at
+            // once. Wait a moment instead of spinning; the peer's request is taken once there is room.
+            if (Error == EMFILE || Error == ENFILE || Error == ENOBUFS || Error == ENOMEM) {
+                PauseAccepting();
+            }
+            return; // nothing more waiting
         }
         // The directory already keeps others out; the peer's credentials make sure of it.
-        ucred peer{};
-        socklen_t size = sizeof(peer);
-        if (FOpenRequests >= MaxOpenRequests || ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 ||
-            peer.uid != ::geteuid()) {
-            CloseDescriptor(fd);
+        ucred Peer{};
+        socklen_t Size = sizeof(Peer);
+        if (FOpenRequests >= MaxOpenRequests || ::getsockopt(Fd, SOL_SOCKET, SO_PEERCRED, &Peer, &Size) != 0 ||
+            Peer.uid != ::geteuid()) {
+            CloseDescriptor(Fd);
             continue;
         }
         ++FOpenRequests;
-        auto* reader = new TRequestReader(fd, this, [this](bool Request) {
+        auto* Reader = new TRequestReader(Fd, this, [this](bool Request) {
             --FOpenRequests;
             if (Request) {
                 Q_EMIT ComeForwardRequested();
             }
         });
-        reader->Read();
+        Reader->Read();
     }
+}
+
+void TSingleInstance::PauseAccepting() {
+    if (FListenNotifier == nullptr || FAcceptPaused) {
+        return;
+    }
+    FListenNotifier->setEnabled(false);
+    FAcceptPaused = true;
+    ++FCounts.Pauses;
+    FResumeTimer.start();
+}
+
+void TSingleInstance::ResumeAccepting() {
+    if (FListenNotifier == nullptr || !FAcceptPaused) {
+        return;
+    }
+    FAcceptPaused = false;
+    ++FCounts.Resumes;
+    FListenNotifier->setEnabled(true);
 }
 
 bool TSingleInstance::RequestComeForward(int RetryMilliseconds) {
     if (FSocketPath.isEmpty()) {
         QString why;
-        const QString directory = FDirectory.isEmpty() ? RuntimeDirectory(FName, &why) : FDirectory;
+        const QString directory = FDirectory.isEmpty() ? LockFolder(FName, &why) : FDirectory;
         if (directory.isEmpty()) {
             return false;
         }

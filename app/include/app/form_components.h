@@ -89,9 +89,9 @@ public:
 
 // What the single-instance check decided.
 enum class TRunOnceResult {
-    Run,    // this is the one copy: go on
-    End,    // another copy runs and was asked to come forward: end quietly with status 0
-    Failed, // no lock could be made: ErrorText says why; end with a non-zero status
+    Run,          // this is the one copy: go on
+    RunUnguarded, // no lock could be had anywhere (ErrorText says why): go on, but other copies may run too
+    End,          // another copy runs and was asked to come forward: end quietly with status 0
 };
 
 // The single-instance guard: one copy per user session, named after the application title. The running copy
@@ -121,10 +121,14 @@ public:
     // objects are loaded; the lock is kept until this object goes.
     TRunOnceResult Check(const QString& Title, const QString& Directory = {});
     QString ErrorText() const { return FErrorText; }
+    // True once Check found this copy the only one and holds its lock; false before Check, in a second copy
+    // and in an unguarded run. What only one copy may write (a kept tape's journal) asks this first.
+    bool Guarded() const { return FGuarded; }
 
 private:
     std::unique_ptr<TSingleInstance> FInstance;
     QString FErrorText;
+    bool FGuarded = false;
 };
 
 } // namespace numvane

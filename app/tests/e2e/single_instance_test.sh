@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # One copy per session: a second start ends with status 0 and leaves the first; after kill -9 of the only
-# copy a new start runs; two starts at the same moment leave exactly one.
+# copy a new start runs; two starts at the same moment leave exactly one; without any lock it runs anyway.
 source "$(dirname "$0")/e2e_lib.sh"
 start_x
 
@@ -48,11 +48,17 @@ for round in 1 2 3; do
     wait "$stays" 2>/dev/null || true
 done
 
-# No lock at all (a directory stands where the lock file goes): one line on stderr, a failure status.
+# No lock at all (a directory stands where the lock file goes): the program still runs, and says so in one
+# line on stderr.
 mkdir -m 700 "$WORK/blocked"
 mkdir "$WORK/blocked/Numvane.lock"
-XDG_RUNTIME_DIR="$WORK/blocked" "$NUMVANE" >"$WORK/nolock.log" 2>&1 && status=0 || status=$?
-[ "$status" != 0 ] || fail "a start without a lock ended with status 0"
+XDG_RUNTIME_DIR="$WORK/blocked" start_numvane nolock
+nolock=$LAST_PID
+wait_window "$nolock" >/dev/null || fail "a start without a lock shows no window"
 [ "$(wc -l <"$WORK/nolock.log")" = 1 ] || fail "expected one line on stderr, got: $(cat "$WORK/nolock.log")"
+grep -q '^numvane: running without the single-instance guard: ' "$WORK/nolock.log" ||
+    fail "unexpected line: $(cat "$WORK/nolock.log")"
+kill "$nolock"
+wait_exit "$nolock" 10 || fail "the unguarded copy did not end on SIGTERM"
 rm -f "$WORK/nolock.log"
 echo "ok"

@@ -2,7 +2,9 @@
 
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <memory>
+#include <vector>
 
 class QSocketNotifier;
 
@@ -12,8 +14,46 @@ namespace numvane {
 enum class TInstanceClaim {
     Primary,   // we hold the lock; the come-forward channel listens if it could be opened
     Secondary, // another copy holds the lock
-    Failed,    // no lock could be made at all (ErrorText says why)
+    Failed,    // no lock could be made at all (ErrorText says why); the run is unguarded
 };
+
+// What the lock folder is chosen from: the process's environment and user, or a test's own values.
+struct TLockFolderEnvironment {
+    QString RuntimeDir; // $XDG_RUNTIME_DIR; empty when unset
+    QString StateHome;  // $XDG_STATE_HOME; empty when unset
+    QString Home;       // $HOME; empty when unset
+    uint Uid = 0;       // the user every folder used must belong to
+    QString RunUserRoot = QStringLiteral("/run/user");
+    QString TempRoot = QStringLiteral("/tmp");
+
+    // This process's values: its environment and its effective uid.
+    static TLockFolderEnvironment FromProcess();
+};
+
+enum class TLockFolderKind {
+    Runtime, // $XDG_RUNTIME_DIR: used only as it stands
+    RunUser, // <RunUserRoot>/<uid>: used only as it stands
+    State,   // the user's state folder: made below Base (the home, or the state home's parent), the user's own
+    Temp,    // <TempRoot>/<name>-<uid>: made in the shared temporary folder when missing
+};
+
+// One place the lock may live.
+struct TLockFolderCandidate {
+    TLockFolderKind Kind = TLockFolderKind::Runtime;
+    QString Path; // the folder that holds the lock
+    QString Base; // State and Temp: the existing folder below which Path's missing folders are made 0700
+};
+
+// The folders the lock may live in, best first: $XDG_RUNTIME_DIR, <RunUserRoot>/<uid>, $XDG_STATE_HOME/<name>
+// (or $HOME/.local/state/<name>), <TempRoot>/<name>-<uid>, with <name> the lower-case safe Name. Relative or
+// empty values give no candidate; a path met twice is listed once. Touches no file.
+std::vector<TLockFolderCandidate> LockFolderCandidates(const TLockFolderEnvironment& Environment, const QString& Name);
+
+// The first candidate that is, or could be made, a real 0700 folder (not a link) of Uid.
+// State and Temp folders are made 0700 when missing (the state folder's missing parents too); existing ones are
+// never changed, and one with wider permissions, another owner or a link on its path is skipped. Empty when
+// none is fit, with Why saying why each was skipped (one line).
+QString PickLockFolder(const std::vector<TLockFolderCandidate>& Candidates, uint Uid, QString* Why);
 
 // One copy per user session, named after the application title.
 //
@@ -27,13 +67,15 @@ class TSingleInstance : public QObject {
 
 public:
     // Name: the application title (characters other than letters, digits, '.', '-' and '_' become '_').
-    // Directory: where the lock and the socket live; empty means RuntimeDirectory().
+    // Directory: where the lock and the socket live; empty means LockFolder(Name).
     explicit TSingleInstance(const QString& Name, const QString& Directory = {}, QObject* Parent = nullptr);
     ~TSingleInstance() override;
     TSingleInstance(const TSingleInstance&) = delete;
     TSingleInstance& operator=(const TSingleInstance&) = delete;
 
     // Takes the lock, and when it is ours starts listening. Call once; later calls return the first result.
+    // A lock that cannot be made in the chosen folder gives Failed, not a later folder: every copy then
+    // chooses by the folders' checks alone, and two copies never hold locks in different folders.
     TInstanceClaim Claim();
 
     // As a second copy: asks the holder to come forward. The holder may still be between taking the lock and
@@ -41,15 +83,25 @@ public:
     bool RequestComeForward(int RetryMilliseconds = 1000);
 
     // Why Claim() failed, or why the channel could not listen; one line, empty when all went well.
-    QString ErrorText() const { return FErrorText; }
+    QString ErrorText() const;
     bool Listening() const;
+    // The channel stopped accepting for a moment because descriptors ran out; it resumes by itself.
+    bool AcceptPaused() const { return FAcceptPaused; }
     QString LockPath() const { return FLockPath; }
     QString SocketPath() const { return FSocketPath; }
 
-    // The per-user directory for the lock: $XDG_RUNTIME_DIR when it is a private directory of ours, else
-    // /tmp/<name>-<uid> (created with mode 0700, refused unless it is a real directory of ours with no access
-    // for others). Empty with Error set when neither can be had.
-    static QString RuntimeDirectory(const QString& Name, QString* Error);
+    // The folder for the lock of this process: PickLockFolder over the candidates of its environment. Empty
+    // with Error set when none is fit.
+    static QString LockFolder(const QString& Name, QString* Error);
+
+    // What the channel did, for tests that check it does not spin: accept calls made, pauses taken for want
+    // of descriptors, and resumes after them.
+    struct TChannelCounts {
+        int Accepts = 0;
+        int Pauses = 0;
+        int Resumes = 0;
+    };
+    TChannelCounts ChannelCounts() const { return FCounts; }
 
     // The one request the channel accepts.
     static constexpr char ComeForwardToken[] = "numvane:come-forward\n";
@@ -58,6 +110,8 @@ public:
     static constexpr int RequestTimeoutMilliseconds = 1000;
     // Connections being read at once at most; more are closed at once, so a flood cannot use up descriptors.
     static constexpr int MaxOpenRequests = 32;
+    // How long the channel stops accepting when descriptors run out: a queued peer waits, nothing spins.
+    static constexpr int AcceptPauseMilliseconds = 200;
 
 Q_SIGNALS:
     // The holder's side: another start asked this copy to bring its window forward.
@@ -65,6 +119,8 @@ Q_SIGNALS:
 
 private:
     void AcceptConnections();
+    void PauseAccepting();
+    void ResumeAccepting();
     bool Listen();
     void CloseChannel();
 
@@ -79,6 +135,9 @@ private:
     int FListenFd = -1;
     QSocketNotifier* FListenNotifier = nullptr;
     int FOpenRequests = 0;
+    QTimer FResumeTimer;
+    bool FAcceptPaused = false;
+    TChannelCounts FCounts;
 };
 
 } // namespace numvane
