@@ -1,124 +1,75 @@
 #pragma once
 
-// A headless calculator for the fuzzer and the stress tests: the core and the tape wired as the control
-// wires them, a plain host, a list view with a selection, a clipboard, and the glue of the keyboard,
-// paste and window-text paths. CheckInvariants states what must hold after every step.
+// A headless calculator for the fuzzer and the stress tests: the calculator machine users run, on the
+// tests' recording host, with the fake list view (for a selection to recall) and a clipboard in memory.
+// The rig adds only what checks it: a tracker of each line's kind, and CheckInvariants, which states
+// what must hold after every step.
 
 #include "core/calculator_core.h"
-#include "core/calculator_host.h"
-#include "core/key_map.h"
+#include "core/engine.h"
 #include "core/number_text.h"
+#include "machine/calculator_machine.h"
+#include "machine/clipboard.h"
 #include "tape/tape.h"
-#include "tape/tape_view.h"
+#include "tape/tape_observer.h"
+#include "testing/fake_tape_view.h"
+#include "testing/recording_host.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <string_view>
 
 namespace numvane::rig {
 
-class TRigHost final : public TCalculatorHost {
-public:
-    bool HasWindow() const override { return true; }
-    bool Focused() const override { return true; }
-    bool PrimaryMouseButtonDown() const override { return false; }
-    void InvalidateKey(TCalculatorButton) override {}
-    void RepaintNow() override {}
-    void Beep() override { ++FBeeps; }
-    bool DisplayHasWindow() const override { return true; }
-    void SetDisplayPanelText(const std::string& Text) override {
-        FDisplay = Text;
-        // What the text was padded and formatted with, since both may change before the next check.
-        FDisplayWidth = FWidthSource != nullptr ? *FWidthSource : 0;
-        FDisplayDecimals = FCore != nullptr ? FCore->Decimals() : 0;
-    }
-    char DecimalSeparator() const override { return FSeparator; }
-    void MemoryChanged() override { ++FMemoryChanges; }
-
-    char FSeparator = '.';
-    const std::int32_t* FWidthSource = nullptr;
-    const TCalculatorCore* FCore = nullptr;
-    std::string FDisplay;
-    std::int32_t FDisplayWidth = 0;
-    std::int32_t FDisplayDecimals = 0;
-    std::size_t FBeeps = 0;
-    std::size_t FMemoryChanges = 0;
-};
-
-// The list as the tape sees it: a window, 16-pixel rows, a selection the test sets.
-class TRigView final : public TTapeView {
-public:
-    bool HasWindow() const override { return true; }
-    void SetVisible(bool Visible) override { FVisible = Visible; }
-    void SetBounds(std::int32_t Left, std::int32_t Top, std::int32_t Width, std::int32_t Height) override {
-        (void)Left;
-        FTop = Top;
-        FWidth = Width;
-        FHeight = Height;
-    }
-    std::int32_t Top() const override { return FTop; }
-    std::int32_t Width() const override { return FWidth; }
-    std::int32_t Height() const override { return FHeight; }
-    void SetHeight(std::int32_t Height) override { FHeight = Height; }
-    std::int32_t ClientHeight() const override { return FHeight; }
-    void SetColor(TColor) override {}
-    std::int32_t SampleTextHeight() const override { return 16; }
-    void SetTopIndex(std::int32_t Index) override {
-        if (Index >= 0) {
-            FTopIndex = Index;
-        }
-    }
-    std::int32_t SelectedIndex() const override { return FSelected; }
-    void LinesChanged() override { ++FChanges; }
-
-    bool FVisible = false;
-    std::int32_t FTop = 0;
-    std::int32_t FWidth = 200;
-    std::int32_t FHeight = 261;
-    std::int32_t FTopIndex = 0;
-    std::int32_t FSelected = -1;
-    std::size_t FChanges = 0;
-};
-
-// Sits between the core and the tape and remembers what kind each line is, so that the block rule
-// of the tape can be checked: only separators may be blank below the first printed line.
-class TKindTrackingSink final : public TTapeSink {
+// Follows the tape and remembers what kind each line is, so that the block rule of the tape can be
+// checked: only separators may be blank below the first printed line.
+class TKindTracker final : public TTapeObserver {
 public:
     enum TKind : std::uint8_t { Paper, Entry, TextLine, Separator };
 
-    explicit TKindTrackingSink(TCalcTape& Tape) : FTape(Tape) {}
+    explicit TKindTracker(TCalcTape& Tape) : FTape(Tape) {}
 
-    std::int32_t LineWidth() const override { return FTape.LineWidth(); }
-    void AddEntry(const std::string& Text, std::string_view Operator) override {
-        const TBefore Before = Snapshot();
-        FTape.AddEntry(Text, Operator);
-        Appended(Before, Entry);
-    }
-    void AddText(const std::string& Text) override {
-        const TBefore Before = Snapshot();
-        FTape.AddText(Text);
-        Appended(Before, TextLine);
-    }
-    void AddSeparator(char Ch) override {
-        const TBefore Before = Snapshot();
-        FTape.AddSeparator(Ch);
-        FSeparatorChars.push_back(Ch);
-        Appended(Before, Separator);
-    }
-    void PrepareLines() override {
-        FTape.PrepareLines();
-        Sync();
-    }
-    void ClearLines() override {
-        FTape.ClearLines();
-        Cleared();
+    void LineAdded(TTapeLineKind Kind, std::string_view Line) override {
+        const std::size_t After = Count();
+        if (After == FCount) {
+            // The paper advanced: the top line went, which only a blank one may (paper, a cleared line or
+            // a separator printed at width 0).
+            if (!FTopBlank || FKinds.empty()) {
+                FBroken = true;
+            }
+            if (!FKinds.empty()) {
+                FKinds.pop_front();
+            }
+        } else if (After != FCount + 1) {
+            FBroken = true;
+        }
+        switch (Kind) {
+        case TTapeLineKind::Entry:
+            FKinds.push_back(Entry);
+            break;
+        case TTapeLineKind::Text:
+            FKinds.push_back(TextLine);
+            break;
+        case TTapeLineKind::Separator:
+            FKinds.push_back(Separator);
+            if (!Line.empty()) {
+                FSeparatorChars.push_back(Line.front());
+            }
+            break;
+        }
+        Snapshot();
     }
 
     // Every line became blank paper (the clear-tape press, or a direct clear).
-    void Cleared() { std::fill(FKinds.begin(), FKinds.end(), Paper); }
+    void LinesCleared() override {
+        std::fill(FKinds.begin(), FKinds.end(), Paper);
+        Snapshot();
+    }
+
     // After a re-fit: an entry line narrowed to nothing but its operator is one repeated character, and
     // the re-fit treats such a line as a separator from then on (widens it with copies, cuts it to
     // nothing at width 0).
@@ -132,12 +83,15 @@ public:
                 FSeparatorChars.push_back(Line.front());
             }
         }
+        Snapshot();
     }
-    // Adopts lines laid outside the sink (the blank paper).
+
+    // Adopts lines laid without a notification (the blank paper).
     void Sync() {
         while (FKinds.size() < Count()) {
             FKinds.push_front(Paper);
         }
+        Snapshot();
     }
 
     const std::deque<TKind>& Kinds() const { return FKinds; }
@@ -145,142 +99,98 @@ public:
     const std::string& SeparatorChars() const { return FSeparatorChars; }
 
 private:
-    struct TBefore {
-        std::size_t Count;
-        bool TopBlank;
-    };
-
     std::size_t Count() { return FTape.Lines().size(); }
-    TBefore Snapshot() {
+    // What the next append is checked against.
+    void Snapshot() {
         const auto& Lines = FTape.Lines();
-        return {Lines.size(), !Lines.empty() && Lines.front().empty()};
-    }
-    void Appended(TBefore Before, TKind Kind) {
-        const std::size_t After = Count();
-        if (After == Before.Count) {
-            // The paper advanced: the top line went, which only a blank one may (paper, a cleared line or
-            // a separator printed at width 0).
-            if (!Before.TopBlank || FKinds.empty()) {
-                FBroken = true;
-            }
-            if (!FKinds.empty()) {
-                FKinds.pop_front();
-            }
-        } else if (After != Before.Count + 1) {
-            FBroken = true;
-        }
-        FKinds.push_back(Kind);
+        FCount = Lines.size();
+        FTopBlank = !Lines.empty() && Lines.front().empty();
     }
 
     TCalcTape& FTape;
     std::deque<TKind> FKinds;
     std::string FSeparatorChars;
+    std::size_t FCount = 0;
+    bool FTopBlank = false;
     bool FBroken = false;
 };
 
 class TCalculatorRig {
 public:
     explicit TCalculatorRig(char Separator = '.', std::int32_t LineWidth = 20)
-        : FCore(FHost), FTape(FCore, static_cast<std::int32_t>(BlankOperatorText.size())), FSink(FTape) {
+        : FMachine(FHost, FClipboard,
+                   [this] {
+                       FView = std::make_unique<test::TFakeView>(FMachine.Tape());
+                       return FView.get();
+                   }),
+          FKinds(FMachine.Tape()) {
         FHost.FSeparator = Separator;
-        FHost.FCore = &FCore;
-        FHost.FWidthSource = &FTape.FLineWidth;
-        FCore.FOnButtonPressed = [this](TCalculatorButton Button) {
+        // What the display text was padded and formatted with, since both may change before the next check.
+        FHost.FOnDisplay = [this](const std::string&) {
+            FDisplayWidth = FMachine.Tape().FLineWidth;
+            FDisplayDecimals = FMachine.Core().Decimals();
+        };
+        FMachine.Core().FOnButtonPressed = [this](TCalculatorButton Button) {
             ++FEvents;
             FLastReported = Button;
         };
-        FTape.SetViewFactory([this] { return &FView; });
-        FTape.FShowTape = true;
-        FTape.FMaxPaperCount = 9999;
-        FTape.FLineWidth = LineWidth;
-        FCore.SetTape(&FSink);
-        FTape.SetVisible(true);
-        FTape.PrepareLines();
-        FSink.Sync();
-        FMinLines = FTape.Lines().size();
-        FCore.ClearCalculator();
+        TCalculatorOptions Options = DefaultCalculatorOptions;
+        Options.Include(coShowTape);
+        FMachine.SetOptions(Options);
+        FMachine.AddTapeObserver(FKinds);
+        FMachine.StartHeadless(LineWidth);
+        FKinds.Sync();
+        FMinLines = FMachine.Tape().Lines().size();
     }
     TCalculatorRig(const TCalculatorRig&) = delete;
     TCalculatorRig& operator=(const TCalculatorRig&) = delete;
 
+    TCalculatorCore& Core() { return FMachine.Core(); }
+    const TCalculatorCore& Core() const { return FMachine.Core(); }
+    TCalcTape& Tape() { return FMachine.Tape(); }
+
     // One press through the press entry; nothing may escape it.
     void Press(TCalculatorButton Button) {
-        try {
-            FCore.ProcessButton(Button);
-        } catch (...) {
-            FEscaped = true;
-        }
+        Guarded([&] { FMachine.Press(Button); });
     }
 
-    // A typed character, as the control's key-press handler maps it.
+    // A typed character through the machine's character map.
     void TypeCharacter(char32_t Character) {
-        const TKeyAction Action = CharacterAction(Character, FHost.FSeparator);
-        switch (Action.Kind) {
-        case TKeyActionKind::Press:
-            Press(Action.Button);
-            break;
-        case TKeyActionKind::Copy:
-            FClipboard = FHost.FDisplay;
-            break;
-        case TKeyActionKind::Paste:
-            Paste();
-            break;
-        case TKeyActionKind::Nothing:
-            break;
-        }
+        Guarded([&] { FMachine.Type(Character); });
     }
 
-    // Ctrl+V: an empty clipboard changes nothing; else a reset, then the accepted characters typed.
+    // Ctrl+V with the rig's clipboard.
     void Paste() {
-        if (FClipboard.empty()) {
-            return;
-        }
-        ClearCalculator();
-        const std::string Typed = FilterPasteText(FClipboard, FHost.FSeparator);
-        for (char Ch : Typed) {
-            TypeCharacter(static_cast<unsigned char>(Ch));
-        }
+        Guarded([&] { FMachine.Paste(); });
     }
 
-    // The control's text set from outside: a reset, then every character typed unfiltered up to a zero.
+    // The control's text set from outside: a reset, then every byte typed unfiltered up to a zero.
     void SetText(std::string_view Text) {
-        ClearCalculator();
-        for (char Ch : Text) {
-            if (Ch == '\0') {
-                break;
-            }
-            TypeCharacter(static_cast<unsigned char>(Ch));
+        std::u32string Characters;
+        Characters.reserve(Text.size());
+        for (const char Ch : Text) {
+            Characters.push_back(static_cast<unsigned char>(Ch));
         }
+        Guarded([&] { FMachine.SetText(Characters); });
     }
 
     void ClearCalculator() {
-        try {
-            FCore.ClearCalculator();
-        } catch (...) {
-            FEscaped = true;
-        }
+        Guarded([&] { FMachine.Core().ClearCalculator(); });
     }
 
-    void ClearTapeLines() {
-        FTape.ClearLines();
-        FSink.Cleared();
-    }
+    void ClearTapeLines() { FMachine.Tape().ClearLines(); }
 
     // A double click on row Row (-1: no selection).
     void Recall(std::int32_t Row) {
-        FView.FSelected = Row;
-        try {
-            (void)FTape.ListBoxDblClick();
-        } catch (...) {
-            FEscaped = true;
-        }
+        FView->FSelected = Row;
+        Guarded([&] { (void)FMachine.Tape().ListBoxDblClick(); });
     }
 
     // The layout giving the tape a new width, then the re-fit.
     void SetLineWidth(std::int32_t Width) {
-        FTape.FLineWidth = Width;
-        FTape.Reformat();
-        FSink.Refitted();
+        FMachine.Tape().FLineWidth = Width;
+        FMachine.Tape().Reformat();
+        FKinds.Refitted();
     }
 
     // Empty when every invariant holds, else what broke.
@@ -288,12 +198,12 @@ public:
         if (FEscaped) {
             return "an exception escaped the press entry";
         }
-        const TEngineStates States = FCore.Engine().FStates;
+        const TEngineStates States = FMachine.Core().Engine().FStates;
         if (!(States == TEngineStates{} || States == TEngineStates{esReady, esNewEntry} ||
               States == TEngineStates{esReady} || States == TEngineStates{esError})) {
             return "engine states outside the four allowed sets: " + std::to_string(States.ToBits());
         }
-        const TEngineOp Pending = FCore.Engine().FPendingOp;
+        const TEngineOp Pending = FMachine.Core().Engine().FPendingOp;
         if (!(Pending == eoNone || (Pending >= eoAdd && Pending <= eoEquals))) {
             return "pending operation " + std::to_string(static_cast<int>(Pending));
         }
@@ -304,19 +214,19 @@ public:
     }
 
     std::string CheckTape() {
-        const TTapeLines& Lines = FTape.Lines();
-        if (FTape.LineCount() < 0 || static_cast<std::size_t>(FTape.LineCount()) != Lines.size()) {
-            return "FLineCount " + std::to_string(FTape.LineCount()) + " but " + std::to_string(Lines.size()) +
-                   " lines";
+        const TTapeLines& Lines = FMachine.Tape().Lines();
+        if (FMachine.Tape().LineCount() < 0 || static_cast<std::size_t>(FMachine.Tape().LineCount()) != Lines.size()) {
+            return "FLineCount " + std::to_string(FMachine.Tape().LineCount()) + " but " +
+                   std::to_string(Lines.size()) + " lines";
         }
         if (Lines.size() < FMinLines) {
             return "the number of lines fell from " + std::to_string(FMinLines) + " to " + std::to_string(Lines.size());
         }
         FMinLines = Lines.size();
-        if (FSink.Broken()) {
+        if (FKinds.Broken()) {
             return "an append did not add one line or advance the paper by one blank line";
         }
-        const auto& Kinds = FSink.Kinds();
+        const auto& Kinds = FKinds.Kinds();
         if (Kinds.size() != Lines.size()) {
             return "line kinds out of step with the lines";
         }
@@ -324,7 +234,7 @@ public:
         for (std::size_t i = 0; i < Lines.size(); ++i) {
             const std::string_view Line = Lines[i];
             switch (Kinds[i]) {
-            case TKindTrackingSink::Paper:
+            case TKindTracker::Paper:
                 if (!Line.empty()) {
                     return "blank paper at line " + std::to_string(i) + " holds text";
                 }
@@ -332,7 +242,7 @@ public:
                     return "blank paper at line " + std::to_string(i) + " below printed lines";
                 }
                 break;
-            case TKindTrackingSink::Entry:
+            case TKindTracker::Entry:
                 // Padding only ever changes at the front: the operator stays at the end. (An entry line of
                 // an empty entry, narrowed far enough, keeps only its operator; see Refitted.)
                 if (Line.empty() || Line.back() == ' ') {
@@ -341,16 +251,16 @@ public:
                 }
                 Printed = true;
                 break;
-            case TKindTrackingSink::TextLine:
+            case TKindTracker::TextLine:
                 if (Line.empty()) {
                     return "text line " + std::to_string(i) + " is blank";
                 }
                 Printed = true;
                 break;
-            case TKindTrackingSink::Separator:
+            case TKindTracker::Separator:
                 if (!Line.empty()) {
                     if (Line.find_first_not_of(Line.front()) != std::string::npos ||
-                        FSink.SeparatorChars().find(Line.front()) == std::string::npos) {
+                        FKinds.SeparatorChars().find(Line.front()) == std::string::npos) {
                         return "separator line " + std::to_string(i) + " is not one repeated character";
                     }
                     Printed = true;
@@ -371,29 +281,39 @@ public:
         }
         std::string Shown = Display.substr(0, Display.size() - BlankOperatorText.size());
         Shown.erase(0, std::min(Shown.find_first_not_of(' '), Shown.size()));
-        if (PadDisplayText(Shown, FHost.FDisplayWidth) != Display) {
-            return "display \"" + Display + "\" is not padded to width " + std::to_string(FHost.FDisplayWidth);
+        if (PadDisplayText(Shown, FDisplayWidth) != Display) {
+            return "display \"" + Display + "\" is not padded to width " + std::to_string(FDisplayWidth);
         }
-        if (Shown == ErrorText || Shown == FCore.FEntryText) {
+        if (Shown == ErrorText || Shown == FMachine.Core().FEntryText) {
             return {};
         }
-        if (Shown == FormatDisplayNumber(FCore.FDisplayValue, FHost.FDisplayDecimals, FHost.FSeparator)) {
+        if (Shown == FormatDisplayNumber(FMachine.Core().FDisplayValue, FDisplayDecimals, FHost.FSeparator)) {
             return {};
         }
-        return "display \"" + Display + "\" is neither the entry \"" + FCore.FEntryText +
+        return "display \"" + Display + "\" is neither the entry \"" + FMachine.Core().FEntryText +
                "\", the error text nor the formatted display value";
     }
 
-    TRigHost FHost;
-    TCalculatorCore FCore;
-    TCalcTape FTape;
-    TRigView FView;
-    TKindTrackingSink FSink;
-    std::string FClipboard;
+    test::TRecordingHost FHost;
+    TMemoryClipboard FClipboard;
+    std::unique_ptr<test::TFakeView> FView;
+    TCalculatorMachine FMachine;
+    TKindTracker FKinds;
+    std::int32_t FDisplayWidth = 0;
+    std::int32_t FDisplayDecimals = 0;
     std::size_t FEvents = 0;
     TCalculatorButton FLastReported = cbtNone;
     bool FEscaped = false;
     std::size_t FMinLines = 0;
+
+private:
+    template <typename TStep> void Guarded(TStep Step) {
+        try {
+            Step();
+        } catch (...) {
+            FEscaped = true;
+        }
+    }
 };
 
 } // namespace numvane::rig

@@ -41,7 +41,7 @@ void TCustomCalculator::Paint(QPainter& Painter) {
     Canvas.SetBrushColor(clBtnFace);
     Canvas.FillRect({0, 0, Client.width(), Client.height()});
     FPanel->SetCtl3DStyle(FCtl3D);
-    PaintKeys(Canvas, FCells, *FColors, FCore->FPressedButton, FCore->Engine().FMemoryValue == 0, Focused());
+    PaintKeys(Canvas, FCells, *FColors, Core().FPressedButton, Core().Engine().FMemoryValue == 0, Focused());
 }
 
 void TCustomCalculator::ColorsChanged() {
@@ -53,8 +53,8 @@ void TCustomCalculator::ColorsChanged() {
             FFont.SetColor(FColors->DisplayTextColor());
         }
     }
-    if (FTape) {
-        FTape->SetColor(FColors->Display());
+    if (FMachine) {
+        Tape().SetColor(FColors->Display());
     }
     Invalidate();
 }
@@ -78,7 +78,7 @@ void TCustomCalculator::TapeFontChanged() {
     }
     // Once the list exists a change passes only while the tape is shown; a hidden tape keeps it in
     // TapeFont alone, also when it is shown later.
-    if (FTape && FTape->Visible()) {
+    if (FMachine && Tape().Visible()) {
         FListView->SetListFont(FTapeFont);
         DisplayFontChanged();
     }

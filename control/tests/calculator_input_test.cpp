@@ -1,7 +1,7 @@
-#include "calculator_fixture.h"
 #include "control/calc_panel.h"
 #include "control/tape_list_view.h"
 #include "platform/clipboard.h"
+#include "testing/calculator_fixture.h"
 
 #include <QClipboard>
 

@@ -1,6 +1,6 @@
-#include "calculator_fixture.h"
 #include "control/calc_panel.h"
 #include "control/tape_list_view.h"
+#include "testing/calculator_fixture.h"
 
 #include <QColor>
 #include <QImage>

@@ -1,5 +1,5 @@
 #include "tape/tape.h"
-#include "tape_fakes.h"
+#include "tape_rig.h"
 
 #include <gtest/gtest.h>
 #include <random>
@@ -10,7 +10,7 @@
 namespace numvane {
 namespace {
 
-using testing::TTapeRig;
+using test::TTapeRig;
 
 // Records every drawing call with the colours in force; cells are 10 pixels wide.
 class TRecordingCanvas final : public TCanvas {

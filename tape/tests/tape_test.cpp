@@ -1,6 +1,6 @@
 #include "core/number_text.h"
 #include "tape/tape.h"
-#include "tape_fakes.h"
+#include "tape_rig.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -9,7 +9,7 @@
 namespace numvane {
 namespace {
 
-using testing::TTapeRig;
+using test::TTapeRig;
 
 std::string Blanks(std::size_t Count) {
     return std::string(Count, ' ');
@@ -41,8 +41,8 @@ TEST(TapePaper, NewTapeHoldsThirtyBlankLinesAndShowsItsEnd) {
     EXPECT_EQ(LinesOf(Rig.Tape), std::vector<std::string>(30));
     // Client height 158 / 16 gives 9 lines: asks for row 30 - 9 + 2, which the list limits to its last page.
     EXPECT_EQ(Rig.Tape.VisibleLines(), 9);
-    ASSERT_FALSE(Rig.View->FTopRequests.empty());
-    EXPECT_EQ(Rig.View->FTopRequests.back(), 23);
+    ASSERT_GT(Rig.View->FTopRequests, 0);
+    EXPECT_EQ(Rig.View->FLastTopRequest, 23);
     EXPECT_EQ(Rig.View->FTopIndex, 30 - Rig.View->WholeRows());
 }
 
@@ -73,7 +73,7 @@ TEST(TapePaper, EveryAppendScrollsTheNewestLineIntoView) {
     Rig.Tape.SetVisible(true);
     for (int I = 0; I < 40; ++I) {
         Rig.Tape.AddEntry(std::to_string(I), "+");
-        ASSERT_EQ(Rig.View->FTopRequests.back(), Rig.Tape.LineCount() - Rig.Tape.VisibleLines() + 2);
+        ASSERT_EQ(Rig.View->FLastTopRequest, Rig.Tape.LineCount() - Rig.Tape.VisibleLines() + 2);
         ASSERT_GE(Rig.View->FTopIndex + Rig.View->WholeRows(), Rig.Tape.LineCount());
     }
 }
@@ -168,10 +168,10 @@ TEST(TapeClear, ClearTapeKeyEmptiesTheLinesAndScrolls) {
     Rig.Tape.FShowTape = true;
     Rig.Core.ClearCalculator();
     Rig.Tape.AddText("x");
-    const std::size_t Requests = Rig.View->FTopRequests.size();
+    const std::int64_t Requests = Rig.View->FTopRequests;
     Rig.Core.ProcessButton(cbtClearTape);
     EXPECT_EQ(LinesOf(Rig.Tape), std::vector<std::string>(30));
-    EXPECT_EQ(Rig.View->FTopRequests.size(), Requests + 1);
+    EXPECT_EQ(Rig.View->FTopRequests, Requests + 1);
 }
 
 TEST(TapeText, EveryLineFollowedByCrLfOldestFirst) {
@@ -265,11 +265,11 @@ TEST(TapeReformat, DoesNothingWhileHiddenOrWithoutWindow) {
         Rig.View->FHasWindow = Case.HasWindow;
         Rig.Tape.FShowTape = Case.ShowTape;
         Rig.Tape.AddSeparator('_');
-        const std::size_t Requests = Rig.View->FTopRequests.size();
+        const std::int64_t Requests = Rig.View->FTopRequests;
         Rig.Tape.FLineWidth = 10;
         Rig.Tape.Reformat();
         EXPECT_EQ(Rig.Tape.Lines().back().size(), Case.Changes ? 10u : 20u);
-        EXPECT_EQ(Rig.View->FTopRequests.size(), Requests + (Case.Changes ? 1 : 0));
+        EXPECT_EQ(Rig.View->FTopRequests, Requests + (Case.Changes ? 1 : 0));
     }
 }
 

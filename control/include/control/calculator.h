@@ -7,6 +7,7 @@
 #include "core/calculator_host.h"
 #include "core/color.h"
 #include "core/options.h"
+#include "machine/calculator_machine.h"
 #include "platform/font.h"
 #include "tape/tape.h"
 
@@ -140,9 +141,9 @@ public:
     // Clears engine, entry and display; the memory stays.
     void ClearCalculator();
     // The tape's lines, oldest first (read only).
-    const auto& TapeLines() { return FTape->Lines(); }
+    const auto& TapeLines() { return FMachine->Tape().Lines(); }
     // Every tape line followed by CR LF.
-    std::string TapeText() { return FTape->Text(); }
+    std::string TapeText() { return FMachine->Tape().Text(); }
     // Puts the display text, padding included, on the clipboard.
     void CopyDisplayText();
     // Resets and types the clipboard's acceptable characters; an empty clipboard changes nothing.
@@ -153,9 +154,10 @@ public:
     void setText(const QString& Text);
 
     // --- State read by painting, input and tests
-    TCalculatorCore& Core() { return *FCore; }
-    const TCalculatorCore& Core() const { return *FCore; }
-    TCalcTape& Tape() { return *FTape; }
+    TCalculatorCore& Core() { return FMachine->Core(); }
+    const TCalculatorCore& Core() const { return FMachine->Core(); }
+    TCalcTape& Tape() { return FMachine->Tape(); }
+    const TCalcTape& Tape() const { return FMachine->Tape(); }
     const TCalcButtonCell& Cell(TCalculatorButton Button) const { return FCells[Button]; }
     const TCalcButtonCells& Cells() const { return FCells; }
     std::int32_t FMargin = 0;
@@ -192,6 +194,7 @@ public:
     void Beep() override;
     bool DisplayHasWindow() const override { return FWindowCreated; }
     void SetDisplayPanelText(const std::string& Text) override;
+    std::string DisplayPanelText() const override;
     char DecimalSeparator() const override { return FDecimalSeparator; }
     void MemoryChanged() override;
 
@@ -211,8 +214,8 @@ protected:
     void TapeFontChanged();
     // The display panel takes a copy of the tape font.
     void DisplayFontChanged();
-    // Character map; Key after OnKeyPress.
-    virtual void KeyPress(char32_t Key);
+    // A typed character: OnKeyPress, then the character map.
+    void KeyPress(char32_t Key);
     // Cell rectangle in widget coordinates.
     QRect CellRect(TCalculatorButton Button) const;
     // Whole-control repaint request.
@@ -270,12 +273,12 @@ private:
     // painted and undone within the same call, so the keys are painted once, by the event loop.
     bool FTypingBatch = false;
 
-    // Owned; released tape, engine (inside the core), colours, then the Qt children (panel, list).
+    // Owned; released: the machine (its tape, then its core with the engine), the colours, then the Qt
+    // children (panel, list).
     TCalcPanel* FPanel = nullptr;
     TTapeListView* FListView = nullptr;
     std::unique_ptr<TCalcColors> FColors;
-    std::unique_ptr<TCalculatorCore> FCore;
-    std::unique_ptr<TCalcTape> FTape;
+    std::unique_ptr<TCalculatorMachine> FMachine;
 
     std::int32_t FLayoutCount = 0;
     std::int32_t FRepaintCount = 0;

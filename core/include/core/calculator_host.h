@@ -30,6 +30,8 @@ public:
     virtual bool DisplayHasWindow() const = 0;
     // Puts an already padded text into the display panel.
     virtual void SetDisplayPanelText(const std::string& Text) = 0;
+    // The display panel's text as shown, padding included (asked only while the panel has a window).
+    virtual std::string DisplayPanelText() const = 0;
     // The locale's decimal separator, one character.
     virtual char DecimalSeparator() const = 0;
     // The memory changed between zero and non-zero or value: lay the keys out again and repaint all.

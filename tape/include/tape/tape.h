@@ -5,12 +5,14 @@
 #include "core/canvas.h"
 #include "core/color.h"
 #include "tape/tape_lines.h"
+#include "tape/tape_observer.h"
 #include "tape/tape_view.h"
 
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace numvane {
 
@@ -38,6 +40,11 @@ public:
     void SetViewFactory(TViewFactory Factory) { FViewFactory = std::move(Factory); }
     TTapeView* View() const { return FListBox; }
     bool ListMade() const { return FListMade; }
+
+    // Observer is told of every line appended and every clear, after the tape's own work (see
+    // TTapeObserver). It must outlive the tape or be removed first; adding one twice tells it twice.
+    void AddObserver(TTapeObserver& Observer);
+    void RemoveObserver(TTapeObserver& Observer);
 
     // TTapeSink
     std::int32_t LineWidth() const override { return FLineWidth; }
@@ -104,7 +111,7 @@ public:
 private:
     void ListBoxNeeded();
     void ResetLines();
-    void AppendLine(TTapeLine Line);
+    void AppendLine(TTapeLine Line, TTapeLineKind Kind);
     void AdvancePaper();
     bool ListHasWindow() const;
     std::int32_t FirstPrintedLine(std::int32_t Index) const;
@@ -127,6 +134,7 @@ private:
     static constexpr std::int64_t NoFittedWidth = INT64_MIN;
     std::int64_t FFittedWidth = NoFittedWidth;
     TTapeLines FLines;
+    std::vector<TTapeObserver*> FObservers;
 };
 
 } // namespace numvane

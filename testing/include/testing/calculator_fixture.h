@@ -1,7 +1,7 @@
 #pragma once
 
 #include "control/calculator.h"
-#include "qt_app.h"
+#include "testing/qt_test_app.h"
 
 #include <QApplication>
 #include <QImage>
