@@ -79,7 +79,7 @@ void BM_TapeReformat(benchmark::State& State) {
     Bench.Print(State.range(0));
     bool Narrow = true;
     for (auto _ : State) {
-        Bench.Tape.FLineWidth = Narrow ? 16 : 20;
+        Bench.Tape.SetLineWidth(Narrow ? 16 : 20);
         Narrow = !Narrow;
         Bench.Tape.Reformat();
     }

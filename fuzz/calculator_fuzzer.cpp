@@ -86,8 +86,8 @@ TCalculatorOptions OptionsOf(std::uint8_t Byte) {
 void Dump(TCalculatorRig& Rig) {
     const auto& Lines = Rig.Tape().Lines();
     const std::size_t First = Lines.size() > 40 ? Lines.size() - 40 : 0;
-    std::fprintf(stderr, "width %d, decimals %d, display \"%s\", entry \"%s\"\n", Rig.Tape().FLineWidth,
-                 Rig.Core().Decimals(), Rig.FHost.FDisplay.c_str(), Rig.Core().FEntryText.c_str());
+    std::fprintf(stderr, "width %d, decimals %d, display \"%s\", entry \"%s\"\n", Rig.Tape().LineWidth(),
+                 Rig.Core().Decimals(), Rig.FHost.FDisplay.c_str(), Rig.Core().EntryText().c_str());
     for (std::size_t i = First; i < Lines.size(); ++i) {
         const std::string Line(Lines[i]);
         std::fprintf(stderr, "%6zu |%s|\n", i, Line.c_str());
@@ -105,7 +105,7 @@ void Check(TCalculatorRig& Rig, std::size_t Step) {
 void PressChecked(TCalculatorRig& Rig, TCalculatorButton Button, std::size_t Step) {
     const std::size_t Before = Rig.FEvents;
     Rig.Press(Button);
-    if (Rig.FEvents != Before + 1 || Rig.FLastReported != Rig.Core().FLastButton) {
+    if (Rig.FEvents != Before + 1 || Rig.FLastReported != Rig.Core().LastButton()) {
         Fail("the pressed event was not raised once with the recorded key", Step);
     }
 }
@@ -141,7 +141,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     TCalculatorRig Rig((Flags & 4u) != 0 ? ',' : '.', Width);
     Rig.Core().SetDecimals(Decimals);
     Rig.FMachine.SetOptions(OptionsOf(Flags));
-    Rig.Core().FTapeSeparatorChar = (Flags & 8u) != 0 ? '=' : '_';
+    Rig.Core().SetTapeSeparatorChar((Flags & 8u) != 0 ? '=' : '_');
     Rig.ClearCalculator();
     Check(Rig, 0);
 

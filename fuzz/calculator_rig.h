@@ -127,13 +127,13 @@ public:
         FHost.FSeparator = Separator;
         // What the display text was padded and formatted with, since both may change before the next check.
         FHost.FOnDisplay = [this](const std::string&) {
-            FDisplayWidth = FMachine.Tape().FLineWidth;
+            FDisplayWidth = FMachine.Tape().LineWidth();
             FDisplayDecimals = FMachine.Core().Decimals();
         };
-        FMachine.Core().FOnButtonPressed = [this](TCalculatorButton Button) {
+        FMachine.Core().SetOnButtonPressed([this](TCalculatorButton Button) {
             ++FEvents;
             FLastReported = Button;
-        };
+        });
         TCalculatorOptions Options = DefaultCalculatorOptions;
         Options.Include(coShowTape);
         FMachine.SetOptions(Options);
@@ -188,7 +188,7 @@ public:
 
     // The layout giving the tape a new width, then the re-fit.
     void SetLineWidth(std::int32_t Width) {
-        FMachine.Tape().FLineWidth = Width;
+        FMachine.Tape().SetLineWidth(Width);
         FMachine.Tape().Reformat();
         FKinds.Refitted();
     }
@@ -198,12 +198,12 @@ public:
         if (FEscaped) {
             return "an exception escaped the press entry";
         }
-        const TEngineStates States = FMachine.Core().Engine().FStates;
+        const TEngineStates States = FMachine.Core().Engine().States();
         if (!(States == TEngineStates{} || States == TEngineStates{esReady, esNewEntry} ||
               States == TEngineStates{esReady} || States == TEngineStates{esError})) {
             return "engine states outside the four allowed sets: " + std::to_string(States.ToBits());
         }
-        const TEngineOp Pending = FMachine.Core().Engine().FPendingOp;
+        const TEngineOp Pending = FMachine.Core().Engine().PendingOp();
         if (!(Pending == eoNone || (Pending >= eoAdd && Pending <= eoEquals))) {
             return "pending operation " + std::to_string(static_cast<int>(Pending));
         }
@@ -284,13 +284,13 @@ public:
         if (PadDisplayText(Shown, FDisplayWidth) != Display) {
             return "display \"" + Display + "\" is not padded to width " + std::to_string(FDisplayWidth);
         }
-        if (Shown == ErrorText || Shown == FMachine.Core().FEntryText) {
+        if (Shown == ErrorText || Shown == FMachine.Core().EntryText()) {
             return {};
         }
-        if (Shown == FormatDisplayNumber(FMachine.Core().FDisplayValue, FDisplayDecimals, FHost.FSeparator)) {
+        if (Shown == FormatDisplayNumber(FMachine.Core().DisplayValue(), FDisplayDecimals, FHost.FSeparator)) {
             return {};
         }
-        return "display \"" + Display + "\" is neither the entry \"" + FMachine.Core().FEntryText +
+        return "display \"" + Display + "\" is neither the entry \"" + FMachine.Core().EntryText() +
                "\", the error text nor the formatted display value";
     }
 

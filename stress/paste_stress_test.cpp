@@ -85,7 +85,7 @@ TEST(PasteStress, MegabyteOfMixedTextSums) {
         EXPECT_EQ(Rig.FHost.FBeeps, 0);
         const std::string Total = std::to_string(Blocks + 1) + Case.Separator + "00";
         EXPECT_EQ(Rig.FHost.FDisplay, PadDisplayText(Total, Width));
-        EXPECT_EQ(Rig.Core().FEntryText, Total);
+        EXPECT_EQ(Rig.Core().EntryText(), Total);
 
         // The 30 blank lines went first; every printed line stays.
         const auto& Lines = Rig.Tape().Lines();
@@ -127,10 +127,10 @@ TEST(PasteStress, MegabyteOfDigitsFailsEveryRangeAndGoesOn) {
 
         EXPECT_EQ(Rig.CheckInvariants(), "");
         EXPECT_EQ(static_cast<std::size_t>(Rig.FHost.FBeeps), 2 * Failures);
-        EXPECT_EQ(Rig.Core().Engine().FStates, TEngineStates{esReady});
-        EXPECT_EQ(Rig.Core().FEntryText, Digits.substr(MegaByte - Rest));
-        EXPECT_EQ(Rig.FHost.FDisplay, Rig.Core().FEntryText + "  ");
-        EXPECT_GT(Rig.Core().FOperand, 1.0e2779L);
+        EXPECT_EQ(Rig.Core().Engine().States(), TEngineStates{esReady});
+        EXPECT_EQ(Rig.Core().EntryText(), Digits.substr(MegaByte - Rest));
+        EXPECT_EQ(Rig.FHost.FDisplay, Rig.Core().EntryText() + "  ");
+        EXPECT_GT(Rig.Core().Operand(), 1.0e2779L);
         for (const std::string_view Line : Rig.Tape().Lines()) {
             ASSERT_EQ(Line, "");
         }
@@ -140,7 +140,7 @@ TEST(PasteStress, MegabyteOfDigitsFailsEveryRangeAndGoesOn) {
             Rig.TypeCharacter(U'9');
         }
         EXPECT_EQ(Rig.FHost.FDisplay, PadDisplayText(ErrorText, Width));
-        EXPECT_EQ(Rig.Core().Engine().FStates, TEngineStates{esError});
+        EXPECT_EQ(Rig.Core().Engine().States(), TEngineStates{esError});
         Rig.TypeCharacter(U'\x1B');
         Rig.TypeCharacter(U'7');
         Rig.TypeCharacter(U'=');
@@ -155,7 +155,7 @@ TEST(PasteStress, MegabyteOfZerosStaysZero) {
     Rig.FClipboard.SetText(std::string(MegaByte, '0'));
     Rig.Paste();
     EXPECT_EQ(Rig.CheckInvariants(), "");
-    EXPECT_EQ(Rig.Core().FEntryText, "0");
+    EXPECT_EQ(Rig.Core().EntryText(), "0");
     EXPECT_EQ(Rig.FHost.FDisplay, PadDisplayText("0.00", Width));
     EXPECT_EQ(Rig.FHost.FBeeps, 0);
 }

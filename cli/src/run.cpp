@@ -53,7 +53,7 @@ public:
             CoreOptions.Include(coShowSeparatePercent);
         }
         FMachine.SetOptions(CoreOptions);
-        FMachine.Core().FTapeSeparatorChar = Options.SeparatorChar;
+        FMachine.Core().SetTapeSeparatorChar(Options.SeparatorChar);
         if (!Options.Display) {
             FMachine.AddTapeObserver(FPrinter);
         }

@@ -77,11 +77,11 @@ void TCustomCalculator::Construct() {
         FListView->OnListFontChange = [this] { DisplayFontChanged(); };
         return FListView;
     });
-    Core().FOnButtonPressed = [this](TCalculatorButton Button) {
+    Core().SetOnButtonPressed([this](TCalculatorButton Button) {
         if (OnButtonPressed) {
             OnButtonPressed(*this, Button);
         }
-    };
+    });
     // Pasted and window-text characters pass the user's key handler as typed ones do.
     FMachine->SetOnKeyPress([this](char32_t& Key) {
         if (OnKeyPress) {
@@ -97,7 +97,7 @@ void TCustomCalculator::Construct() {
     FTapeFont.SetSize(10);
     FTapeFont.SetStyle({});
 
-    Tape().SetVisible(Tape().FShowTape);
+    Tape().SetVisible(Tape().ShowTape());
 
     FDecimalSeparator = LocaleDecimalSeparator();
 }
@@ -129,7 +129,7 @@ void TCustomCalculator::showEvent(QShowEvent* Event) {
 void TCustomCalculator::setVisible(bool Visible) {
     QWidget::setVisible(Visible);
     if (FMachine) {
-        Tape().SetVisible(Tape().FShowTape);
+        Tape().SetVisible(Tape().ShowTape());
     }
 }
 
@@ -251,7 +251,7 @@ void TCustomCalculator::UpdateLayout() {
                               R.PanelBounds.Height()));
     FMargin = R.FMargin;
     FCells = std::move(R.Cells);
-    Tape().FLineWidth = R.FLineWidth;
+    Tape().SetLineWidth(R.FLineWidth);
     Tape().PrepareLines();
     if (DisplayHasWindow()) {
         Tape().Reformat();

@@ -162,14 +162,14 @@ void TCustomCalculator::setText(const QString& Text) {
 void TCustomCalculator::mousePressEvent(QMouseEvent* Event) {
     setFocus(Qt::MouseFocusReason);
     if (Event->button() == Qt::LeftButton) {
-        Core().FPressedButton = cbtNone;
+        Core().SetPressedButton(cbtNone);
         const TCalculatorButton Hit = ButtonAt(Event->position().toPoint() - ClientRect().topLeft());
-        if ((Hit == cbtMemoryClear || Hit == cbtMemoryRecall) && Core().Engine().FMemoryValue == 0) {
+        if ((Hit == cbtMemoryClear || Hit == cbtMemoryRecall) && Core().Engine().MemoryValue() == 0) {
             // An empty memory refuses the press outright: nothing pressed, no user handler.
             Event->accept();
             return;
         }
-        Core().FPressedButton = Hit;
+        Core().SetPressedButton(Hit);
         InvalidateKey(Hit);
     }
     if (OnMouseDown) {
@@ -185,7 +185,7 @@ void TCustomCalculator::mouseDoubleClickEvent(QMouseEvent* Event) {
 }
 
 void TCustomCalculator::mouseReleaseEvent(QMouseEvent* Event) {
-    const TCalculatorButton Pressed = Core().FPressedButton;
+    const TCalculatorButton Pressed = Core().PressedButton();
     if (Pressed == cbtNone) {
         Event->accept();
         return;
@@ -195,7 +195,7 @@ void TCustomCalculator::mouseReleaseEvent(QMouseEvent* Event) {
     if (FCells[Pressed].Position.Contains({P.x(), P.y()})) {
         ProcessButton(Pressed);
     }
-    Core().FPressedButton = cbtNone;
+    Core().SetPressedButton(cbtNone);
     if (OnMouseUp) {
         const QPoint At = Event->position().toPoint();
         OnMouseUp(*this, Event->button(), Event->modifiers(), At.x(), At.y());

@@ -41,7 +41,7 @@ void TCustomCalculator::Paint(QPainter& Painter) {
     Canvas.SetBrushColor(clBtnFace);
     Canvas.FillRect({0, 0, Client.width(), Client.height()});
     FPanel->SetCtl3DStyle(FCtl3D);
-    PaintKeys(Canvas, FCells, *FColors, Core().FPressedButton, Core().Engine().FMemoryValue == 0, Focused());
+    PaintKeys(Canvas, FCells, *FColors, Core().PressedButton(), Core().Engine().MemoryValue() == 0, Focused());
 }
 
 void TCustomCalculator::ColorsChanged() {

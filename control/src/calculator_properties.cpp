@@ -250,14 +250,14 @@ void TCustomCalculator::SetDecimals(std::int32_t Value) {
 }
 
 std::int32_t TCustomCalculator::MaxPaperCount() const {
-    return Tape().FMaxPaperCount;
+    return Tape().MaxPaperCount();
 }
 
 void TCustomCalculator::SetMaxPaperCount(std::int32_t Value) {
-    if (Value == Tape().FMaxPaperCount) {
+    if (Value == Tape().MaxPaperCount()) {
         return;
     }
-    Tape().FMaxPaperCount = Value;
+    Tape().SetMaxPaperCount(Value);
     Invalidate();
 }
 
@@ -285,11 +285,11 @@ void TCustomCalculator::SetOptions(TCalculatorOptions Value) {
 }
 
 char TCustomCalculator::TapeSeparatorChar() const {
-    return Core().FTapeSeparatorChar;
+    return Core().TapeSeparatorChar();
 }
 
 void TCustomCalculator::SetTapeSeparatorChar(char Value) {
-    Core().FTapeSeparatorChar = Value;
+    Core().SetTapeSeparatorChar(Value);
 }
 
 void TCustomCalculator::SetTabStop(bool Value) {

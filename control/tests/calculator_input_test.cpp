@@ -145,11 +145,11 @@ TEST_F(CalculatorInputTest, TheUsersKeyHandlersSeeKeysFirst) {
 TEST_F(CalculatorInputTest, MousePressAndReleaseOnAKeyPressItOnce) {
     const QPoint At = KeyCentre(*C, cbtDigit8);
     Mouse(*C, QEvent::MouseButtonPress, At);
-    EXPECT_EQ(C->Core().FPressedButton, cbtDigit8);
+    EXPECT_EQ(C->Core().PressedButton(), cbtDigit8);
     EXPECT_TRUE(Pressed.empty()) << "the release decides";
     Mouse(*C, QEvent::MouseButtonRelease, At);
     EXPECT_EQ(Pressed, std::vector<TCalculatorButton>{cbtDigit8});
-    EXPECT_EQ(C->Core().FPressedButton, cbtNone);
+    EXPECT_EQ(C->Core().PressedButton(), cbtNone);
     EXPECT_EQ(MouseDowns, 1);
     EXPECT_EQ(MouseUps, 1);
     EXPECT_EQ(Shown(*C), "8");
@@ -159,7 +159,7 @@ TEST_F(CalculatorInputTest, ReleaseOutsideThePressedKeyPressesNothing) {
     Mouse(*C, QEvent::MouseButtonPress, KeyCentre(*C, cbtDigit8));
     Mouse(*C, QEvent::MouseButtonRelease, KeyCentre(*C, cbtDigit9));
     EXPECT_TRUE(Pressed.empty());
-    EXPECT_EQ(C->Core().FPressedButton, cbtNone);
+    EXPECT_EQ(C->Core().PressedButton(), cbtNone);
     EXPECT_EQ(MouseUps, 1);
 
     // A release with no key pressed does not reach the user's handler.
@@ -173,7 +173,7 @@ TEST_F(CalculatorInputTest, AnEmptyMemoryRefusesMousePressesOnMCAndMR) {
     for (const TCalculatorButton B : {cbtMemoryClear, cbtMemoryRecall}) {
         SCOPED_TRACE(static_cast<int>(B));
         Mouse(*C, QEvent::MouseButtonPress, KeyCentre(*C, B));
-        EXPECT_EQ(C->Core().FPressedButton, cbtNone);
+        EXPECT_EQ(C->Core().PressedButton(), cbtNone);
         EXPECT_EQ(MouseDowns, 0) << "the user's handler is skipped too";
         Mouse(*C, QEvent::MouseButtonRelease, KeyCentre(*C, B));
         EXPECT_TRUE(Pressed.empty());
@@ -270,7 +270,7 @@ TEST_F(CalculatorInputTest, CtrlMStoresTheEntryInTheMemory) {
     Type(*C, "6");
     Key(*C, Qt::Key_M, "\r", Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(Pressed, (std::vector<TCalculatorButton>{cbtDigit6, cbtMemoryStore}));
-    EXPECT_EQ(C->Core().Engine().FMemoryValue, 6);
+    EXPECT_EQ(C->Core().Engine().MemoryValue(), 6);
     Key(*C, Qt::Key_M, "\r", Qt::ControlModifier | Qt::AltModifier);
     Key(*C, Qt::Key_M, "m");
     EXPECT_EQ(Pressed.size(), 2u);

@@ -40,7 +40,7 @@ TEST_F(CalculatorLifecycleTest, CreationGivesTheDefaultsAndNoWindow) {
     EXPECT_EQ(C.Panel().PanelFont().Name(), "Courier New");
     EXPECT_EQ(C.Colors().ColorScheme(), cscalcCustom);
     EXPECT_EQ(C.Colors().Colors(), CalcColorSchemes[cscalcWindows]);
-    EXPECT_EQ(C.Core().Engine().FPercentApart, false);
+    EXPECT_EQ(C.Core().Engine().PercentApart(), false);
 
     // The same values as a form writer would read them.
     const std::pair<std::string_view, std::string_view> Expected[] = {
@@ -70,7 +70,7 @@ TEST_F(CalculatorLifecycleTest, BeforeTheWindowPressesAndLayoutsDoNothing) {
     C.UpdateLayout();
     EXPECT_EQ(C.LayoutCount(), 0);
     EXPECT_EQ(C.Panel().Caption(), "0 ");
-    EXPECT_EQ(C.Core().FOperand, 0);
+    EXPECT_EQ(C.Core().Operand(), 0);
 }
 
 TEST_F(CalculatorLifecycleTest, WindowCreationLaysOutClearsAndColoursThePanel) {
@@ -92,7 +92,7 @@ TEST_F(CalculatorLifecycleTest, WindowCreationLaysOutClearsAndColoursThePanel) {
 TEST_F(CalculatorLifecycleTest, TheProgramsConfigurationGivesSixteenCharactersPerLine) {
     auto C = MakeProgramCalculator();
     EXPECT_EQ(C->ClientRect().size(), QSize(196, 409));
-    EXPECT_EQ(C->Tape().FLineWidth, 16);
+    EXPECT_EQ(C->Tape().LineWidth(), 16);
     EXPECT_EQ(C->TapeListView()->geometry(), QRect(4, 4, 188, 261));
     EXPECT_EQ(C->Panel().geometry(), QRect(6, 269, 170, 19));
     EXPECT_EQ(C->Cell(cbtMemoryClear).Position, (TRect{4, 292, 33, 313}));
@@ -219,7 +219,7 @@ TEST_F(CalculatorLifecycleTest, ReCreationClearsTheCalculationAndKeepsTheMemory)
         C->ProcessButton(cbtDigit1);
         ASSERT_EQ(Shown(*C), "1");
         K.Change(*C);
-        EXPECT_EQ(C->Core().Engine().FMemoryValue, 5);
+        EXPECT_EQ(C->Core().Engine().MemoryValue(), 5);
         if (K.Recreates) {
             EXPECT_EQ(Shown(*C), "0");
             C->ProcessButton(cbtDigit1);
@@ -328,7 +328,7 @@ TEST_F(CalculatorLifecycleTest, PropertiesByNameReadBackAsWritten) {
     std::string Error;
     ASSERT_TRUE(C->SetPropertyByName("TapeSeparatorChar", "'*'", Error)) << Error;
     EXPECT_EQ(C->TapeSeparatorChar(), '*');
-    EXPECT_TRUE(C->Core().Engine().FPercentApart) << "coShowSeparatePercent reaches the engine";
+    EXPECT_TRUE(C->Core().Engine().PercentApart()) << "coShowSeparatePercent reaches the engine";
 }
 
 // The display panel follows the tape font until the list exists; from then on only while the tape is

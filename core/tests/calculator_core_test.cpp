@@ -205,7 +205,7 @@ TEST_F(CalculatorCoreTest, DisplayAfterKeys) {
         Type(core, c.Keys);
         EXPECT_EQ(Shown(host.FDisplay), c.Display);
         const bool error = c.Display == "******";
-        EXPECT_EQ(core.Engine().FStates.Contains(esError), error);
+        EXPECT_EQ(core.Engine().States().Contains(esError), error);
     }
 }
 
@@ -291,7 +291,7 @@ TEST_F(CalculatorCoreTest, TapeExampleIsPaddedToTheWidth) {
 }
 
 TEST_F(CalculatorCoreTest, SeparatorCharacterIsTheControls) {
-    Core.FTapeSeparatorChar = '=';
+    Core.SetTapeSeparatorChar('=');
     Type(Core, "5 C");
     ASSERT_EQ(Tape.Lines.size(), 1u);
     EXPECT_EQ(Tape.Lines.back(), std::string(20, '='));
@@ -314,15 +314,15 @@ TEST_F(CalculatorCoreTest, ErrorStateBeepsOncePerPressAndClearLeavesIt) {
     Type(Core, "C");
     EXPECT_EQ(Host.FBeeps, 7);
     EXPECT_EQ(Shown(Host.FDisplay), "0");
-    EXPECT_EQ(Core.Engine().FStates, (TEngineStates{esReady, esNewEntry}));
+    EXPECT_EQ(Core.Engine().States(), (TEngineStates{esReady, esNewEntry}));
 }
 
 TEST_F(CalculatorCoreTest, FailureKeepsEntryAndStack) {
     Type(Core, "5 / 0 =");
-    EXPECT_EQ(Core.FEntryText, "0");
-    EXPECT_EQ(Core.FOperand, 0);
+    EXPECT_EQ(Core.EntryText(), "0");
+    EXPECT_EQ(Core.Operand(), 0);
     EXPECT_EQ(Core.Engine().PeekValue(), 5);
-    EXPECT_EQ(Core.Engine().FPendingOp, eoDivide);
+    EXPECT_EQ(Core.Engine().PendingOp(), eoDivide);
 }
 
 TEST_F(CalculatorCoreTest, LoneMinusTakenBackLeavesEmptyEntry) {
@@ -331,21 +331,21 @@ TEST_F(CalculatorCoreTest, LoneMinusTakenBackLeavesEmptyEntry) {
         Type(Core, "C");
         Host.FBeeps = 0;
         Type(Core, keys);
-        EXPECT_EQ(Core.FEntryText, "");
-        EXPECT_FALSE(Core.FPendingMinus);
+        EXPECT_EQ(Core.EntryText(), "");
+        EXPECT_FALSE(Core.PendingMinus());
         EXPECT_EQ(Host.FBeeps, 0);
-        EXPECT_FALSE(Core.Engine().FStates.Contains(esError));
+        EXPECT_FALSE(Core.Engine().States().Contains(esError));
     }
 }
 
 TEST_F(CalculatorCoreTest, PercentResultGoesToMemory) {
     Type(Core, "200 + 10 % M+");
-    EXPECT_EQ(Core.Engine().FMemoryValue, 220);
+    EXPECT_EQ(Core.Engine().MemoryValue(), 220);
     Type(Core, "C 200 + 10 % M-");
-    EXPECT_EQ(Core.Engine().FMemoryValue, 0);
+    EXPECT_EQ(Core.Engine().MemoryValue(), 0);
     Core.SetOptions(TCalculatorOptions{coShowItemCount, coShowSeparatePercent});
     Type(Core, "C 200 + 10 % M+");
-    EXPECT_EQ(Core.Engine().FMemoryValue, 20) << "apart, the shown percentage";
+    EXPECT_EQ(Core.Engine().MemoryValue(), 20) << "apart, the shown percentage";
 }
 
 TEST_F(CalculatorCoreTest, MemoryStore) {
@@ -359,7 +359,7 @@ TEST_F(CalculatorCoreTest, MemoryStore) {
         Core.SetMemoryValue(0);
         Type(Core, "C");
         Type(Core, c.Keys);
-        EXPECT_EQ(Core.Engine().FMemoryValue, c.Memory);
+        EXPECT_EQ(Core.Engine().MemoryValue(), c.Memory);
     }
 }
 
@@ -371,7 +371,7 @@ TEST_F(CalculatorCoreTest, MemoryKeysUseTheMemory) {
     EXPECT_EQ(Shown(Host.FDisplay), "8.00");
     Type(Core, "8 - 3 M+ =");
     EXPECT_EQ(Shown(Host.FDisplay), "5.00");
-    EXPECT_EQ(Core.Engine().FMemoryValue, 6);
+    EXPECT_EQ(Core.Engine().MemoryValue(), 6);
 }
 
 TEST_F(CalculatorCoreTest, MemoryValueChangesReachTheHost) {
@@ -386,7 +386,7 @@ TEST_F(CalculatorCoreTest, KeysAreDrawnPressedAndReleased) {
     Host.FInvalidated.clear();
     Type(Core, "5");
     EXPECT_EQ(Host.FInvalidated, (std::vector<TCalculatorButton>{cbtDigit5, cbtDigit5}));
-    EXPECT_EQ(Core.FPressedButton, cbtNone);
+    EXPECT_EQ(Core.PressedButton(), cbtNone);
 
     Host.FInvalidated.clear();
     Type(Core, "MS");
@@ -399,7 +399,7 @@ TEST_F(CalculatorCoreTest, KeysAreDrawnPressedAndReleased) {
     Host.FMouseDown = true;
     Type(Core, "7");
     EXPECT_EQ(Host.FInvalidated, (std::vector<TCalculatorButton>{cbtDigit7}));
-    EXPECT_EQ(Core.FPressedButton, cbtDigit7);
+    EXPECT_EQ(Core.PressedButton(), cbtDigit7);
     Host.FInvalidated.clear();
     Type(Core, "8");
     EXPECT_TRUE(Host.FInvalidated.empty()) << "a key already drawn pressed is not replaced";
@@ -408,27 +408,27 @@ TEST_F(CalculatorCoreTest, KeysAreDrawnPressedAndReleased) {
 
 TEST_F(CalculatorCoreTest, NoneKeyDrawsNothingButIsReported) {
     std::vector<TCalculatorButton> reported;
-    Core.FOnButtonPressed = [&](TCalculatorButton B) { reported.push_back(B); };
+    Core.SetOnButtonPressed([&](TCalculatorButton B) { reported.push_back(B); });
     Host.FInvalidated.clear();
     Type(Core, "5 None");
     EXPECT_EQ(Host.FInvalidated, (std::vector<TCalculatorButton>{cbtDigit5, cbtDigit5}));
-    EXPECT_EQ(Core.FLastButton, cbtNone);
+    EXPECT_EQ(Core.LastButton(), cbtNone);
     EXPECT_EQ(reported, (std::vector<TCalculatorButton>{cbtDigit5, cbtNone}));
 }
 
 TEST_F(CalculatorCoreTest, EqualsActingAsClearIsReportedAsClear) {
     std::vector<TCalculatorButton> reported;
-    Core.FOnButtonPressed = [&](TCalculatorButton B) { reported.push_back(B); };
+    Core.SetOnButtonPressed([&](TCalculatorButton B) { reported.push_back(B); });
     Type(Core, "= 5 =");
     EXPECT_EQ(reported, (std::vector<TCalculatorButton>{cbtClearAll, cbtDigit5, cbtEquals}));
-    EXPECT_EQ(Core.FLastButton, cbtEquals);
+    EXPECT_EQ(Core.LastButton(), cbtEquals);
     Type(Core, "=");
-    EXPECT_EQ(Core.FLastButton, cbtClearAll);
+    EXPECT_EQ(Core.LastButton(), cbtClearAll);
 }
 
 TEST_F(CalculatorCoreTest, NothingHappensWithoutWindow) {
     std::vector<TCalculatorButton> reported;
-    Core.FOnButtonPressed = [&](TCalculatorButton B) { reported.push_back(B); };
+    Core.SetOnButtonPressed([&](TCalculatorButton B) { reported.push_back(B); });
     Host.FWindow = false;
     Host.FInvalidated.clear();
     const std::string display = Host.FDisplay;
@@ -437,14 +437,14 @@ TEST_F(CalculatorCoreTest, NothingHappensWithoutWindow) {
     EXPECT_TRUE(reported.empty());
     EXPECT_TRUE(Host.FInvalidated.empty());
     EXPECT_EQ(Host.FDisplay, display);
-    EXPECT_EQ(Core.FLastButton, cbtNone);
+    EXPECT_EQ(Core.LastButton(), cbtNone);
     EXPECT_TRUE(Tape.Lines.empty());
 }
 
 TEST_F(CalculatorCoreTest, KeyValuesBeyondTheSetAreIgnored) {
     Core.ProcessButton(static_cast<TCalculatorButton>(ButtonCount));
     Core.ProcessButton(static_cast<TCalculatorButton>(255));
-    EXPECT_EQ(Core.FLastButton, cbtNone);
+    EXPECT_EQ(Core.LastButton(), cbtNone);
     EXPECT_EQ(Shown(Host.FDisplay), "0");
 }
 
@@ -452,8 +452,8 @@ TEST_F(CalculatorCoreTest, CalculatesWithoutDisplayPanel) {
     Host.FDisplayWindow = false;
     Host.FDisplay.clear();
     Type(Core, "5 + 3 =");
-    EXPECT_EQ(Core.FDisplayValue, 8);
-    EXPECT_EQ(Core.FEntryText, "8.00");
+    EXPECT_EQ(Core.DisplayValue(), 8);
+    EXPECT_EQ(Core.EntryText(), "8.00");
     EXPECT_TRUE(Host.FDisplay.empty());
     EXPECT_EQ(Tape.Lines.size(), 5u);
 }
@@ -463,20 +463,20 @@ TEST_F(CalculatorCoreTest, ResetPreparesTheTapeAndKeepsMemory) {
     Core.SetMemoryValue(4);
     Type(Core, "C");
     EXPECT_EQ(Tape.Prepared, prepared + 1);
-    EXPECT_EQ(Core.Engine().FMemoryValue, 4);
-    EXPECT_EQ(Core.FEntryText, "0");
+    EXPECT_EQ(Core.Engine().MemoryValue(), 4);
+    EXPECT_EQ(Core.EntryText(), "0");
 }
 
 TEST_F(CalculatorCoreTest, EntryBeyondTheRangeIsAnErrorAndNextDigitStartsOver) {
     // 4933 nines pass the largest extended value (about 1.19E4932).
     const std::string nines(4933, '9');
     Type(Core, nines.substr(0, 4932));
-    EXPECT_FALSE(Core.Engine().FStates.Contains(esError));
+    EXPECT_FALSE(Core.Engine().States().Contains(esError));
     Type(Core, "9");
     EXPECT_EQ(Shown(Host.FDisplay), "******");
     EXPECT_EQ(Host.FBeeps, 1);
     Type(Core, "4 2");
-    EXPECT_TRUE(Core.FEntryText == "42") << "entry of " << Core.FEntryText.size() << " characters";
+    EXPECT_TRUE(Core.EntryText() == "42") << "entry of " << Core.EntryText().size() << " characters";
     EXPECT_EQ(Shown(Host.FDisplay), "42");
     EXPECT_EQ(Host.FBeeps, 2) << "the digit pressed in the error state beeps";
     Type(Core, "+ 1 =");
@@ -488,15 +488,15 @@ TEST_F(CalculatorCoreTest, FailuresOutsideTheArithmeticEndInTheErrorState) {
     Type(Core, "1234567890123456789012345678");
     EXPECT_EQ(Host.FBeeps, 0);
     EXPECT_NO_THROW(Type(Core, "9"));
-    EXPECT_TRUE(Core.Engine().FStates.Contains(esError));
+    EXPECT_TRUE(Core.Engine().States().Contains(esError));
     EXPECT_EQ(Host.FBeeps, 1);
     Type(Core, "C 5");
     EXPECT_EQ(Shown(Host.FDisplay), "5");
 
-    Core.FOnButtonPressed = [](TCalculatorButton) { throw std::runtime_error("handler failed"); };
+    Core.SetOnButtonPressed([](TCalculatorButton) { throw std::runtime_error("handler failed"); });
     EXPECT_NO_THROW(Type(Core, "+"));
-    EXPECT_TRUE(Core.Engine().FStates.Contains(esError));
-    EXPECT_EQ(Core.FLastButton, cbtPlus);
+    EXPECT_TRUE(Core.Engine().States().Contains(esError));
+    EXPECT_EQ(Core.LastButton(), cbtPlus);
 }
 
 TEST_F(CalculatorCoreTest, LoadEntryTextDropsLeadingBlanks) {
@@ -506,7 +506,7 @@ TEST_F(CalculatorCoreTest, LoadEntryTextDropsLeadingBlanks) {
     for (const auto& [text, entry] : cases) {
         SCOPED_TRACE(text);
         Core.LoadEntryText(text);
-        EXPECT_EQ(Core.FEntryText, entry);
+        EXPECT_EQ(Core.EntryText(), entry);
     }
 }
 

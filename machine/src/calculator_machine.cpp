@@ -30,14 +30,14 @@ private:
 TCalculatorMachine::TCalculatorMachine(TCalculatorHost& Host, TClipboard& Clipboard,
                                        TCalcTape::TViewFactory ViewFactory)
     : FHost(Host), FClipboard(Clipboard), FCore(Host), FTape(FCore, OperatorWidth) {
-    FCore.FTapeSeparatorChar = DefaultTapeSeparatorChar;
+    FCore.SetTapeSeparatorChar(DefaultTapeSeparatorChar);
     FCore.SetOptions(DefaultCalculatorOptions);
     // Before anything can make the list: a list made without the factory stays headless.
     FTape.SetViewFactory(std::move(ViewFactory));
     FCore.SetTape(&FTape);
-    FTape.FShowTape = FCore.Options().Contains(coShowTape);
+    FTape.SetShowTape(FCore.Options().Contains(coShowTape));
     FTape.SetColor(clWindow);
-    FTape.FMaxPaperCount = TCalcTape::DefaultMaxPaperCount;
+    FTape.SetMaxPaperCount(TCalcTape::DefaultMaxPaperCount);
     FCore.SetDecimals(DefaultDecimals);
 }
 
@@ -47,13 +47,12 @@ TCalculatorMachine::~TCalculatorMachine() {
 
 void TCalculatorMachine::SetOptions(TCalculatorOptions Value) {
     FCore.SetOptions(Value);
-    FTape.FShowTape = Value.Contains(coShowTape);
-    FTape.SetVisible(FTape.FShowTape);
+    FTape.SetShowTape(Value.Contains(coShowTape));
 }
 
 void TCalculatorMachine::StartHeadless(std::int32_t LineWidth) {
-    FTape.SetVisible(FTape.FShowTape);
-    FTape.FLineWidth = LineWidth;
+    FTape.SetVisible(FTape.ShowTape());
+    FTape.SetLineWidth(LineWidth);
     FTape.PrepareLines();
     FTape.Reformat();
     FCore.ClearCalculator();

@@ -63,13 +63,13 @@ TEST(CalculatorMachineDefaults, MadeWithTheControlsDefaultsAndAHiddenTapeWithout
     TCalculatorMachine Machine(Host, Clipboard);
     EXPECT_EQ(Machine.Core().Decimals(), 2);
     EXPECT_EQ(Machine.Options(), DefaultCalculatorOptions);
-    EXPECT_EQ(Machine.Core().FTapeSeparatorChar, '_');
-    EXPECT_FALSE(Machine.Core().Engine().FPercentApart);
-    EXPECT_FALSE(Machine.Tape().FShowTape);
+    EXPECT_EQ(Machine.Core().TapeSeparatorChar(), '_');
+    EXPECT_FALSE(Machine.Core().Engine().PercentApart());
+    EXPECT_FALSE(Machine.Tape().ShowTape());
     EXPECT_FALSE(Machine.Tape().Visible());
     EXPECT_FALSE(Machine.Tape().ListMade());
     EXPECT_EQ(Machine.Tape().Color(), clWindow);
-    EXPECT_EQ(Machine.Tape().FMaxPaperCount, TCalcTape::DefaultMaxPaperCount);
+    EXPECT_EQ(Machine.Tape().MaxPaperCount(), TCalcTape::DefaultMaxPaperCount);
     EXPECT_EQ(TCalculatorMachine::OperatorWidth, static_cast<std::int32_t>(BlankOperatorText.size()));
     EXPECT_TRUE(Host.FInvalidated.empty()) << "making the machine presses nothing";
 }
@@ -88,7 +88,7 @@ TEST_F(CalculatorMachineTest, TheCoreAndTheTapeAreWiredBothWays) {
     EXPECT_EQ(Lines[29], std::string(20, '_'));
     // The tape recalls into the same core.
     EXPECT_TRUE(Machine.Tape().RecallLine(25));
-    EXPECT_EQ(Machine.Core().FOperand, 5);
+    EXPECT_EQ(Machine.Core().Operand(), 5);
 }
 
 TEST_F(CalculatorMachineTest, OptionsKeepTheirCopiesInStep) {
@@ -109,9 +109,9 @@ TEST_F(CalculatorMachineTest, OptionsKeepTheirCopiesInStep) {
         Machine.SetOptions(Case.Options);
         EXPECT_EQ(Machine.Options(), Case.Options);
         EXPECT_EQ(Machine.Core().Options(), Case.Options);
-        EXPECT_EQ(Machine.Tape().FShowTape, Case.ShowTape);
+        EXPECT_EQ(Machine.Tape().ShowTape(), Case.ShowTape);
         EXPECT_EQ(Machine.Tape().Visible(), Case.ShowTape);
-        EXPECT_EQ(Machine.Core().Engine().FPercentApart, Case.PercentApart);
+        EXPECT_EQ(Machine.Core().Engine().PercentApart(), Case.PercentApart);
     }
 }
 
@@ -233,7 +233,7 @@ TEST_F(CalculatorMachineTest, APasteOrAWindowTextIsOneTypingBatch) {
         Typing = Value;
         Batches.push_back(Value);
     });
-    Machine.Core().FOnButtonPressed = [&](TCalculatorButton) { TypingWhenPressed.push_back(Typing); };
+    Machine.Core().SetOnButtonPressed([&](TCalculatorButton) { TypingWhenPressed.push_back(Typing); });
 
     Machine.Type(U'1');
     Clipboard.SetText("2+");

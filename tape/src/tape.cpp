@@ -299,6 +299,11 @@ void TCalcTape::SetColor(TColor Value) {
     }
 }
 
+void TCalcTape::SetShowTape(bool Value) {
+    FShowTape = Value;
+    SetVisible(Value);
+}
+
 void TCalcTape::SetVisible(bool Value) {
     FVisible = Value;
     if (!FListMade) {
@@ -371,9 +376,7 @@ bool TCalcTape::RecallLine(std::int32_t Index) {
         if (!TryTextToNumber(T, FCalculator.DecimalSeparator(), V)) {
             return false;
         }
-        FCalculator.ShowValue(V);
-        FCalculator.FOperand = V;
-        FCalculator.LoadEntryText(T);
+        FCalculator.RecallEntry(V, T);
         return true;
     } catch (const std::exception&) {
         // A recall that cannot be completed is dropped without a word.

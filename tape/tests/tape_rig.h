@@ -21,7 +21,7 @@ struct TTapeRig {
                       return View.get();
                   })
                            : TCalcTape::TViewFactory()) {
-        Tape.FLineWidth = 20;
+        Tape.SetLineWidth(20);
     }
 
     TRecordingHost Host;

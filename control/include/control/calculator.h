@@ -160,8 +160,10 @@ public:
     const TCalcTape& Tape() const { return FMachine->Tape(); }
     const TCalcButtonCell& Cell(TCalculatorButton Button) const { return FCells[Button]; }
     const TCalcButtonCells& Cells() const { return FCells; }
-    std::int32_t FMargin = 0;
-    std::int32_t FTapeRightReserve = DefaultTapeRightReserve;
+    // The margin of the key area, as the last layout gave it.
+    std::int32_t Margin() const { return FMargin; }
+    // Pixels at the right of the tape that the layout leaves out.
+    std::int32_t TapeRightReserve() const { return FTapeRightReserve; }
     TCalcPanel& Panel() { return *FPanel; }
     const TCalcPanel& Panel() const { return *FPanel; }
     // The tape's list once made, else nullptr.
@@ -264,6 +266,8 @@ private:
     std::string FPopupMenuName;
     std::vector<std::pair<std::string, std::string>> FStoredProperties;
     TCalcButtonCells FCells{};
+    std::int32_t FMargin = 0;
+    std::int32_t FTapeRightReserve = DefaultTapeRightReserve;
     bool FFlatBorder = false;
     bool FClientEdge = false;
     std::int32_t FBorderWidth = 0;

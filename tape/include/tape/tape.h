@@ -104,9 +104,15 @@ public:
     // lines were printed before it. Font and brush colours are set back even when drawing throws.
     void ListBoxDrawItem(TCanvas& Canvas, std::int32_t Index, const TRect& Rect) const;
 
-    std::int32_t FMaxPaperCount = 0;
-    bool FShowTape = false;
-    std::int32_t FLineWidth = 0;
+    // Lines of paper printed before a row shows the end-of-roll mark.
+    std::int32_t MaxPaperCount() const { return FMaxPaperCount; }
+    void SetMaxPaperCount(std::int32_t Value) { FMaxPaperCount = Value; }
+    // The calculator's coShowTape: Reformat works only while it is set.
+    bool ShowTape() const { return FShowTape; }
+    // Stores the flag, then shows or hides the list with it (see SetVisible).
+    void SetShowTape(bool Value);
+    // The width of a line in characters, which the layout sets; 0 until then.
+    void SetLineWidth(std::int32_t Value) { FLineWidth = Value; }
 
 private:
     void ListBoxNeeded();
@@ -116,6 +122,9 @@ private:
     bool ListHasWindow() const;
     std::int32_t FirstPrintedLine(std::int32_t Index) const;
 
+    std::int32_t FMaxPaperCount = 0;
+    bool FShowTape = false;
+    std::int32_t FLineWidth = 0;
     TCalculatorCore& FCalculator;
     TViewFactory FViewFactory;
     TTapeView* FListBox = nullptr; // owned by the control (the view's parent)
