@@ -2,15 +2,19 @@
 // services press processing asks of its host.
 #include "control/calculator.h"
 
-#include "control/calc_panel.h"
+#include "calc_panel.h"
 #include "control/layout.h"
 #include "control/tape_list_view.h"
+#include "core/calculator_core.h"
 #include "core/number_text.h"
+#include "machine/calculator_machine.h"
+#include "machine/clipboard.h"
 #include "platform/beep.h"
 #include "platform/clipboard.h"
 #include "platform/input_state.h"
 #include "platform/locale_separator.h"
 #include "platform/text_metrics.h"
+#include "tape/tape.h"
 
 #include <QShowEvent>
 
@@ -69,7 +73,9 @@ void TCustomCalculator::Construct() {
     FColors->OnChange = [this](TCalcColors&) { ColorsChanged(); };
 
     // Core and tape with their defaults, wired in their order; the tape makes its list on first need.
-    FMachine = std::make_unique<TCalculatorMachine>(*this, SystemClipboard(), [this]() -> TTapeView* {
+    // The host is a private base: the conversion has to be made here, not inside make_unique.
+    TCalculatorHost& Host = *this;
+    FMachine = std::make_unique<TCalculatorMachine>(Host, SystemClipboard(), [this]() -> TTapeView* {
         FListView = new TTapeListView(*this, Tape());
         FListView->SetCtl3DStyle(FCtl3D);
         // From now on the list's font carries the display panel's binding (see TapeFontChanged).
@@ -112,6 +118,30 @@ TCustomCalculator::~TCustomCalculator() {
     FFont.OnChange = nullptr;
     FTapeFont.OnChange = nullptr;
     // QWidget's destructor then frees the panel and the tape's list.
+}
+
+TCalculatorCore& TCustomCalculator::Core() {
+    return FMachine->Core();
+}
+
+const TCalculatorCore& TCustomCalculator::Core() const {
+    return FMachine->Core();
+}
+
+TCalcTape& TCustomCalculator::Tape() {
+    return FMachine->Tape();
+}
+
+const TCalcTape& TCustomCalculator::Tape() const {
+    return FMachine->Tape();
+}
+
+const TTapeLines& TCustomCalculator::TapeLines() {
+    return Tape().Lines();
+}
+
+std::string TCustomCalculator::TapeText() {
+    return Tape().Text();
 }
 
 void TCustomCalculator::HandleNeeded() {
@@ -313,7 +343,7 @@ void TCustomCalculator::RepaintNow() {
     }
 }
 
-void TCustomCalculator::Beep() {
+void TCustomCalculator::Beep() noexcept {
     ++FBeepCount;
     ::numvane::Beep();
 }

@@ -1,7 +1,9 @@
 // Keyboard, mouse, clipboard and window-text input: every path ends in one ProcessButton per key.
-#include "control/calc_panel.h"
+#include "calc_panel.h"
 #include "control/calculator.h"
+#include "core/calculator_core.h"
 #include "core/key_map.h"
+#include "machine/calculator_machine.h"
 #include "platform/input_state.h"
 
 #include <QContextMenuEvent>

@@ -1,9 +1,11 @@
 // Painting and the reactions to colour and font changes.
-#include "control/calc_panel.h"
+#include "calc_panel.h"
 #include "control/calculator.h"
-#include "control/key_drawing.h"
 #include "control/tape_list_view.h"
+#include "core/calculator_core.h"
+#include "key_drawing.h"
 #include "platform/qt_canvas.h"
+#include "tape/tape.h"
 
 #include <QPaintEvent>
 #include <QPainter>

@@ -1,8 +1,11 @@
 // Published properties: typed setters that compare before they act, and the same properties by name
 // with values as text, as a form description stores them.
-#include "control/calc_panel.h"
+#include "calc_panel.h"
 #include "control/calculator.h"
 #include "control/tape_list_view.h"
+#include "core/calculator_core.h"
+#include "machine/calculator_machine.h"
+#include "tape/tape.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "control/key_drawing.h"
+#include "key_drawing.h"
 #include "platform/qt_canvas.h"
 #include "testing/qt_test_app.h"
 

@@ -456,10 +456,10 @@ void TCalculatorCore::SetDisplayText(const std::string& Text) {
     }
 }
 
-void TCalculatorCore::ShowError() {
+void TCalculatorCore::ShowError() noexcept {
     try {
         PutDisplayText(ErrorText);
-    } catch (const std::exception&) {
+    } catch (...) {
         // The error state and the beep below still tell the user; there is nothing left to show it with.
     }
     FEngine.SetStates(TEngineStates{esError});

@@ -1,5 +1,6 @@
 #include "tape/tape.h"
 
+#include "core/calculator_core.h"
 #include "core/number_text.h"
 
 #include <algorithm>

@@ -4,6 +4,7 @@
 #include "core/calculator_host.h"
 #include "core/engine.h"
 #include "core/options.h"
+#include "core/tape_sink.h"
 
 #include <cstdint>
 #include <functional>
@@ -14,7 +15,17 @@
 namespace numvane {
 
 // Press processing: the entry, the display value and the rules on the key before, around one engine.
-// Every press, whatever its source, goes through ProcessButton. No exception leaves it.
+// Every press, whatever its source, goes through ProcessButton.
+//
+// Failures. The arithmetic and conversion failures of a press are ECalcError, thrown inside the core
+// (the engine's operations, reading the entry) and caught inside the core, never by its host:
+// - by the routines that show a value (RunOperation, ShowValue, SetDisplayText), where they arise,
+//   so that the rest of the press still runs (the key's editing, the release, the event);
+// - else by ProcessButton, the press entry, which also catches a failing OnButtonPressed handler.
+// Each catch ends in ShowError: "****** " on the display, the error state and one beep. ShowError
+// itself cannot fail. A tape line that cannot be recalled is dropped by the tape, silently. So no
+// exception leaves a press, and none crosses the toolkit's event loop; the host's services must not
+// throw into the core either (Beep is noexcept).
 class TCalculatorCore {
 public:
     using TButtonPressedEvent = std::function<void(TCalculatorButton)>;
@@ -29,8 +40,9 @@ public:
     void ProcessButton(TCalculatorButton Button);
     // Full reset (engine, entry, display); keeps the memory and the tape. Nothing without a window.
     void ClearCalculator();
-    // Shows "****** ", enters the error state and beeps once.
-    void ShowError();
+    // Shows "****** ", enters the error state and beeps once; a display that fails leaves the state
+    // and the beep.
+    void ShowError() noexcept;
     // FDisplayValue := Value and the display shows it formatted.
     void ShowValue(long double Value);
     // Puts Text right-aligned into the display panel (only when the panel has a window).

@@ -19,7 +19,7 @@ public:
     bool PrimaryMouseButtonDown() const override { return false; }
     void InvalidateKey(TCalculatorButton) override {}
     void RepaintNow() override {}
-    void Beep() override { ++FBeepCount; }
+    void Beep() noexcept override { ++FBeepCount; }
     bool DisplayHasWindow() const override { return true; }
     void SetDisplayPanelText(const std::string& Text) override { FDisplayText = Text; }
     std::string DisplayPanelText() const override { return FDisplayText; }

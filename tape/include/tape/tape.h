@@ -1,9 +1,8 @@
 #pragma once
 
-#include "core/calculator_core.h"
-#include "core/calculator_host.h"
 #include "core/canvas.h"
 #include "core/color.h"
+#include "core/tape_sink.h"
 #include "tape/tape_lines.h"
 #include "tape/tape_observer.h"
 #include "tape/tape_view.h"
@@ -15,6 +14,8 @@
 #include <vector>
 
 namespace numvane {
+
+class TCalculatorCore;
 
 // The paper roll: holds the one copy of the printed lines, lays the blank paper, pads and re-fits
 // lines to the width, scrolls its view to the newest line and recalls a line's number.

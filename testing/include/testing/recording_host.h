@@ -37,7 +37,7 @@ public:
     bool PrimaryMouseButtonDown() const override { return FMouseDown; }
     void InvalidateKey(TCalculatorButton Button) override { FInvalidated.push_back(Button); }
     void RepaintNow() override { ++FRepaints; }
-    void Beep() override { ++FBeeps; }
+    void Beep() noexcept override { ++FBeeps; }
     bool DisplayHasWindow() const override { return FDisplayWindow; }
     void SetDisplayPanelText(const std::string& Text) override {
         if (Text.size() > FLongestDisplay) {
