@@ -124,9 +124,10 @@ void VirtualKey(TCalculatorRig& Rig, std::uint8_t Code, std::size_t Step) {
         Modifiers.Include(kmAlt);
     }
     const TKeyStage Stage = (Code & 0x80u) != 0 ? TKeyStage::AfterKeyDown : TKeyStage::BeforeKeyDown;
-    const TCalculatorButton Button = VirtualKeyButton(Keys[Code % 5], Modifiers, Stage);
-    if (Button != cbtNone) {
-        PressChecked(Rig, Button, Step);
+    const std::size_t Before = Rig.FEvents;
+    if (Rig.KeyDown(Keys[Code % 5], Modifiers, Stage) &&
+        (Rig.FEvents != Before + 1 || Rig.FLastReported != Rig.Core().LastButton())) {
+        Fail("the pressed event was not raised once with the recorded key", Step);
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "core/calculator_core.h"
 #include "core/engine.h"
+#include "core/key_map.h"
 #include "core/number_text.h"
 #include "machine/calculator_machine.h"
 #include "machine/clipboard.h"
@@ -152,6 +153,13 @@ public:
     // One press through the press entry; nothing may escape it.
     void Press(TCalculatorButton Button) {
         Guarded([&] { FMachine.Press(Button); });
+    }
+
+    // A virtual key through the machine's virtual-key map; true when it pressed a key.
+    bool KeyDown(TVirtualKey Key, TKeyModifiers Modifiers, TKeyStage Stage) {
+        bool Pressed = false;
+        Guarded([&] { Pressed = FMachine.KeyDown(Key, Modifiers, Stage); });
+        return Pressed;
     }
 
     // A typed character through the machine's character map.

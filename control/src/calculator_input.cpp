@@ -113,19 +113,13 @@ void TCustomCalculator::keyPressEvent(QKeyEvent* Event) {
             Modifiers.Exclude(kmCtrl);
         }
     }
-    if (const TCalculatorButton B = VirtualKeyButton(Virtual, Modifiers, TKeyStage::BeforeKeyDown); B != cbtNone) {
-        ProcessButton(B);
-    }
+    FMachine->KeyDown(Virtual, Modifiers, TKeyStage::BeforeKeyDown);
     int Key = Event->key();
     if (OnKeyDown) {
         OnKeyDown(*this, Key, Event->modifiers());
     }
     if (Key != 0) {
-        const TCalculatorButton B =
-            VirtualKeyButton(VirtualKeyOf(Key), ModifiersOf(Event->modifiers()), TKeyStage::AfterKeyDown);
-        if (B != cbtNone) {
-            ProcessButton(B);
-        }
+        FMachine->KeyDown(VirtualKeyOf(Key), ModifiersOf(Event->modifiers()), TKeyStage::AfterKeyDown);
     }
     for (const char32_t C : TypedCharacters(*Event)) {
         KeyPress(C);

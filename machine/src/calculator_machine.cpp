@@ -1,7 +1,6 @@
 #include "machine/calculator_machine.h"
 
 #include "core/color.h"
-#include "core/key_map.h"
 
 #include <utility>
 
@@ -56,6 +55,15 @@ void TCalculatorMachine::StartHeadless(std::int32_t LineWidth) {
     FTape.PrepareLines();
     FTape.Reformat();
     FCore.ClearCalculator();
+}
+
+bool TCalculatorMachine::KeyDown(TVirtualKey Key, TKeyModifiers Modifiers, TKeyStage Stage) {
+    const TCalculatorButton Button = VirtualKeyButton(Key, Modifiers, Stage);
+    if (Button == cbtNone) {
+        return false;
+    }
+    FCore.ProcessButton(Button);
+    return true;
 }
 
 void TCalculatorMachine::Type(char32_t Character) {

@@ -141,6 +141,34 @@ TEST_F(CalculatorMachineTest, TypedCharactersPressCopyAndPaste) {
     EXPECT_EQ(Shown(), "42.00") << "unmapped characters do nothing";
 }
 
+TEST_F(CalculatorMachineTest, VirtualKeysPressWhatTheMapGives) {
+    struct TCase {
+        const char* Name;
+        TVirtualKey Key;
+        TKeyModifiers Modifiers;
+        TKeyStage Stage;
+        TCalculatorButton Expected; // cbtNone: nothing pressed
+    };
+    const TCase Cases[] = {
+        {"enter_with_shift", TVirtualKey::Return, {kmShift}, TKeyStage::BeforeKeyDown, cbtEquals},
+        {"ctrl_m", TVirtualKey::M, {kmCtrl}, TKeyStage::BeforeKeyDown, cbtMemoryStore},
+        {"delete", TVirtualKey::Delete, {}, TKeyStage::AfterKeyDown, cbtClearEntry},
+        {"delete_with_shift", TVirtualKey::Delete, {kmShift}, TKeyStage::AfterKeyDown, cbtNone},
+        {"f9_at_the_wrong_stage", TVirtualKey::F9, {}, TKeyStage::BeforeKeyDown, cbtNone},
+        {"enter_with_alt", TVirtualKey::Return, {kmAlt}, TKeyStage::BeforeKeyDown, cbtNone},
+    };
+    Machine.Type(U'5'); // = as the first key would report the C it acts as
+    std::vector<TCalculatorButton> Pressed;
+    Machine.Core().SetOnButtonPressed([&](TCalculatorButton Button) { Pressed.push_back(Button); });
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        Pressed.clear();
+        EXPECT_EQ(Machine.KeyDown(Case.Key, Case.Modifiers, Case.Stage), Case.Expected != cbtNone);
+        EXPECT_EQ(Pressed, Case.Expected == cbtNone ? std::vector<TCalculatorButton>{}
+                                                    : std::vector<TCalculatorButton>{Case.Expected});
+    }
+}
+
 TEST_F(CalculatorMachineTest, CopyWithoutADisplayWindowGivesAnEmptyText) {
     Clipboard.SetText("before");
     Host.FDisplayWindow = false;

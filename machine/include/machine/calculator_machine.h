@@ -3,6 +3,7 @@
 #include "core/buttons.h"
 #include "core/calculator_core.h"
 #include "core/calculator_host.h"
+#include "core/key_map.h"
 #include "core/number_text.h"
 #include "core/options.h"
 #include "machine/clipboard.h"
@@ -62,6 +63,9 @@ public:
 
     // One key press (a mouse click on a key, a virtual key, a key named on the command line).
     void Press(TCalculatorButton Button) { FCore.ProcessButton(Button); }
+    // A virtual key going down at Stage: presses the key the virtual-key map gives (Enter, Ctrl+M,
+    // Delete, F9); false when it gives none.
+    bool KeyDown(TVirtualKey Key, TKeyModifiers Modifiers, TKeyStage Stage);
     // One typed character through the key-press event and the character map: a key press, Ctrl+C
     // (CopyDisplayText), Ctrl+V (Paste), or nothing for an unmapped character.
     void Type(char32_t Character);
