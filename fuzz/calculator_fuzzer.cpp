@@ -21,8 +21,8 @@
 //              RunBudget such characters per input, so that one input stays fast
 //   other bytes are skipped.
 
-#include "calculator_rig.h"
 #include "core/key_map.h"
+#include "testing/calculator_rig.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,8 +1,8 @@
 // A megabyte of pasted or window-set text goes through the keyboard path character by character: it
 // must end in the same result as the same keys typed, without losing a tape line.
 
-#include "calculator_rig.h"
 #include "core/number_text.h"
+#include "testing/calculator_rig.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // A million printed lines: appended, re-fitted both ways, copied as text and cleared, with every line
 // accounted for. The memory the lines take is reported as a test property.
 
-#include "calculator_rig.h"
+#include "testing/calculator_rig.h"
 
 #include <cstddef>
 #include <cstdint>
