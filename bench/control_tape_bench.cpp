@@ -3,6 +3,8 @@
 #include "control/calculator.h"
 #include "control/tape_list_view.h"
 #include "platform/font_substitutions.h"
+#include "tape/tape.h"
+#include "testing/calculator_probe.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -66,7 +68,7 @@ TCalculator& CalculatorWithLines(std::int64_t Lines) {
         S.Calculator->EndLoading();
         S.Form->show();
         QApplication::processEvents();
-        TCalcTape& Tape = S.Calculator->Tape();
+        TCalcTape& Tape = TCalculatorProbe::Tape(*S.Calculator);
         while (Tape.LineCount() < Lines) {
             Tape.AddEntry("-1234.50", "+");
             // The event loop runs between presses in the program; without it posted updates pile up.
@@ -83,9 +85,9 @@ TCalculator& CalculatorWithLines(std::int64_t Lines) {
 // the events that asked for run, as the event loop runs them.
 void BM_AppendLineAndPaint(benchmark::State& State) {
     TCalculator& C = CalculatorWithLines(State.range(0));
-    TTapeListView& List = *C.TapeListView();
+    TTapeListView& List = *TCalculatorProbe::TapeListView(C);
     for (auto _ : State) {
-        C.Tape().AddEntry("98.76", "=");
+        TCalculatorProbe::Tape(C).AddEntry("98.76", "=");
         List.viewport()->repaint();
         QApplication::processEvents();
     }
@@ -97,7 +99,7 @@ BENCHMARK(BM_AppendLineAndPaint)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicr
 void BM_AppendLine(benchmark::State& State) {
     TCalculator& C = CalculatorWithLines(State.range(0));
     for (auto _ : State) {
-        C.Tape().AddEntry("98.76", "=");
+        TCalculatorProbe::Tape(C).AddEntry("98.76", "=");
         QApplication::processEvents();
     }
 }
@@ -106,7 +108,7 @@ BENCHMARK(BM_AppendLine)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond)
 // A whole press through the widget: the digit and the operator, which prints the entry line.
 void BM_PressPrintingALine(benchmark::State& State) {
     TCalculator& C = CalculatorWithLines(State.range(0));
-    TTapeListView& List = *C.TapeListView();
+    TTapeListView& List = *TCalculatorProbe::TapeListView(C);
     for (auto _ : State) {
         C.ProcessButton(cbtDigit7);
         C.ProcessButton(cbtPlus);
@@ -119,8 +121,8 @@ BENCHMARK(BM_PressPrintingALine)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicr
 // A screen of rows painted, the tape scrolled to its middle.
 void BM_PaintVisibleRows(benchmark::State& State) {
     TCalculator& C = CalculatorWithLines(State.range(0));
-    TTapeListView& List = *C.TapeListView();
-    List.SetTopIndex(C.Tape().LineCount() / 2);
+    TTapeListView& List = *TCalculatorProbe::TapeListView(C);
+    List.SetTopIndex(TCalculatorProbe::Tape(C).LineCount() / 2);
     QApplication::processEvents();
     for (auto _ : State) {
         List.viewport()->repaint();

@@ -1,8 +1,9 @@
-// Presses through ProcessButton: a realistic mix of keys, and long runs of digits.
-#include "bench_host.h"
+// Presses through ProcessButton alone (a stub tape that keeps the newest line): a realistic mix of keys,
+// and long runs of digits. The whole machine with its tape is measured by machine_paste_bench.cpp.
 #include "core/buttons.h"
 #include "core/calculator_core.h"
 #include "core/calculator_host.h"
+#include "machine/headless_host.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdint>
@@ -12,8 +13,6 @@
 
 namespace numvane {
 namespace {
-
-using bench::TBenchHost;
 
 // Pads lines as the tape does and keeps only the newest, so that memory stays flat over millions of presses.
 class TBenchTape final : public TTapeSink {
@@ -112,7 +111,7 @@ constexpr std::string_view Mix = "12.50+7.25+3+104.99+=C"
                                  "8E9+0.5*2=";
 
 void BM_PressMix(benchmark::State& State) {
-    TBenchHost host;
+    THeadlessHost host;
     TBenchTape tape;
     TCalculatorCore core{host};
     core.SetTape(&tape);
@@ -125,7 +124,7 @@ void BM_PressMix(benchmark::State& State) {
         }
         presses += static_cast<std::int64_t>(keys.size());
     }
-    benchmark::DoNotOptimize(host.Display);
+    benchmark::DoNotOptimize(host.DisplayText());
     State.SetItemsProcessed(presses);
     State.counters["presses_per_s"] = benchmark::Counter(static_cast<double>(presses), benchmark::Counter::kIsRate);
     State.counters["tape_lines_per_round"] =
@@ -137,7 +136,7 @@ BENCHMARK(BM_PressMix);
 // the next digit starts a new entry, so the entry never grows past about 4,933 digits.
 void BM_TypeDigits(benchmark::State& State) {
     const auto count = static_cast<std::size_t>(State.range(0));
-    TBenchHost host;
+    THeadlessHost host;
     TCalculatorCore core{host};
     core.ClearCalculator();
     std::vector<TCalculatorButton> keys;
@@ -150,17 +149,17 @@ void BM_TypeDigits(benchmark::State& State) {
             core.ProcessButton(key);
         }
     }
-    benchmark::DoNotOptimize(host.Display);
+    benchmark::DoNotOptimize(host.DisplayText());
     State.SetItemsProcessed(State.iterations() * static_cast<std::int64_t>(count));
     State.counters["errors_per_run"] =
-        static_cast<double>(host.Beeps) / static_cast<double>(State.iterations() > 0 ? State.iterations() : 1);
+        static_cast<double>(host.BeepCount()) / static_cast<double>(State.iterations() > 0 ? State.iterations() : 1);
 }
 BENCHMARK(BM_TypeDigits)->Arg(5'000)->Arg(20'000)->Unit(benchmark::kMillisecond);
 
 // Digits after the separator never leave the range: the entry grows with every digit.
 void BM_TypeFractionDigits(benchmark::State& State) {
     const auto count = static_cast<std::size_t>(State.range(0));
-    TBenchHost host;
+    THeadlessHost host;
     TCalculatorCore core{host};
     core.ClearCalculator();
     std::vector<TCalculatorButton> keys;
@@ -174,7 +173,7 @@ void BM_TypeFractionDigits(benchmark::State& State) {
             core.ProcessButton(key);
         }
     }
-    benchmark::DoNotOptimize(host.Display);
+    benchmark::DoNotOptimize(host.DisplayText());
     State.SetItemsProcessed(State.iterations() * static_cast<std::int64_t>(count));
 }
 BENCHMARK(BM_TypeFractionDigits)->Arg(5'000)->Arg(20'000)->Unit(benchmark::kMillisecond);

@@ -1,11 +1,12 @@
 // The tape's costs: appending must not grow with the tape, re-fitting and the text of a million
 // lines must stay well under a tenth of a second, and a stored line must stay small.
 
-#include "bench_host.h"
-#include "core/calculator_core.h"
-#include "core/calculator_host.h"
+#include "core/options.h"
+#include "machine/calculator_machine.h"
+#include "machine/clipboard.h"
+#include "machine/headless_host.h"
 #include "tape/tape.h"
-#include "tape/tape_view.h"
+#include "testing/fake_tape_view.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -19,46 +20,18 @@ namespace {
 
 using namespace numvane;
 
-using bench::TBenchHost;
-
-// A view that keeps only what a scroll area would: the limited top row.
-class TBenchView final : public TTapeView {
-public:
-    explicit TBenchView(const TCalcTape& Tape) : FTape(Tape) {}
-    bool HasWindow() const override { return true; }
-    void SetVisible(bool) override {}
-    void SetBounds(std::int32_t, std::int32_t, std::int32_t, std::int32_t) override {}
-    std::int32_t Top() const override { return 4; }
-    std::int32_t Width() const override { return 188; }
-    std::int32_t Height() const override { return 261; }
-    void SetHeight(std::int32_t) override {}
-    std::int32_t ClientHeight() const override { return 259; }
-    void SetColor(TColor) override {}
-    std::int32_t SampleTextHeight() const override { return 16; }
-    void SetTopIndex(std::int32_t Index) override {
-        if (Index >= 0) {
-            FTopIndex = std::min(Index, std::max(FTape.LineCount() - 16, 0));
-        }
-    }
-    std::int32_t SelectedIndex() const override { return -1; }
-    void LinesChanged() override { benchmark::DoNotOptimize(FTape.LineCount()); }
-
-private:
-    const TCalcTape& FTape;
-    std::int32_t FTopIndex = 0;
-};
-
+// The calculator machine with its tape shown at Width characters and the fake list view, which keeps
+// only what a scroll area would: the limited top row.
 struct TBenchTape {
-    explicit TBenchTape(std::int32_t Width) {
-        Core.SetTape(&Tape);
-        Tape.SetViewFactory([this] {
-            View = std::make_unique<TBenchView>(Tape);
-            return View.get();
-        });
-        Tape.FMaxPaperCount = TCalcTape::DefaultMaxPaperCount;
-        Tape.FShowTape = true;
-        Tape.FLineWidth = Width;
-        Tape.SetVisible(true);
+    explicit TBenchTape(std::int32_t Width)
+        : Machine(Host, Clipboard, [this] {
+              View = std::make_unique<test::TFakeView>(Machine.Tape());
+              return View.get();
+          }) {
+        TCalculatorOptions Options = DefaultCalculatorOptions;
+        Options.Include(coShowTape);
+        Machine.SetOptions(Options);
+        Machine.StartHeadless(Width);
     }
 
     // Sums of four entries, as the calculator prints them: entries, item count, total, separator.
@@ -81,10 +54,11 @@ struct TBenchTape {
         }
     }
 
-    TBenchHost Host;
-    TCalculatorCore Core{Host};
-    TCalcTape Tape{Core, 2};
-    std::unique_ptr<TBenchView> View;
+    THeadlessHost Host;
+    TMemoryClipboard Clipboard;
+    std::unique_ptr<test::TFakeView> View;
+    TCalculatorMachine Machine;
+    TCalcTape& Tape = Machine.Tape();
 };
 
 void BM_TapeAddEntry(benchmark::State& State) {
@@ -105,7 +79,7 @@ void BM_TapeReformat(benchmark::State& State) {
     Bench.Print(State.range(0));
     bool Narrow = true;
     for (auto _ : State) {
-        Bench.Tape.FLineWidth = Narrow ? 16 : 20;
+        Bench.Tape.SetLineWidth(Narrow ? 16 : 20);
         Narrow = !Narrow;
         Bench.Tape.Reformat();
     }

@@ -1,4 +1,4 @@
-// Drives the core and the tape with arbitrary options and steps, checking the invariants after each.
+// Drives the calculator machine with arbitrary options and steps, checking the invariants after each.
 //
 // Input format (the seed corpus is written in it, see make_seeds.py):
 //   byte 0  Decimals = byte % 30 - 4 (-4 .. 25)
@@ -21,7 +21,8 @@
 //              RunBudget such characters per input, so that one input stays fast
 //   other bytes are skipped.
 
-#include "calculator_rig.h"
+#include "core/key_map.h"
+#include "testing/calculator_rig.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -83,10 +84,10 @@ TCalculatorOptions OptionsOf(std::uint8_t Byte) {
 
 // The state that broke, for the report: the last lines of the tape and the display.
 void Dump(TCalculatorRig& Rig) {
-    const auto& Lines = Rig.FTape.Lines();
+    const auto& Lines = Rig.Tape().Lines();
     const std::size_t First = Lines.size() > 40 ? Lines.size() - 40 : 0;
-    std::fprintf(stderr, "width %d, decimals %d, display \"%s\", entry \"%s\"\n", Rig.FTape.FLineWidth,
-                 Rig.FCore.Decimals(), Rig.FHost.FDisplay.c_str(), Rig.FCore.FEntryText.c_str());
+    std::fprintf(stderr, "width %d, decimals %d, display \"%s\", entry \"%s\"\n", Rig.Tape().LineWidth(),
+                 Rig.Core().Decimals(), Rig.FHost.FDisplay.c_str(), Rig.Core().EntryText().c_str());
     for (std::size_t i = First; i < Lines.size(); ++i) {
         const std::string Line(Lines[i]);
         std::fprintf(stderr, "%6zu |%s|\n", i, Line.c_str());
@@ -104,7 +105,7 @@ void Check(TCalculatorRig& Rig, std::size_t Step) {
 void PressChecked(TCalculatorRig& Rig, TCalculatorButton Button, std::size_t Step) {
     const std::size_t Before = Rig.FEvents;
     Rig.Press(Button);
-    if (Rig.FEvents != Before + 1 || Rig.FLastReported != Rig.FCore.FLastButton) {
+    if (Rig.FEvents != Before + 1 || Rig.FLastReported != Rig.Core().LastButton()) {
         Fail("the pressed event was not raised once with the recorded key", Step);
     }
 }
@@ -123,9 +124,10 @@ void VirtualKey(TCalculatorRig& Rig, std::uint8_t Code, std::size_t Step) {
         Modifiers.Include(kmAlt);
     }
     const TKeyStage Stage = (Code & 0x80u) != 0 ? TKeyStage::AfterKeyDown : TKeyStage::BeforeKeyDown;
-    const TCalculatorButton Button = VirtualKeyButton(Keys[Code % 5], Modifiers, Stage);
-    if (Button != cbtNone) {
-        PressChecked(Rig, Button, Step);
+    const std::size_t Before = Rig.FEvents;
+    if (Rig.KeyDown(Keys[Code % 5], Modifiers, Stage) &&
+        (Rig.FEvents != Before + 1 || Rig.FLastReported != Rig.Core().LastButton())) {
+        Fail("the pressed event was not raised once with the recorded key", Step);
     }
 }
 
@@ -138,9 +140,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     const std::uint8_t Flags = In.Byte();
 
     TCalculatorRig Rig((Flags & 4u) != 0 ? ',' : '.', Width);
-    Rig.FCore.SetDecimals(Decimals);
-    Rig.FCore.SetOptions(OptionsOf(Flags));
-    Rig.FCore.FTapeSeparatorChar = (Flags & 8u) != 0 ? '=' : '_';
+    Rig.Core().SetDecimals(Decimals);
+    Rig.FMachine.SetOptions(OptionsOf(Flags));
+    Rig.Core().SetTapeSeparatorChar((Flags & 8u) != 0 ? '=' : '_');
     Rig.ClearCalculator();
     Check(Rig, 0);
 
@@ -157,7 +159,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
                 VirtualKey(Rig, In.Byte(), Step);
                 break;
             case 0xA1:
-                Rig.FClipboard = std::string(In.Bytes(In.Byte()));
+                Rig.FClipboard.SetText(In.Bytes(In.Byte()));
                 Rig.Paste();
                 break;
             case 0xA2:
@@ -165,7 +167,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
                 break;
             case 0xA3: {
                 const std::uint8_t r = In.Byte();
-                const auto Count = static_cast<std::int32_t>(Rig.FTape.Lines().size());
+                const auto Count = static_cast<std::int32_t>(Rig.Tape().Lines().size());
                 Rig.Recall(r == 0xFF ? -1 : Count - 1 - (r % (Count > 0 ? Count : 1)));
                 break;
             }
@@ -179,10 +181,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
                 Rig.SetLineWidth(WidthOf(In.Byte()));
                 break;
             case 0xA7:
-                Rig.FCore.SetDecimals(DecimalsOf(In.Byte()));
+                Rig.Core().SetDecimals(DecimalsOf(In.Byte()));
                 break;
             case 0xA8:
-                Rig.FCore.SetOptions(OptionsOf(In.Byte()));
+                Rig.FMachine.SetOptions(OptionsOf(In.Byte()));
                 break;
             case 0xA9: {
                 const std::size_t Count = std::min((static_cast<std::size_t>(In.Byte()) + 1) * 8, Budget);

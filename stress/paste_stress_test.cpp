@@ -1,8 +1,8 @@
 // A megabyte of pasted or window-set text goes through the keyboard path character by character: it
 // must end in the same result as the same keys typed, without losing a tape line.
 
-#include "calculator_rig.h"
 #include "core/number_text.h"
+#include "testing/calculator_rig.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -61,7 +61,7 @@ std::string EntryLine(std::string_view Text, char Operator) {
 
 void Deliver(TCalculatorRig& Rig, TRoute Route, const std::string& Text) {
     if (Route == TRoute::Paste) {
-        Rig.FClipboard = Text;
+        Rig.FClipboard.SetText(Text);
         Rig.Paste();
     } else {
         Rig.SetText(Text);
@@ -82,16 +82,16 @@ TEST(PasteStress, MegabyteOfMixedTextSums) {
         Deliver(Rig, Case.Route, Text);
 
         EXPECT_EQ(Rig.CheckInvariants(), "");
-        EXPECT_EQ(Rig.FHost.FBeeps, 0u);
+        EXPECT_EQ(Rig.FHost.FBeeps, 0);
         const std::string Total = std::to_string(Blocks + 1) + Case.Separator + "00";
         EXPECT_EQ(Rig.FHost.FDisplay, PadDisplayText(Total, Width));
-        EXPECT_EQ(Rig.FCore.FEntryText, Total);
+        EXPECT_EQ(Rig.Core().EntryText(), Total);
 
         // The 30 blank lines went first; every printed line stays.
-        const auto& Lines = Rig.FTape.Lines();
+        const auto& Lines = Rig.Tape().Lines();
         const std::size_t Printed = Blocks + 1 + 3;
         ASSERT_EQ(Lines.size(), Printed);
-        ASSERT_EQ(static_cast<std::size_t>(Rig.FTape.LineCount()), Printed);
+        ASSERT_EQ(static_cast<std::size_t>(Rig.Tape().LineCount()), Printed);
         const std::string Plus = EntryLine(Case.Entry, '+');
         std::size_t Wrong = 0;
         for (std::size_t i = 0; i < Blocks; ++i) {
@@ -126,12 +126,12 @@ TEST(PasteStress, MegabyteOfDigitsFailsEveryRangeAndGoesOn) {
         Deliver(Rig, Route, Digits);
 
         EXPECT_EQ(Rig.CheckInvariants(), "");
-        EXPECT_EQ(Rig.FHost.FBeeps, 2 * Failures);
-        EXPECT_EQ(Rig.FCore.Engine().FStates, TEngineStates{esReady});
-        EXPECT_EQ(Rig.FCore.FEntryText, Digits.substr(MegaByte - Rest));
-        EXPECT_EQ(Rig.FHost.FDisplay, Rig.FCore.FEntryText + "  ");
-        EXPECT_GT(Rig.FCore.FOperand, 1.0e2779L);
-        for (const std::string_view Line : Rig.FTape.Lines()) {
+        EXPECT_EQ(static_cast<std::size_t>(Rig.FHost.FBeeps), 2 * Failures);
+        EXPECT_EQ(Rig.Core().Engine().States(), TEngineStates{esReady});
+        EXPECT_EQ(Rig.Core().EntryText(), Digits.substr(MegaByte - Rest));
+        EXPECT_EQ(Rig.FHost.FDisplay, Rig.Core().EntryText() + "  ");
+        EXPECT_GT(Rig.Core().Operand(), 1.0e2779L);
+        for (const std::string_view Line : Rig.Tape().Lines()) {
             ASSERT_EQ(Line, "");
         }
 
@@ -140,7 +140,7 @@ TEST(PasteStress, MegabyteOfDigitsFailsEveryRangeAndGoesOn) {
             Rig.TypeCharacter(U'9');
         }
         EXPECT_EQ(Rig.FHost.FDisplay, PadDisplayText(ErrorText, Width));
-        EXPECT_EQ(Rig.FCore.Engine().FStates, TEngineStates{esError});
+        EXPECT_EQ(Rig.Core().Engine().States(), TEngineStates{esError});
         Rig.TypeCharacter(U'\x1B');
         Rig.TypeCharacter(U'7');
         Rig.TypeCharacter(U'=');
@@ -152,12 +152,12 @@ TEST(PasteStress, MegabyteOfDigitsFailsEveryRangeAndGoesOn) {
 // Zeros never collect: a megabyte of them leaves the entry "0".
 TEST(PasteStress, MegabyteOfZerosStaysZero) {
     TCalculatorRig Rig('.', Width);
-    Rig.FClipboard = std::string(MegaByte, '0');
+    Rig.FClipboard.SetText(std::string(MegaByte, '0'));
     Rig.Paste();
     EXPECT_EQ(Rig.CheckInvariants(), "");
-    EXPECT_EQ(Rig.FCore.FEntryText, "0");
+    EXPECT_EQ(Rig.Core().EntryText(), "0");
     EXPECT_EQ(Rig.FHost.FDisplay, PadDisplayText("0.00", Width));
-    EXPECT_EQ(Rig.FHost.FBeeps, 0u);
+    EXPECT_EQ(Rig.FHost.FBeeps, 0);
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // A million printed lines: appended, re-fitted both ways, copied as text and cleared, with every line
 // accounted for. The memory the lines take is reported as a test property.
 
-#include "calculator_rig.h"
+#include "testing/calculator_rig.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -102,23 +102,23 @@ TEST(TapeStress, MillionLinesKeepEveryLine) {
     const std::size_t RssBefore = ResidentKiB();
     {
         TCalculatorRig Rig('.', Width);
-        TCalcTape& Tape = Rig.FTape;
+        TCalcTape& Tape = Rig.Tape();
         ASSERT_EQ(Tape.LineCount(), 30);
 
         for (std::size_t i = 0; i < LineTotal; ++i) {
             switch (KindOf(i)) {
             case TKind::Entry:
-                Rig.FSink.AddEntry(NumberOf(i), std::string_view(&"+-*/=%"[i % 6], 1));
+                Tape.AddEntry(NumberOf(i), std::string_view(&"+-*/=%"[i % 6], 1));
                 break;
             case TKind::Text:
-                Rig.FSink.AddText(ExpectedLine(i, Width));
+                Tape.AddText(ExpectedLine(i, Width));
                 break;
             case TKind::Separator:
-                Rig.FSink.AddSeparator('_');
+                Tape.AddSeparator('_');
                 break;
             }
         }
-        // (Appended through the rig's sink, which keeps one byte a line to check the block rule.)
+        // (The rig's kind tracker follows the appends with one byte a line, to check the block rule.)
         // The blank paper went first, then every line added one.
         ASSERT_EQ(Tape.LineCount(), static_cast<std::int32_t>(LineTotal));
         ASSERT_EQ(Tape.Lines().size(), LineTotal);

@@ -1,7 +1,7 @@
 // The megabyte paste and window text through the widget: every press repaints as the keyboard's does,
 // and the event loop must be free again once the text is typed.
 
-#include "calculator_fixture.h"
+#include "testing/calculator_fixture.h"
 
 #include <QClipboard>
 #include <QElapsedTimer>

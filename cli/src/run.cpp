@@ -1,7 +1,9 @@
 #include "cli/tape_cli.h"
-#include "core/calculator_core.h"
-#include "core/calculator_host.h"
-#include "tape/tape.h"
+#include "core/options.h"
+#include "machine/calculator_machine.h"
+#include "machine/clipboard.h"
+#include "machine/headless_host.h"
+#include "tape/tape_observer.h"
 
 #include <array>
 #include <charconv>
@@ -17,7 +19,6 @@ namespace numvane {
 namespace {
 
 constexpr std::string_view ProgramName = "numvane-tape";
-constexpr std::int32_t TapeOperatorWidth = 2;
 
 // Whole numbers as text without the streams' or the C library's locale.
 std::string WholeNumberText(std::uint64_t Value) {
@@ -26,72 +27,23 @@ std::string WholeNumberText(std::uint64_t Value) {
     return std::string(Buffer.data(), Result.ptr);
 }
 
-// The calculator's window on a terminal: always there, never focused, no mouse, silent; the display
-// is only remembered.
-class TTerminalHost final : public TCalculatorHost {
+// Prints every line as the tape stores it; the blank paper and clearing print nothing.
+class TLinePrinter final : public TTapeObserver {
 public:
-    explicit TTerminalHost(char Separator) : FSeparator(Separator) {}
+    explicit TLinePrinter(std::ostream& Out) : FOut(Out) {}
 
-    bool HasWindow() const override { return true; }
-    bool Focused() const override { return false; }
-    bool PrimaryMouseButtonDown() const override { return false; }
-    void InvalidateKey(TCalculatorButton) override {}
-    void RepaintNow() override {}
-    void Beep() override {}
-    bool DisplayHasWindow() const override { return true; }
-    void SetDisplayPanelText(const std::string& Text) override { FDisplayText = Text; }
-    char DecimalSeparator() const override { return FSeparator; }
-    void MemoryChanged() override {}
-
-    const std::string& DisplayText() const { return FDisplayText; }
+    void LineAdded(TTapeLineKind, std::string_view Line) override { FOut << Line << '\n'; }
 
 private:
-    char FSeparator;
-    std::string FDisplayText;
+    std::ostream& FOut;
 };
 
-// Hands every line to the tape and then prints it as the tape stored it. Clearing prints nothing.
-class TPrintingTape final : public TTapeSink {
-public:
-    TPrintingTape(TCalcTape& Tape, std::ostream* Out) : FTape(Tape), FOut(Out) {}
-
-    std::int32_t LineWidth() const override { return FTape.LineWidth(); }
-    void AddEntry(const std::string& Text, std::string_view Operator) override {
-        FTape.AddEntry(Text, Operator);
-        PrintNewest();
-    }
-    void AddText(const std::string& Text) override {
-        FTape.AddText(Text);
-        PrintNewest();
-    }
-    void AddSeparator(char Ch) override {
-        FTape.AddSeparator(Ch);
-        PrintNewest();
-    }
-    void PrepareLines() override { FTape.PrepareLines(); }
-    void ClearLines() override { FTape.ClearLines(); }
-
-private:
-    void PrintNewest() {
-        if (FOut != nullptr) {
-            const auto& Lines = FTape.Lines();
-            if (!Lines.empty()) {
-                *FOut << Lines.back() << '\n';
-            }
-        }
-    }
-
-    TCalcTape& FTape;
-    std::ostream* FOut;
-};
-
-// One calculator with its tape, set up as the options say and reset, ready for presses.
+// One calculator machine with its tape, set up as the options say and reset, ready for presses.
 class TTapeMachine {
 public:
     TTapeMachine(const TTapeOptions& Options, std::ostream& Out)
-        : FHost(Options.DecimalPoint), FCore(FHost), FTape(FCore, TapeOperatorWidth),
-          FPrinter(FTape, Options.Display ? nullptr : &Out) {
-        FCore.SetDecimals(Options.Decimals);
+        : FHost(Options.DecimalPoint), FPrinter(Out), FMachine(FHost, FClipboard) {
+        FMachine.Core().SetDecimals(Options.Decimals);
         TCalculatorOptions CoreOptions = DefaultCalculatorOptions;
         CoreOptions.Include(coShowTape);
         if (!Options.ItemCount) {
@@ -100,31 +52,28 @@ public:
         if (Options.SeparatePercent) {
             CoreOptions.Include(coShowSeparatePercent);
         }
-        FCore.SetOptions(CoreOptions);
-        FCore.FTapeSeparatorChar = Options.SeparatorChar;
-        FTape.FShowTape = true;
-        FTape.FLineWidth = Options.Width;
-        FTape.FMaxPaperCount = TCalcTape::DefaultMaxPaperCount;
-        FCore.SetTape(&FPrinter);
-        // Makes the headless list, which lays the blank paper; the printer does not see it.
-        FTape.SetVisible(true);
-        FTape.PrepareLines();
-        FCore.ClearCalculator();
+        FMachine.SetOptions(CoreOptions);
+        FMachine.Core().SetTapeSeparatorChar(Options.SeparatorChar);
+        if (!Options.Display) {
+            FMachine.AddTapeObserver(FPrinter);
+        }
+        FMachine.StartHeadless(Options.Width);
     }
 
     void Type(const std::vector<TCalculatorButton>& Presses) {
         for (TCalculatorButton Button : Presses) {
-            FCore.ProcessButton(Button);
+            FMachine.Press(Button);
         }
     }
 
     const std::string& DisplayText() const { return FHost.DisplayText(); }
 
 private:
-    TTerminalHost FHost;
-    TCalculatorCore FCore;
-    TCalcTape FTape;
-    TPrintingTape FPrinter;
+    THeadlessHost FHost;
+    // Key names type no copy or paste, so the clipboard stays empty.
+    TMemoryClipboard FClipboard;
+    TLinePrinter FPrinter;
+    TCalculatorMachine FMachine;
 };
 
 } // namespace

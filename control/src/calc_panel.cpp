@@ -1,4 +1,4 @@
-#include "control/calc_panel.h"
+#include "calc_panel.h"
 
 #include "control/calculator.h"
 #include "platform/qt_canvas.h"

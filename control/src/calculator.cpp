@@ -2,18 +2,39 @@
 // services press processing asks of its host.
 #include "control/calculator.h"
 
-#include "control/calc_panel.h"
+#include "calc_panel.h"
 #include "control/layout.h"
 #include "control/tape_list_view.h"
+#include "core/calculator_core.h"
 #include "core/number_text.h"
+#include "machine/calculator_machine.h"
+#include "machine/clipboard.h"
 #include "platform/beep.h"
+#include "platform/clipboard.h"
 #include "platform/input_state.h"
 #include "platform/locale_separator.h"
 #include "platform/text_metrics.h"
+#include "tape/tape.h"
 
 #include <QShowEvent>
 
 namespace numvane {
+
+namespace {
+
+// The system clipboard as the machine uses it.
+class TSystemClipboard final : public TClipboard {
+public:
+    std::string Text() const override { return ClipboardText(); }
+    void SetText(std::string_view Text) override { SetClipboardText(Text); }
+};
+
+TClipboard& SystemClipboard() {
+    static TSystemClipboard Clipboard;
+    return Clipboard;
+}
+
+} // namespace
 
 TCustomCalculator::TCustomCalculator(QWidget* Parent) : QWidget(Parent) {
     Construct();
@@ -51,29 +72,29 @@ void TCustomCalculator::Construct() {
     FColors = std::make_unique<TCalcColors>();
     FColors->OnChange = [this](TCalcColors&) { ColorsChanged(); };
 
-    // The core holds the engine; the tape keeps a reference to it, so it exists before the tape.
-    FCore = std::make_unique<TCalculatorCore>(*this);
-    FCore->FTapeSeparatorChar = '_';
-    FCore->SetOptions(DefaultCalculatorOptions);
-    FCore->FOnButtonPressed = [this](TCalculatorButton Button) {
-        if (OnButtonPressed) {
-            OnButtonPressed(*this, Button);
-        }
-    };
-
-    FTape = std::make_unique<TCalcTape>(*FCore, static_cast<std::int32_t>(BlankOperatorText.size()));
-    FTape->SetViewFactory([this]() -> TTapeView* {
-        FListView = new TTapeListView(*this, *FTape);
+    // Core and tape with their defaults, wired in their order; the tape makes its list on first need.
+    // The host is a private base: the conversion has to be made here, not inside make_unique.
+    TCalculatorHost& Host = *this;
+    FMachine = std::make_unique<TCalculatorMachine>(Host, SystemClipboard(), [this]() -> TTapeView* {
+        FListView = new TTapeListView(*this, Tape());
         FListView->SetCtl3DStyle(FCtl3D);
         // From now on the list's font carries the display panel's binding (see TapeFontChanged).
         FListView->SetListFont(FTapeFont);
         FListView->OnListFontChange = [this] { DisplayFontChanged(); };
         return FListView;
     });
-    FCore->SetTape(FTape.get());
-    FTape->FShowTape = false;
-    FTape->SetColor(clWindow);
-    FTape->FMaxPaperCount = TCalcTape::DefaultMaxPaperCount;
+    Core().SetOnButtonPressed([this](TCalculatorButton Button) {
+        if (OnButtonPressed) {
+            OnButtonPressed(*this, Button);
+        }
+    });
+    // Pasted and window-text characters pass the user's key handler as typed ones do.
+    FMachine->SetOnKeyPress([this](char32_t& Key) {
+        if (OnKeyPress) {
+            OnKeyPress(*this, Key);
+        }
+    });
+    FMachine->SetOnTypingBatch([this](bool Typing) { FTypingBatch = Typing; });
 
     SetTapeHeight(height() / 3);
 
@@ -82,10 +103,7 @@ void TCustomCalculator::Construct() {
     FTapeFont.SetSize(10);
     FTapeFont.SetStyle({});
 
-    FTape->SetVisible(FTape->FShowTape);
-
-    FCore->SetDecimals(2);
-    FCore->Engine().FPercentApart = false;
+    Tape().SetVisible(Tape().ShowTape());
 
     FDecimalSeparator = LocaleDecimalSeparator();
 }
@@ -95,13 +113,35 @@ TCustomCalculator::~TCustomCalculator() {
         FListView->DetachTape();
         FListView->OnListFontChange = nullptr;
     }
-    FCore->SetTape(nullptr);
-    FTape.reset();
-    FCore.reset();
+    FMachine.reset();
     FColors.reset();
     FFont.OnChange = nullptr;
     FTapeFont.OnChange = nullptr;
     // QWidget's destructor then frees the panel and the tape's list.
+}
+
+TCalculatorCore& TCustomCalculator::Core() {
+    return FMachine->Core();
+}
+
+const TCalculatorCore& TCustomCalculator::Core() const {
+    return FMachine->Core();
+}
+
+TCalcTape& TCustomCalculator::Tape() {
+    return FMachine->Tape();
+}
+
+const TCalcTape& TCustomCalculator::Tape() const {
+    return FMachine->Tape();
+}
+
+const TTapeLines& TCustomCalculator::TapeLines() {
+    return Tape().Lines();
+}
+
+std::string TCustomCalculator::TapeText() {
+    return Tape().Text();
 }
 
 void TCustomCalculator::HandleNeeded() {
@@ -118,8 +158,8 @@ void TCustomCalculator::showEvent(QShowEvent* Event) {
 
 void TCustomCalculator::setVisible(bool Visible) {
     QWidget::setVisible(Visible);
-    if (FTape) {
-        FTape->SetVisible(FTape->FShowTape);
+    if (FMachine) {
+        Tape().SetVisible(Tape().ShowTape());
     }
 }
 
@@ -218,9 +258,9 @@ void TCustomCalculator::UpdateLayout() {
     In.OuterWidth = width();
     In.ClientWidth = Client.width();
     In.ClientHeight = Client.height();
-    In.Options = FCore->Options();
+    In.Options = Core().Options();
     In.Ctl3D = FCtl3D;
-    In.TapeHeight = FTape->Height();
+    In.TapeHeight = Tape().Height();
     In.FontLineHeight = LineHeight(FFont);
     In.SystemFontLineHeight = SystemFontLineHeight();
     In.BorderHeight = ThinBorderHeight();
@@ -232,25 +272,25 @@ void TCustomCalculator::UpdateLayout() {
 
     const QPoint Origin = Client.topLeft();
     if (R.TapeVisible) {
-        FTape->SetVisible(true);
-        FTape->SetBounds(R.TapeBounds.Left, R.TapeBounds.Top, R.TapeBounds.Width(), R.TapeBounds.Height());
+        Tape().SetVisible(true);
+        Tape().SetBounds(R.TapeBounds.Left, R.TapeBounds.Top, R.TapeBounds.Width(), R.TapeBounds.Height());
     } else {
-        FTape->SetVisible(false);
+        Tape().SetVisible(false);
     }
     FPanel->setGeometry(QRect(Origin.x() + R.PanelBounds.Left, Origin.y() + R.PanelBounds.Top, R.PanelBounds.Width(),
                               R.PanelBounds.Height()));
     FMargin = R.FMargin;
     FCells = std::move(R.Cells);
-    FTape->FLineWidth = R.FLineWidth;
-    FTape->PrepareLines();
+    Tape().SetLineWidth(R.FLineWidth);
+    Tape().PrepareLines();
     if (DisplayHasWindow()) {
-        FTape->Reformat();
+        Tape().Reformat();
     }
 }
 
 void TCustomCalculator::SetBounds(std::int32_t ALeft, std::int32_t ATop, std::int32_t AWidth, std::int32_t AHeight) {
     if (const auto NewTapeHeight =
-            TapeHeightAfterResize(TapeHeight(), FCore->Options().Contains(coShowTape), y(), height(), ATop, AHeight)) {
+            TapeHeightAfterResize(TapeHeight(), Core().Options().Contains(coShowTape), y(), height(), ATop, AHeight)) {
         SetTapeHeight(*NewTapeHeight);
     }
     FInBounds = true;
@@ -268,11 +308,11 @@ void TCustomCalculator::resizeEvent(QResizeEvent* Event) {
 }
 
 void TCustomCalculator::ProcessButton(TCalculatorButton Button) {
-    FCore->ProcessButton(Button);
+    Core().ProcessButton(Button);
 }
 
 void TCustomCalculator::ClearCalculator() {
-    FCore->ClearCalculator();
+    Core().ClearCalculator();
 }
 
 // --- TCalculatorHost
@@ -303,13 +343,17 @@ void TCustomCalculator::RepaintNow() {
     }
 }
 
-void TCustomCalculator::Beep() {
+void TCustomCalculator::Beep() noexcept {
     ++FBeepCount;
     ::numvane::Beep();
 }
 
 void TCustomCalculator::SetDisplayPanelText(const std::string& Text) {
     FPanel->SetCaption(Text);
+}
+
+std::string TCustomCalculator::DisplayPanelText() const {
+    return FPanel->Caption();
 }
 
 void TCustomCalculator::MemoryChanged() {

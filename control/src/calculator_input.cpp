@@ -1,8 +1,9 @@
 // Keyboard, mouse, clipboard and window-text input: every path ends in one ProcessButton per key.
-#include "control/calc_panel.h"
+#include "calc_panel.h"
 #include "control/calculator.h"
+#include "core/calculator_core.h"
 #include "core/key_map.h"
-#include "platform/clipboard.h"
+#include "machine/calculator_machine.h"
 #include "platform/input_state.h"
 
 #include <QContextMenuEvent>
@@ -12,21 +13,6 @@
 #include <QMouseEvent>
 
 namespace numvane {
-
-namespace {
-// Marks a run of typed keys for as long as it lives, also when a handler throws.
-class TTypingBatch {
-public:
-    explicit TTypingBatch(bool& Flag) : FFlag(Flag), FOld(Flag) { FFlag = true; }
-    ~TTypingBatch() { FFlag = FOld; }
-    TTypingBatch(const TTypingBatch&) = delete;
-    TTypingBatch& operator=(const TTypingBatch&) = delete;
-
-private:
-    bool& FFlag;
-    bool FOld;
-};
-} // namespace
 
 namespace {
 
@@ -127,19 +113,13 @@ void TCustomCalculator::keyPressEvent(QKeyEvent* Event) {
             Modifiers.Exclude(kmCtrl);
         }
     }
-    if (const TCalculatorButton B = VirtualKeyButton(Virtual, Modifiers, TKeyStage::BeforeKeyDown); B != cbtNone) {
-        ProcessButton(B);
-    }
+    FMachine->KeyDown(Virtual, Modifiers, TKeyStage::BeforeKeyDown);
     int Key = Event->key();
     if (OnKeyDown) {
         OnKeyDown(*this, Key, Event->modifiers());
     }
     if (Key != 0) {
-        const TCalculatorButton B =
-            VirtualKeyButton(VirtualKeyOf(Key), ModifiersOf(Event->modifiers()), TKeyStage::AfterKeyDown);
-        if (B != cbtNone) {
-            ProcessButton(B);
-        }
+        FMachine->KeyDown(VirtualKeyOf(Key), ModifiersOf(Event->modifiers()), TKeyStage::AfterKeyDown);
     }
     for (const char32_t C : TypedCharacters(*Event)) {
         KeyPress(C);
@@ -148,42 +128,15 @@ void TCustomCalculator::keyPressEvent(QKeyEvent* Event) {
 }
 
 void TCustomCalculator::KeyPress(char32_t Key) {
-    if (OnKeyPress) {
-        OnKeyPress(*this, Key);
-    }
-    if (Key == 0) {
-        return;
-    }
-    const TKeyAction Action = CharacterAction(Key, FDecimalSeparator);
-    switch (Action.Kind) {
-    case TKeyActionKind::Press:
-        ProcessButton(Action.Button);
-        break;
-    case TKeyActionKind::Copy:
-        CopyDisplayText();
-        break;
-    case TKeyActionKind::Paste:
-        PasteClipboardText();
-        break;
-    case TKeyActionKind::Nothing:
-        break;
-    }
+    FMachine->Type(Key);
 }
 
 void TCustomCalculator::CopyDisplayText() {
-    SetClipboardText(text().toStdString());
+    FMachine->CopyDisplayText();
 }
 
 void TCustomCalculator::PasteClipboardText() {
-    const std::string Text = ClipboardText();
-    if (Text.empty()) {
-        return;
-    }
-    const TTypingBatch Batch(FTypingBatch);
-    ClearCalculator();
-    for (const char C : FilterPasteText(Text, FDecimalSeparator)) {
-        KeyPress(static_cast<unsigned char>(C));
-    }
+    FMachine->Paste();
 }
 
 QString TCustomCalculator::text() const {
@@ -198,27 +151,21 @@ void TCustomCalculator::setText(const QString& Text) {
     if (Text == text()) {
         return;
     }
-    const TTypingBatch Batch(FTypingBatch);
-    ClearCalculator();
-    for (const char32_t C : Text.toUcs4()) {
-        if (C == 0) {
-            break;
-        }
-        KeyPress(C);
-    }
+    const QList<uint> Characters = Text.toUcs4();
+    FMachine->SetText(std::u32string(Characters.begin(), Characters.end()));
 }
 
 void TCustomCalculator::mousePressEvent(QMouseEvent* Event) {
     setFocus(Qt::MouseFocusReason);
     if (Event->button() == Qt::LeftButton) {
-        FCore->FPressedButton = cbtNone;
+        Core().SetPressedButton(cbtNone);
         const TCalculatorButton Hit = ButtonAt(Event->position().toPoint() - ClientRect().topLeft());
-        if ((Hit == cbtMemoryClear || Hit == cbtMemoryRecall) && FCore->Engine().FMemoryValue == 0) {
+        if ((Hit == cbtMemoryClear || Hit == cbtMemoryRecall) && Core().Engine().MemoryValue() == 0) {
             // An empty memory refuses the press outright: nothing pressed, no user handler.
             Event->accept();
             return;
         }
-        FCore->FPressedButton = Hit;
+        Core().SetPressedButton(Hit);
         InvalidateKey(Hit);
     }
     if (OnMouseDown) {
@@ -234,7 +181,7 @@ void TCustomCalculator::mouseDoubleClickEvent(QMouseEvent* Event) {
 }
 
 void TCustomCalculator::mouseReleaseEvent(QMouseEvent* Event) {
-    const TCalculatorButton Pressed = FCore->FPressedButton;
+    const TCalculatorButton Pressed = Core().PressedButton();
     if (Pressed == cbtNone) {
         Event->accept();
         return;
@@ -244,7 +191,7 @@ void TCustomCalculator::mouseReleaseEvent(QMouseEvent* Event) {
     if (FCells[Pressed].Position.Contains({P.x(), P.y()})) {
         ProcessButton(Pressed);
     }
-    FCore->FPressedButton = cbtNone;
+    Core().SetPressedButton(cbtNone);
     if (OnMouseUp) {
         const QPoint At = Event->position().toPoint();
         OnMouseUp(*this, Event->button(), Event->modifiers(), At.x(), At.y());

@@ -1,9 +1,11 @@
 // Painting and the reactions to colour and font changes.
-#include "control/calc_panel.h"
+#include "calc_panel.h"
 #include "control/calculator.h"
-#include "control/key_drawing.h"
 #include "control/tape_list_view.h"
+#include "core/calculator_core.h"
+#include "key_drawing.h"
 #include "platform/qt_canvas.h"
+#include "tape/tape.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -41,7 +43,7 @@ void TCustomCalculator::Paint(QPainter& Painter) {
     Canvas.SetBrushColor(clBtnFace);
     Canvas.FillRect({0, 0, Client.width(), Client.height()});
     FPanel->SetCtl3DStyle(FCtl3D);
-    PaintKeys(Canvas, FCells, *FColors, FCore->FPressedButton, FCore->Engine().FMemoryValue == 0, Focused());
+    PaintKeys(Canvas, FCells, *FColors, Core().PressedButton(), Core().Engine().MemoryValue() == 0, Focused());
 }
 
 void TCustomCalculator::ColorsChanged() {
@@ -53,8 +55,8 @@ void TCustomCalculator::ColorsChanged() {
             FFont.SetColor(FColors->DisplayTextColor());
         }
     }
-    if (FTape) {
-        FTape->SetColor(FColors->Display());
+    if (FMachine) {
+        Tape().SetColor(FColors->Display());
     }
     Invalidate();
 }
@@ -78,7 +80,7 @@ void TCustomCalculator::TapeFontChanged() {
     }
     // Once the list exists a change passes only while the tape is shown; a hidden tape keeps it in
     // TapeFont alone, also when it is shown later.
-    if (FTape && FTape->Visible()) {
+    if (FMachine && Tape().Visible()) {
         FListView->SetListFont(FTapeFont);
         DisplayFontChanged();
     }

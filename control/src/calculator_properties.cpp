@@ -1,8 +1,11 @@
 // Published properties: typed setters that compare before they act, and the same properties by name from
 // one table in published order, with values as a form description writes them.
-#include "control/calc_panel.h"
+#include "calc_panel.h"
 #include "control/calculator.h"
 #include "control/tape_list_view.h"
+#include "core/calculator_core.h"
+#include "machine/calculator_machine.h"
+#include "tape/tape.h"
 
 #include <algorithm>
 #include <array>
@@ -47,61 +50,59 @@ void TCustomCalculator::SetTapeFont(const TFont& Value) {
 }
 
 std::int32_t TCustomCalculator::Decimals() const {
-    return FCore->Decimals();
+    return Core().Decimals();
 }
 
 void TCustomCalculator::SetDecimals(std::int32_t Value) {
-    if (Value == FCore->Decimals()) {
+    if (Value == Core().Decimals()) {
         return;
     }
-    FCore->SetDecimals(Value);
+    Core().SetDecimals(Value);
     UpdateLayout();
     Invalidate();
 }
 
 std::int32_t TCustomCalculator::MaxPaperCount() const {
-    return FTape->FMaxPaperCount;
+    return Tape().MaxPaperCount();
 }
 
 void TCustomCalculator::SetMaxPaperCount(std::int32_t Value) {
-    if (Value == FTape->FMaxPaperCount) {
+    if (Value == Tape().MaxPaperCount()) {
         return;
     }
-    FTape->FMaxPaperCount = Value;
+    Tape().SetMaxPaperCount(Value);
     Invalidate();
 }
 
 std::int32_t TCustomCalculator::TapeHeight() const {
-    return FTape->Height();
+    return Tape().Height();
 }
 
 void TCustomCalculator::SetTapeHeight(std::int32_t Value) {
-    FTape->SetHeight(Value);
+    Tape().SetHeight(Value);
     UpdateLayout();
     Invalidate();
 }
 
 TCalculatorOptions TCustomCalculator::Options() const {
-    return FCore->Options();
+    return Core().Options();
 }
 
 void TCustomCalculator::SetOptions(TCalculatorOptions Value) {
-    if (Value == FCore->Options()) {
+    if (Value == Core().Options()) {
         return;
     }
-    FCore->SetOptions(Value);
-    FTape->FShowTape = Value.Contains(coShowTape);
-    FTape->SetVisible(FTape->FShowTape);
+    FMachine->SetOptions(Value);
     UpdateLayout();
     Invalidate();
 }
 
 char TCustomCalculator::TapeSeparatorChar() const {
-    return FCore->FTapeSeparatorChar;
+    return Core().TapeSeparatorChar();
 }
 
 void TCustomCalculator::SetTapeSeparatorChar(char Value) {
-    FCore->FTapeSeparatorChar = Value;
+    Core().SetTapeSeparatorChar(Value);
 }
 
 void TCustomCalculator::SetTabStop(bool Value) {

@@ -1,4 +1,4 @@
-#include "control/key_drawing.h"
+#include "key_drawing.h"
 
 namespace numvane {
 

@@ -1,6 +1,6 @@
 #include "control/layout.h"
 
-#include "control/string_table.h"
+#include "string_table.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "control/string_table.h"
+#include "string_table.h"
 
 #include "core/buttons.h"
 

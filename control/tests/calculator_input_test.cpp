@@ -1,7 +1,8 @@
-#include "calculator_fixture.h"
-#include "control/calc_panel.h"
+#include "calc_panel.h"
 #include "control/tape_list_view.h"
 #include "platform/clipboard.h"
+#include "testing/calculator_fixture.h"
+#include "testing/calculator_probe.h"
 
 #include <QClipboard>
 
@@ -145,11 +146,11 @@ TEST_F(CalculatorInputTest, TheUsersKeyHandlersSeeKeysFirst) {
 TEST_F(CalculatorInputTest, MousePressAndReleaseOnAKeyPressItOnce) {
     const QPoint At = KeyCentre(*C, cbtDigit8);
     Mouse(*C, QEvent::MouseButtonPress, At);
-    EXPECT_EQ(C->Core().FPressedButton, cbtDigit8);
+    EXPECT_EQ(TCalculatorProbe::Core(*C).PressedButton(), cbtDigit8);
     EXPECT_TRUE(Pressed.empty()) << "the release decides";
     Mouse(*C, QEvent::MouseButtonRelease, At);
     EXPECT_EQ(Pressed, std::vector<TCalculatorButton>{cbtDigit8});
-    EXPECT_EQ(C->Core().FPressedButton, cbtNone);
+    EXPECT_EQ(TCalculatorProbe::Core(*C).PressedButton(), cbtNone);
     EXPECT_EQ(MouseDowns, 1);
     EXPECT_EQ(MouseUps, 1);
     EXPECT_EQ(Shown(*C), "8");
@@ -159,7 +160,7 @@ TEST_F(CalculatorInputTest, ReleaseOutsideThePressedKeyPressesNothing) {
     Mouse(*C, QEvent::MouseButtonPress, KeyCentre(*C, cbtDigit8));
     Mouse(*C, QEvent::MouseButtonRelease, KeyCentre(*C, cbtDigit9));
     EXPECT_TRUE(Pressed.empty());
-    EXPECT_EQ(C->Core().FPressedButton, cbtNone);
+    EXPECT_EQ(TCalculatorProbe::Core(*C).PressedButton(), cbtNone);
     EXPECT_EQ(MouseUps, 1);
 
     // A release with no key pressed does not reach the user's handler.
@@ -173,7 +174,7 @@ TEST_F(CalculatorInputTest, AnEmptyMemoryRefusesMousePressesOnMCAndMR) {
     for (const TCalculatorButton B : {cbtMemoryClear, cbtMemoryRecall}) {
         SCOPED_TRACE(static_cast<int>(B));
         Mouse(*C, QEvent::MouseButtonPress, KeyCentre(*C, B));
-        EXPECT_EQ(C->Core().FPressedButton, cbtNone);
+        EXPECT_EQ(TCalculatorProbe::Core(*C).PressedButton(), cbtNone);
         EXPECT_EQ(MouseDowns, 0) << "the user's handler is skipped too";
         Mouse(*C, QEvent::MouseButtonRelease, KeyCentre(*C, B));
         EXPECT_TRUE(Pressed.empty());
@@ -270,7 +271,7 @@ TEST_F(CalculatorInputTest, CtrlMStoresTheEntryInTheMemory) {
     Type(*C, "6");
     Key(*C, Qt::Key_M, "\r", Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(Pressed, (std::vector<TCalculatorButton>{cbtDigit6, cbtMemoryStore}));
-    EXPECT_EQ(C->Core().Engine().FMemoryValue, 6);
+    EXPECT_EQ(TCalculatorProbe::Core(*C).Engine().MemoryValue(), 6);
     Key(*C, Qt::Key_M, "\r", Qt::ControlModifier | Qt::AltModifier);
     Key(*C, Qt::Key_M, "m");
     EXPECT_EQ(Pressed.size(), 2u);
@@ -278,8 +279,8 @@ TEST_F(CalculatorInputTest, CtrlMStoresTheEntryInTheMemory) {
 
 TEST_F(CalculatorInputTest, ADoubleClickOnATapeLineRecallsItsNumber) {
     Type(*C, "12.5+");
-    TTapeListView& List = *C->TapeListView();
-    const int Line = C->Tape().LineCount() - 1;
+    TTapeListView& List = *TCalculatorProbe::TapeListView(*C);
+    const int Line = TCalculatorProbe::Tape(*C).LineCount() - 1;
     ASSERT_EQ(C->TapeLines()[static_cast<std::size_t>(Line)], "          12.5 +");
     const QPoint Row(20, (Line - List.TopIndex()) * TTapeListView::RowHeight + 4);
     Mouse(*List.viewport(), QEvent::MouseButtonPress, Row);
@@ -299,7 +300,7 @@ TEST_F(CalculatorInputTest, FocusReturnsToTheCalculatorFromThePanel) {
     Other.show();
     Other.setFocus();
     ASSERT_FALSE(C->hasFocus());
-    Mouse(C->Panel(), QEvent::MouseButtonPress, QPoint(5, 5));
+    Mouse(TCalculatorProbe::Panel(*C), QEvent::MouseButtonPress, QPoint(5, 5));
     EXPECT_TRUE(C->hasFocus());
 }
 

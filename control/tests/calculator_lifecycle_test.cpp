@@ -1,6 +1,7 @@
-#include "calculator_fixture.h"
-#include "control/calc_panel.h"
+#include "calc_panel.h"
 #include "control/tape_list_view.h"
+#include "testing/calculator_fixture.h"
+#include "testing/calculator_probe.h"
 
 #include <functional>
 
@@ -29,18 +30,18 @@ TEST_F(CalculatorLifecycleTest, CreationGivesTheDefaultsAndNoWindow) {
     EXPECT_EQ(C.BorderStyle(), bsNone);
     EXPECT_TRUE(C.TabStop());
     EXPECT_EQ(C.focusPolicy(), Qt::StrongFocus);
-    EXPECT_FALSE(C.Tape().Visible());
-    EXPECT_EQ(C.TapeListView(), nullptr);
-    EXPECT_EQ(C.Panel().Caption(), "0 ");
+    EXPECT_FALSE(TCalculatorProbe::Tape(C).Visible());
+    EXPECT_EQ(TCalculatorProbe::TapeListView(C), nullptr);
+    EXPECT_EQ(TCalculatorProbe::Panel(C).Caption(), "0 ");
     EXPECT_EQ(C.text(), QString()); // no display window to answer yet
     EXPECT_EQ(C.Font().Name(), "MS Sans Serif");
     EXPECT_EQ(C.Font().Size(), 8);
     EXPECT_EQ(C.TapeFont().Name(), "Courier New");
     EXPECT_EQ(C.TapeFont().Size(), 10);
-    EXPECT_EQ(C.Panel().PanelFont().Name(), "Courier New");
+    EXPECT_EQ(TCalculatorProbe::Panel(C).PanelFont().Name(), "Courier New");
     EXPECT_EQ(C.Colors().ColorScheme(), cscalcCustom);
     EXPECT_EQ(C.Colors().Colors(), CalcColorSchemes[cscalcWindows]);
-    EXPECT_EQ(C.Core().Engine().FPercentApart, false);
+    EXPECT_EQ(TCalculatorProbe::Core(C).Engine().PercentApart(), false);
 
     // The same values as a form writer would read them.
     const std::pair<std::string_view, std::string_view> Expected[] = {
@@ -68,23 +69,23 @@ TEST_F(CalculatorLifecycleTest, BeforeTheWindowPressesAndLayoutsDoNothing) {
     TCalculator C;
     C.ProcessButton(cbtDigit7);
     C.UpdateLayout();
-    EXPECT_EQ(C.LayoutCount(), 0);
-    EXPECT_EQ(C.Panel().Caption(), "0 ");
-    EXPECT_EQ(C.Core().FOperand, 0);
+    EXPECT_EQ(TCalculatorProbe::LayoutCount(C), 0);
+    EXPECT_EQ(TCalculatorProbe::Panel(C).Caption(), "0 ");
+    EXPECT_EQ(TCalculatorProbe::Core(C).Operand(), 0);
 }
 
 TEST_F(CalculatorLifecycleTest, WindowCreationLaysOutClearsAndColoursThePanel) {
     auto C = MakeDefaultCalculator();
     EXPECT_TRUE(C->HandleAllocated());
-    EXPECT_EQ(C->WindowCreateCount(), 1);
+    EXPECT_EQ(TCalculatorProbe::WindowCreateCount(*C), 1);
     // The control as created with no form: the panel across the top, three wide keys from the second
     // main column.
-    EXPECT_EQ(C->Panel().geometry(), QRect(4, 4, 192, 21));
-    EXPECT_EQ(C->Cell(cbtBackspace).Position, (TRect{70, 33, 110, 52}));
-    EXPECT_EQ(C->Cell(cbtClearAll).Position, (TRect{156, 33, 196, 52}));
-    EXPECT_FALSE(C->Cell(cbtClearTape).Visible);
+    EXPECT_EQ(TCalculatorProbe::Panel(*C).geometry(), QRect(4, 4, 192, 21));
+    EXPECT_EQ(TCalculatorProbe::Cell(*C, cbtBackspace).Position, (TRect{70, 33, 110, 52}));
+    EXPECT_EQ(TCalculatorProbe::Cell(*C, cbtClearAll).Position, (TRect{156, 33, 196, 52}));
+    EXPECT_FALSE(TCalculatorProbe::Cell(*C, cbtClearTape).Visible);
     EXPECT_EQ(Shown(*C), "0");
-    EXPECT_EQ(C->Panel().Color(), C->Colors().Display());
+    EXPECT_EQ(TCalculatorProbe::Panel(*C).Color(), C->Colors().Display());
     C->ProcessButton(cbtDigit7);
     EXPECT_EQ(Shown(*C), "7");
 }
@@ -92,17 +93,17 @@ TEST_F(CalculatorLifecycleTest, WindowCreationLaysOutClearsAndColoursThePanel) {
 TEST_F(CalculatorLifecycleTest, TheProgramsConfigurationGivesSixteenCharactersPerLine) {
     auto C = MakeProgramCalculator();
     EXPECT_EQ(C->ClientRect().size(), QSize(196, 409));
-    EXPECT_EQ(C->Tape().FLineWidth, 16);
-    EXPECT_EQ(C->TapeListView()->geometry(), QRect(4, 4, 188, 261));
-    EXPECT_EQ(C->Panel().geometry(), QRect(6, 269, 170, 19));
-    EXPECT_EQ(C->Cell(cbtMemoryClear).Position, (TRect{4, 292, 33, 313}));
-    EXPECT_EQ(C->Cell(cbtClearTape).Position, (TRect{39, 292, 75, 313}));
-    EXPECT_EQ(C->Cell(cbtEquals).Position, (TRect{163, 384, 192, 405}));
+    EXPECT_EQ(TCalculatorProbe::Tape(*C).LineWidth(), 16);
+    EXPECT_EQ(TCalculatorProbe::TapeListView(*C)->geometry(), QRect(4, 4, 188, 261));
+    EXPECT_EQ(TCalculatorProbe::Panel(*C).geometry(), QRect(6, 269, 170, 19));
+    EXPECT_EQ(TCalculatorProbe::Cell(*C, cbtMemoryClear).Position, (TRect{4, 292, 33, 313}));
+    EXPECT_EQ(TCalculatorProbe::Cell(*C, cbtClearTape).Position, (TRect{39, 292, 75, 313}));
+    EXPECT_EQ(TCalculatorProbe::Cell(*C, cbtEquals).Position, (TRect{163, 384, 192, 405}));
     // The scheme set and then the same eight colours keep the scheme; loading left the font navy.
     EXPECT_EQ(C->Colors().ColorScheme(), cscalcPlain);
     EXPECT_EQ(C->Font().Color(), clNavy);
-    EXPECT_EQ(C->Panel().Color(), clWhite);
-    EXPECT_EQ(C->Panel().TextColor(), clNavy);
+    EXPECT_EQ(TCalculatorProbe::Panel(*C).Color(), clWhite);
+    EXPECT_EQ(TCalculatorProbe::Panel(*C).TextColor(), clNavy);
     EXPECT_EQ(C->PopupMenuName(), "PopupMenu1");
     // 30 lines of blank paper, the display padded to the line width.
     EXPECT_EQ(C->TapeLines().size(), 30u);
@@ -136,13 +137,13 @@ TEST_F(CalculatorLifecycleTest, SettingTheCurrentValueDoesNothing) {
         SCOPED_TRACE(K.Name);
         auto C = MakeProgramCalculator();
         C->ProcessButton(cbtDigit4);
-        const auto Layouts = C->LayoutCount();
-        const auto Repaints = C->RepaintCount();
-        const auto Windows = C->WindowCreateCount();
+        const auto Layouts = TCalculatorProbe::LayoutCount(*C);
+        const auto Repaints = TCalculatorProbe::RepaintCount(*C);
+        const auto Windows = TCalculatorProbe::WindowCreateCount(*C);
         K.Set(*C);
-        EXPECT_EQ(C->LayoutCount(), Layouts);
-        EXPECT_EQ(C->RepaintCount(), Repaints);
-        EXPECT_EQ(C->WindowCreateCount(), Windows);
+        EXPECT_EQ(TCalculatorProbe::LayoutCount(*C), Layouts);
+        EXPECT_EQ(TCalculatorProbe::RepaintCount(*C), Repaints);
+        EXPECT_EQ(TCalculatorProbe::WindowCreateCount(*C), Windows);
         EXPECT_EQ(Shown(*C), "4");
     }
 }
@@ -167,13 +168,13 @@ TEST_F(CalculatorLifecycleTest, WhatEachChangedPropertySetsOff) {
     for (const Case& K : Cases) {
         SCOPED_TRACE(K.Name);
         auto C = MakeProgramCalculator();
-        const auto Layouts = C->LayoutCount();
-        const auto Repaints = C->RepaintCount();
-        const auto Windows = C->WindowCreateCount();
+        const auto Layouts = TCalculatorProbe::LayoutCount(*C);
+        const auto Repaints = TCalculatorProbe::RepaintCount(*C);
+        const auto Windows = TCalculatorProbe::WindowCreateCount(*C);
         K.Set(*C);
-        EXPECT_EQ(C->LayoutCount() - Layouts, K.Layouts);
-        EXPECT_EQ(C->RepaintCount() - Repaints, K.Repaints);
-        EXPECT_EQ(C->WindowCreateCount() - Windows, K.Windows);
+        EXPECT_EQ(TCalculatorProbe::LayoutCount(*C) - Layouts, K.Layouts);
+        EXPECT_EQ(TCalculatorProbe::RepaintCount(*C) - Repaints, K.Repaints);
+        EXPECT_EQ(TCalculatorProbe::WindowCreateCount(*C) - Windows, K.Windows);
     }
 }
 
@@ -219,7 +220,7 @@ TEST_F(CalculatorLifecycleTest, ReCreationClearsTheCalculationAndKeepsTheMemory)
         C->ProcessButton(cbtDigit1);
         ASSERT_EQ(Shown(*C), "1");
         K.Change(*C);
-        EXPECT_EQ(C->Core().Engine().FMemoryValue, 5);
+        EXPECT_EQ(TCalculatorProbe::Core(*C).Engine().MemoryValue(), 5);
         if (K.Recreates) {
             EXPECT_EQ(Shown(*C), "0");
             C->ProcessButton(cbtDigit1);
@@ -328,7 +329,7 @@ TEST_F(CalculatorLifecycleTest, PropertiesByNameReadBackAsWritten) {
     std::string Error;
     ASSERT_TRUE(C->SetPropertyByName("TapeSeparatorChar", "'*'", Error)) << Error;
     EXPECT_EQ(C->TapeSeparatorChar(), '*');
-    EXPECT_TRUE(C->Core().Engine().FPercentApart) << "coShowSeparatePercent reaches the engine";
+    EXPECT_TRUE(TCalculatorProbe::Core(*C).Engine().PercentApart()) << "coShowSeparatePercent reaches the engine";
 }
 
 // The names, the writers and the readers are one table: every published name, and every member of a property set
@@ -368,21 +369,21 @@ TEST_F(CalculatorLifecycleTest, EveryPublishedNameReadsAndTakesBackItsValue) {
 TEST_F(CalculatorLifecycleTest, TapeFontReachesThePanelOnlyWhileTheListIsShownOrNotMade) {
     TCalculator C;
     C.TapeFont().SetHeight(-20);
-    EXPECT_EQ(C.Panel().PanelFont().Height(), -20) << "no list yet";
+    EXPECT_EQ(TCalculatorProbe::Panel(C).PanelFont().Height(), -20) << "no list yet";
 
     C.SetOptions({coShowTape});
-    ASSERT_NE(C.TapeListView(), nullptr);
+    ASSERT_NE(TCalculatorProbe::TapeListView(C), nullptr);
     C.TapeFont().SetHeight(-18);
-    EXPECT_EQ(C.Panel().PanelFont().Height(), -18) << "list shown";
-    EXPECT_EQ(C.TapeListView()->ListFont().Height(), -18);
+    EXPECT_EQ(TCalculatorProbe::Panel(C).PanelFont().Height(), -18) << "list shown";
+    EXPECT_EQ(TCalculatorProbe::TapeListView(C)->ListFont().Height(), -18);
 
     C.SetOptions({});
     C.TapeFont().SetHeight(-14);
-    EXPECT_EQ(C.Panel().PanelFont().Height(), -18) << "list hidden";
-    EXPECT_EQ(C.TapeListView()->ListFont().Height(), -18);
+    EXPECT_EQ(TCalculatorProbe::Panel(C).PanelFont().Height(), -18) << "list hidden";
+    EXPECT_EQ(TCalculatorProbe::TapeListView(C)->ListFont().Height(), -18);
 
     C.SetOptions({coShowTape});
-    EXPECT_EQ(C.Panel().PanelFont().Height(), -18) << "showing it later does not pass the change on";
+    EXPECT_EQ(TCalculatorProbe::Panel(C).PanelFont().Height(), -18) << "showing it later does not pass the change on";
 }
 
 TEST_F(CalculatorLifecycleTest, FontColourBecomesTheDisplayTextColourWithoutTurningTheSchemeCustom) {
@@ -390,7 +391,7 @@ TEST_F(CalculatorLifecycleTest, FontColourBecomesTheDisplayTextColourWithoutTurn
     C->Font().SetColor(clRed);
     EXPECT_EQ(C->Colors().DisplayTextColor(), clRed);
     EXPECT_EQ(C->Colors().ColorScheme(), cscalcPlain);
-    EXPECT_EQ(C->Panel().TextColor(), clRed);
+    EXPECT_EQ(TCalculatorProbe::Panel(*C).TextColor(), clRed);
 
     C->Colors().SetDisplayTextColor(clBlue);
     EXPECT_EQ(C->Font().Color(), clBlue) << "outside loading the colours reach the font";
@@ -402,10 +403,10 @@ TEST_F(CalculatorLifecycleTest, ResizingAtTheTopEdgeGoesToTheTape) {
     ASSERT_EQ(C->geometry(), QRect(0, 33, 196, 409));
     C->SetBounds(0, 13, 196, 429); // top edge up by 20
     EXPECT_EQ(C->TapeHeight(), 281);
-    EXPECT_EQ(C->Cell(cbtMemoryClear).Position.Height(), 21);
+    EXPECT_EQ(TCalculatorProbe::Cell(*C, cbtMemoryClear).Position.Height(), 21);
     C->SetBounds(0, 13, 196, 449); // bottom edge: the keys grow instead
     EXPECT_EQ(C->TapeHeight(), 281);
-    EXPECT_EQ(C->Cell(cbtMemoryClear).Position.Height(), 25);
+    EXPECT_EQ(TCalculatorProbe::Cell(*C, cbtMemoryClear).Position.Height(), 25);
     C->SetBounds(0, 500, 196, 100); // never below 30
     EXPECT_EQ(C->TapeHeight(), 30);
 }
@@ -414,7 +415,7 @@ TEST_F(CalculatorLifecycleTest, ReleaseFreesTheTapeBeforeItsList) {
     auto C = MakeProgramCalculator();
     C->ProcessButton(cbtDigit5);
     C->ProcessButton(cbtPlus);
-    C->TapeListView()->repaint();
+    TCalculatorProbe::TapeListView(*C)->repaint();
     C.reset(); // the list must not reach the freed tape while Qt frees the children
     SUCCEED();
 }

@@ -1,6 +1,7 @@
-#include "calculator_fixture.h"
-#include "control/calc_panel.h"
+#include "calc_panel.h"
 #include "control/tape_list_view.h"
+#include "testing/calculator_fixture.h"
+#include "testing/calculator_probe.h"
 
 #include <QColor>
 #include <QImage>
@@ -33,7 +34,7 @@ std::optional<QRect> InkBox(const QImage& Image, const QRect& R) {
 
 // The inside of a key, clear of its two-pixel edges on every side.
 QRect Inside(const TCalculator& C, TCalculatorButton B) {
-    const TRect& P = C.Cell(B).Position;
+    const TRect& P = TCalculatorProbe::Cell(C, B).Position;
     return QRect(P.Left + 2, P.Top + 2, P.Width() - 4, P.Height() - 4).translated(C.ClientRect().topLeft());
 }
 
@@ -61,7 +62,7 @@ TEST_F(CalculatorPaintTest, TheFocusFrameIsOnTheEqualsKeyOnlyWithTheFocus) {
     ASSERT_TRUE(C->hasFocus());
 
     // The frame's top line: 3 pixels inside the key.
-    const TRect& E = C->Cell(cbtEquals).Position;
+    const TRect& E = TCalculatorProbe::Cell(*C, cbtEquals).Position;
     const QRect FrameTop = QRect(E.Left + 3, E.Top + 3, E.Width() - 6, 1).translated(C->ClientRect().topLeft());
     const QRect OtherKeyTop = FrameTop.translated(-(E.Width() + 2), 0); // the same line on "+"
     const QImage Focused = C->grab().toImage();
@@ -99,7 +100,7 @@ TEST_F(CalculatorPaintTest, MCAndMRAreGreyExactlyWhileTheMemoryIsZero) {
 
 // The rows of the tape's list, counted from its top row, that hold a red pixel.
 std::vector<int> RedRows(const TCalculator& C) {
-    const QImage Image = C.TapeListView()->viewport()->grab().toImage();
+    const QImage Image = TCalculatorProbe::TapeListView(C)->viewport()->grab().toImage();
     std::vector<int> Rows;
     for (int Row = 0; Row < Image.height() / TTapeListView::RowHeight; ++Row) {
         bool Red = false;
@@ -121,12 +122,12 @@ TEST_F(CalculatorPaintTest, ANegativeAmountPrintsRedOnTheTape) {
     EXPECT_TRUE(RedRows(*C).empty());
     Type(*C, "5-8=");
     // The last rows: 5 +, 8 =, 13.00 *, ___, 5 -, 8 =, -3.00 *, ___; only that total is negative.
-    const int LastRow = C->TapeListView()->ClientHeight() / TTapeListView::RowHeight - 1;
+    const int LastRow = TCalculatorProbe::TapeListView(*C)->ClientHeight() / TTapeListView::RowHeight - 1;
     EXPECT_EQ(RedRows(*C), std::vector<int>{LastRow - 1});
-    EXPECT_EQ(C->TapeLines()[static_cast<std::size_t>(C->Tape().LineCount() - 2)].find("-3.00"), 9u);
+    EXPECT_EQ(C->TapeLines()[static_cast<std::size_t>(TCalculatorProbe::Tape(*C).LineCount() - 2)].find("-3.00"), 9u);
 
     // Selected, the amount stays red on the highlight.
-    C->TapeListView()->SetSelectedIndex(C->Tape().LineCount() - 2);
+    TCalculatorProbe::TapeListView(*C)->SetSelectedIndex(TCalculatorProbe::Tape(*C).LineCount() - 2);
     EXPECT_EQ(RedRows(*C), std::vector<int>{LastRow - 1});
 }
 
@@ -134,7 +135,7 @@ TEST_F(CalculatorPaintTest, TheEndOfRollMarkIsARedLastCell) {
     auto C = MakeProgramCalculator();
     C->SetMaxPaperCount(1);
     Type(*C, "1+2="); // prints 1 +, 2 =, 3.00 *, ___ on the four last rows (no item count here)
-    const int LastRow = C->TapeListView()->ClientHeight() / TTapeListView::RowHeight - 1;
+    const int LastRow = TCalculatorProbe::TapeListView(*C)->ClientHeight() / TTapeListView::RowHeight - 1;
     // The first printed line has no printed line before it; the three after it carry the mark.
     EXPECT_EQ(RedRows(*C), (std::vector<int>{LastRow - 2, LastRow - 1, LastRow}));
     C->SetMaxPaperCount(9999);
@@ -143,12 +144,12 @@ TEST_F(CalculatorPaintTest, TheEndOfRollMarkIsARedLastCell) {
 
 TEST_F(CalculatorPaintTest, TheDisplayPanelShowsItsBorderFromCtl3D) {
     auto C = MakeProgramCalculator();
-    const QImage Flat = C->Panel().grab().toImage();
+    const QImage Flat = TCalculatorProbe::Panel(*C).grab().toImage();
     EXPECT_EQ(Flat.pixelColor(0, 5), QColor(0, 0, 0)) << "single-line border";
     EXPECT_EQ(Flat.pixelColor(1, 5), QColor(255, 255, 255)) << "then the display colour";
     C->SetCtl3D(true);
     C->repaint();
-    const QImage Lowered = C->Panel().grab().toImage();
+    const QImage Lowered = TCalculatorProbe::Panel(*C).grab().toImage();
     EXPECT_EQ(Lowered.pixelColor(0, 5), QColor(128, 128, 128)) << "shadow of the lowered bevel";
     EXPECT_EQ(Lowered.pixelColor(1, 5), QColor(128, 128, 128));
     EXPECT_EQ(Lowered.pixelColor(Lowered.width() - 1, 5), QColor(255, 255, 255)) << "highlight";

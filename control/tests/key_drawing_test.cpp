@@ -1,6 +1,6 @@
-#include "control/key_drawing.h"
+#include "key_drawing.h"
 #include "platform/qt_canvas.h"
-#include "qt_app.h"
+#include "testing/qt_test_app.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #include "control/layout.h"
 #include "platform/font.h"
 #include "platform/text_metrics.h"
-#include "qt_app.h"
+#include "testing/qt_test_app.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

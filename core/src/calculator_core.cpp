@@ -36,12 +36,12 @@ std::string FormatItemCount(std::int32_t Count) {
 } // namespace
 
 TCalculatorCore::TCalculatorCore(TCalculatorHost& Host) : FHost(Host) {
-    FEngine.FDecimalPlaces = 2;
+    FEngine.SetDecimalPlaces(2);
 }
 
 void TCalculatorCore::SetOptions(TCalculatorOptions Value) {
     FOptions = Value;
-    FEngine.FPercentApart = Value.Contains(coShowSeparatePercent);
+    FEngine.SetPercentApart(Value.Contains(coShowSeparatePercent));
 }
 
 std::string TCalculatorCore::FormatDisplayNumber(long double Value) const {
@@ -68,7 +68,7 @@ bool TCalculatorCore::EntryHasSeparator() const {
 bool TCalculatorCore::StartsNewEntry() const {
     // A number typed while the error is shown starts afresh, as after an operation key: appending to
     // the entry that failed would continue a number the user never meant.
-    return FEngine.FStates.Contains(esNewEntry) || FEngine.FStates.Contains(esError);
+    return FEngine.States().Contains(esNewEntry) || FEngine.States().Contains(esError);
 }
 
 void TCalculatorCore::ProcessButton(TCalculatorButton Button) {
@@ -148,7 +148,7 @@ void TCalculatorCore::EngineStep(TCalculatorButton& Button) {
             FTape->AddSeparator(FTapeSeparatorChar);
         }
     }
-    if (FEngine.FStates.Contains(esError)) {
+    if (FEngine.States().Contains(esError)) {
         FHost.Beep();
         return;
     }
@@ -202,7 +202,7 @@ void TCalculatorCore::EngineStep(TCalculatorButton& Button) {
 }
 
 void TCalculatorCore::RunOperation(TCalculatorButton Button) {
-    if (!FEngine.FStates.Contains(esReady)) {
+    if (!FEngine.States().Contains(esReady)) {
         return;
     }
     try {
@@ -228,10 +228,10 @@ void TCalculatorCore::TapeStep(TCalculatorButton Button) {
             FTape->AddEntry(FEntryText, symbol);
         }
     }
-    if (Button == cbtEquals && FEngine.FPendingOp == eoEquals) {
+    if (Button == cbtEquals && FEngine.PendingOp() == eoEquals) {
         if (FOptions.Contains(coShowItemCount)) {
             FTape->AddText(
-                FormatItemCount(static_cast<std::int32_t>(static_cast<std::uint32_t>(FEngine.FItemCount) + 1u)));
+                FormatItemCount(static_cast<std::int32_t>(static_cast<std::uint32_t>(FEngine.ItemCount()) + 1u)));
         }
         FTape->AddEntry(FormatDisplayNumber(FDisplayValue), TapeTotalSymbol);
         FTape->AddSeparator(FTapeSeparatorChar);
@@ -239,7 +239,7 @@ void TCalculatorCore::TapeStep(TCalculatorButton Button) {
 }
 
 void TCalculatorCore::EnterDigit(TCalculatorButton Button) {
-    if (FEngine.FPendingOp == eoEquals) {
+    if (FEngine.PendingOp() == eoEquals) {
         ClearCalculator();
     }
     const char separator = FHost.DecimalSeparator();
@@ -282,13 +282,13 @@ void TCalculatorCore::EnterDigit(TCalculatorButton Button) {
     if (value == 0 && !EntryHasSeparator()) {
         FEntryText.assign(1, '0');
         // States before the display, so that a display failure leaves the error state standing.
-        FEngine.FStates = ReadyForNewEntry;
+        FEngine.SetStates(ReadyForNewEntry);
         ShowValue(value);
     } else {
         // The entry as typed replaces the formatted value at once; formatting it first (costly for a long
         // entry) would only be thrown away.
         FDisplayValue = value;
-        FEngine.FStates = ReadyTyping;
+        FEngine.SetStates(ReadyTyping);
         SetDisplayText(FEntryText);
     }
 }
@@ -299,7 +299,7 @@ void TCalculatorCore::EnterPoint() {
         FEntryText = {'0', separator};
         FOperand = 0;
         FPointTyped = true;
-        FEngine.FStates = ReadyTyping;
+        FEngine.SetStates(ReadyTyping);
         ShowValue(0);
         SetDisplayText(FEntryText);
     }
@@ -309,7 +309,7 @@ void TCalculatorCore::EnterPoint() {
             FEntryText.insert(FEntryText.begin(), '0');
         }
         FOperand = EntryValue();
-        FEngine.FStates = ReadyTyping;
+        FEngine.SetStates(ReadyTyping);
         FPointTyped = true;
         SetDisplayText(FEntryText);
     }
@@ -319,7 +319,7 @@ void TCalculatorCore::ResetEntryToZero() {
     FEntryText.clear();
     FOperand = 0;
     FPendingMinus = false;
-    FEngine.FStates = ReadyForNewEntry;
+    FEngine.SetStates(ReadyForNewEntry);
     ShowValue(0);
 }
 
@@ -382,7 +382,7 @@ void TCalculatorCore::ChangeSign() {
         if (FPendingMinus) {
             FEntryText.assign(1, '-');
         }
-        FEngine.FStates = ReadyForNewEntry;
+        FEngine.SetStates(ReadyForNewEntry);
         ShowValue(0);
         return;
     }
@@ -436,13 +436,13 @@ void TCalculatorCore::SetDisplayText(const std::string& Text) {
     }
 }
 
-void TCalculatorCore::ShowError() {
+void TCalculatorCore::ShowError() noexcept {
     try {
         PutDisplayText(ErrorText);
-    } catch (const std::exception&) {
+    } catch (...) {
         // The error state and the beep below still tell the user; there is nothing left to show it with.
     }
-    FEngine.FStates = TEngineStates{esError};
+    FEngine.SetStates(TEngineStates{esError});
     FHost.Beep();
 }
 
@@ -458,8 +458,8 @@ void TCalculatorCore::ShowValue(long double Value) {
 }
 
 void TCalculatorCore::SetMemoryValue(long double Value) {
-    if (Value != FEngine.FMemoryValue) {
-        FEngine.FMemoryValue = Value;
+    if (Value != FEngine.MemoryValue()) {
+        FEngine.SetMemoryValue(Value);
         FHost.MemoryChanged();
     }
 }
@@ -467,6 +467,12 @@ void TCalculatorCore::SetMemoryValue(long double Value) {
 void TCalculatorCore::InvalidateMemoryKeys() {
     FHost.InvalidateKey(cbtMemoryRecall);
     FHost.InvalidateKey(cbtMemoryClear);
+}
+
+void TCalculatorCore::RecallEntry(long double Value, const std::string& Text) {
+    ShowValue(Value);
+    FOperand = Value;
+    LoadEntryText(Text);
 }
 
 void TCalculatorCore::LoadEntryText(const std::string& Text) {

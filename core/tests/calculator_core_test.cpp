@@ -1,4 +1,5 @@
 #include "core/calculator_core.h"
+#include "testing/recording_host.h"
 
 #include <climits>
 #include <cstdint>
@@ -13,39 +14,7 @@
 namespace numvane {
 namespace {
 
-// A plain host: a window, a display panel, a separator, and counters for what the core asks of it.
-class TTestHost final : public TCalculatorHost {
-public:
-    bool Window = true;
-    bool PanelWindow = true;
-    bool Focus = false;
-    bool MouseDown = false;
-    char Separator = '.';
-
-    int Beeps = 0;
-    int Repaints = 0;
-    int MemoryChanges = 0;
-    std::vector<TCalculatorButton> Invalidated;
-    std::string Display;
-    // A longer display text fails as if memory ran out.
-    std::size_t LongestDisplay = std::string::npos;
-
-    bool HasWindow() const override { return Window; }
-    bool Focused() const override { return Focus; }
-    bool PrimaryMouseButtonDown() const override { return MouseDown; }
-    void InvalidateKey(TCalculatorButton Button) override { Invalidated.push_back(Button); }
-    void RepaintNow() override { ++Repaints; }
-    void Beep() override { ++Beeps; }
-    bool DisplayHasWindow() const override { return PanelWindow; }
-    void SetDisplayPanelText(const std::string& Text) override {
-        if (Text.size() > LongestDisplay) {
-            throw std::bad_alloc();
-        }
-        Display = Text;
-    }
-    char DecimalSeparator() const override { return Separator; }
-    void MemoryChanged() override { ++MemoryChanges; }
-};
+using test::TRecordingHost;
 
 // Records the lines a tape would store, padded as the tape pads them.
 class TRecordingTape final : public TTapeSink {
@@ -139,7 +108,7 @@ protected:
         Core.ClearCalculator();
     }
 
-    TTestHost Host;
+    TRecordingHost Host;
     TRecordingTape Tape;
     TCalculatorCore Core{Host};
 };
@@ -227,17 +196,17 @@ TEST_F(CalculatorCoreTest, DisplayAfterKeys) {
     };
     for (const TPressCase& c : cases) {
         SCOPED_TRACE(c.Name + ": " + c.Keys);
-        TTestHost host;
-        host.Separator = c.Separator;
+        TRecordingHost host;
+        host.FSeparator = c.Separator;
         TRecordingTape tape;
         TCalculatorCore core{host};
         core.SetTape(&tape);
         core.SetDecimals(c.Decimals);
         core.ClearCalculator();
         Type(core, c.Keys);
-        EXPECT_EQ(Shown(host.Display), c.Display);
+        EXPECT_EQ(Shown(host.FDisplay), c.Display);
         const bool error = c.Display == "******";
-        EXPECT_EQ(core.Engine().FStates.Contains(esError), error);
+        EXPECT_EQ(core.Engine().States().Contains(esError), error);
     }
 }
 
@@ -245,25 +214,25 @@ TEST_F(CalculatorCoreTest, ReciprocalAfterPercentUsesShownResult) {
     Core.SetDecimals(4);
     Type(Core, "200 + 300 % 1/x");
     // 200 + 300 % is 800; the typed 300 would give 0.0033.
-    EXPECT_EQ(Shown(Host.Display), "0.0013");
+    EXPECT_EQ(Shown(Host.FDisplay), "0.0013");
 }
 
 TEST_F(CalculatorCoreTest, PaddingFollowsTheTapeWidth) {
-    EXPECT_EQ(Host.Display, std::string(17, ' ') + "0  ");
+    EXPECT_EQ(Host.FDisplay, std::string(17, ' ') + "0  ");
     Type(Core, "5 + 3 =");
-    EXPECT_EQ(Host.Display, std::string(14, ' ') + "8.00  ");
+    EXPECT_EQ(Host.FDisplay, std::string(14, ' ') + "8.00  ");
     Type(Core, "5 / 0 =");
-    EXPECT_EQ(Host.Display, std::string(11, ' ') + "****** " + "  ");
+    EXPECT_EQ(Host.FDisplay, std::string(11, ' ') + "****** " + "  ");
     Type(Core, "C 123456789012345678901");
-    EXPECT_EQ(Host.Display, "123456789012345678901  ") << "too long for the width: not padded, not cut";
+    EXPECT_EQ(Host.FDisplay, "123456789012345678901  ") << "too long for the width: not padded, not cut";
 }
 
 TEST_F(CalculatorCoreTest, WithoutTapeNothingIsPaddedAndNothingWritten) {
     Core.SetTape(nullptr);
     Type(Core, "5 + 3 = C CT");
-    EXPECT_EQ(Host.Display, "0  ");
+    EXPECT_EQ(Host.FDisplay, "0  ");
     Type(Core, "7 =");
-    EXPECT_EQ(Host.Display, "7.00  ");
+    EXPECT_EQ(Host.FDisplay, "7.00  ");
     EXPECT_TRUE(Tape.Lines.empty());
 }
 
@@ -301,8 +270,8 @@ TEST_F(CalculatorCoreTest, TapeLinesAfterKeys) {
     };
     for (const TTapeCase& c : cases) {
         SCOPED_TRACE(c.Name + ": " + c.Keys);
-        TTestHost host;
-        host.Separator = c.Separator;
+        TRecordingHost host;
+        host.FSeparator = c.Separator;
         TRecordingTape tape;
         TCalculatorCore core{host};
         core.SetTape(&tape);
@@ -323,7 +292,7 @@ TEST_F(CalculatorCoreTest, TapeExampleIsPaddedToTheWidth) {
 }
 
 TEST_F(CalculatorCoreTest, SeparatorCharacterIsTheControls) {
-    Core.FTapeSeparatorChar = '=';
+    Core.SetTapeSeparatorChar('=');
     Type(Core, "5 C");
     ASSERT_EQ(Tape.Lines.size(), 1u);
     EXPECT_EQ(Tape.Lines.back(), std::string(20, '='));
@@ -332,52 +301,52 @@ TEST_F(CalculatorCoreTest, SeparatorCharacterIsTheControls) {
 TEST_F(CalculatorCoreTest, ClearTapeEmptiesLinesAndKeepsCalculation) {
     Type(Core, "5 + 3 = CT");
     EXPECT_EQ(Tape.Lines, std::vector<std::string>(5));
-    EXPECT_EQ(Shown(Host.Display), "8.00");
+    EXPECT_EQ(Shown(Host.FDisplay), "8.00");
     Type(Core, "+ 1 =");
-    EXPECT_EQ(Shown(Host.Display), "9.00");
+    EXPECT_EQ(Shown(Host.FDisplay), "9.00");
 }
 
 TEST_F(CalculatorCoreTest, ErrorStateBeepsOncePerPressAndClearLeavesIt) {
     Type(Core, "5 / 0 =");
-    EXPECT_EQ(Host.Beeps, 1);
+    EXPECT_EQ(Host.FBeeps, 1);
     Type(Core, "+ - * = MR Sqrt");
-    EXPECT_EQ(Host.Beeps, 7);
-    EXPECT_EQ(Shown(Host.Display), "******");
+    EXPECT_EQ(Host.FBeeps, 7);
+    EXPECT_EQ(Shown(Host.FDisplay), "******");
     Type(Core, "C");
-    EXPECT_EQ(Host.Beeps, 7);
-    EXPECT_EQ(Shown(Host.Display), "0");
-    EXPECT_EQ(Core.Engine().FStates, (TEngineStates{esReady, esNewEntry}));
+    EXPECT_EQ(Host.FBeeps, 7);
+    EXPECT_EQ(Shown(Host.FDisplay), "0");
+    EXPECT_EQ(Core.Engine().States(), (TEngineStates{esReady, esNewEntry}));
 }
 
 TEST_F(CalculatorCoreTest, FailureKeepsEntryAndStack) {
     Type(Core, "5 / 0 =");
-    EXPECT_EQ(Core.FEntryText, "0");
-    EXPECT_EQ(Core.FOperand, 0);
+    EXPECT_EQ(Core.EntryText(), "0");
+    EXPECT_EQ(Core.Operand(), 0);
     EXPECT_EQ(Core.Engine().PeekValue(), 5);
-    EXPECT_EQ(Core.Engine().FPendingOp, eoDivide);
+    EXPECT_EQ(Core.Engine().PendingOp(), eoDivide);
 }
 
 TEST_F(CalculatorCoreTest, LoneMinusTakenBackLeavesEmptyEntry) {
     for (const char* keys : {"CE +/- +/-", "CE +/- Back"}) {
         SCOPED_TRACE(keys);
         Type(Core, "C");
-        Host.Beeps = 0;
+        Host.FBeeps = 0;
         Type(Core, keys);
-        EXPECT_EQ(Core.FEntryText, "");
-        EXPECT_FALSE(Core.FPendingMinus);
-        EXPECT_EQ(Host.Beeps, 0);
-        EXPECT_FALSE(Core.Engine().FStates.Contains(esError));
+        EXPECT_EQ(Core.EntryText(), "");
+        EXPECT_FALSE(Core.PendingMinus());
+        EXPECT_EQ(Host.FBeeps, 0);
+        EXPECT_FALSE(Core.Engine().States().Contains(esError));
     }
 }
 
 TEST_F(CalculatorCoreTest, PercentResultGoesToMemory) {
     Type(Core, "200 + 10 % M+");
-    EXPECT_EQ(Core.Engine().FMemoryValue, 220);
+    EXPECT_EQ(Core.Engine().MemoryValue(), 220);
     Type(Core, "C 200 + 10 % M-");
-    EXPECT_EQ(Core.Engine().FMemoryValue, 0);
+    EXPECT_EQ(Core.Engine().MemoryValue(), 0);
     Core.SetOptions(TCalculatorOptions{coShowItemCount, coShowSeparatePercent});
     Type(Core, "C 200 + 10 % M+");
-    EXPECT_EQ(Core.Engine().FMemoryValue, 20) << "apart, the shown percentage";
+    EXPECT_EQ(Core.Engine().MemoryValue(), 20) << "apart, the shown percentage";
 }
 
 TEST_F(CalculatorCoreTest, MemoryStore) {
@@ -391,102 +360,102 @@ TEST_F(CalculatorCoreTest, MemoryStore) {
         Core.SetMemoryValue(0);
         Type(Core, "C");
         Type(Core, c.Keys);
-        EXPECT_EQ(Core.Engine().FMemoryValue, c.Memory);
+        EXPECT_EQ(Core.Engine().MemoryValue(), c.Memory);
     }
 }
 
 TEST_F(CalculatorCoreTest, MemoryKeysUseTheMemory) {
     Core.SetMemoryValue(3);
     Type(Core, "8 - MR =");
-    EXPECT_EQ(Shown(Host.Display), "5.00");
+    EXPECT_EQ(Shown(Host.FDisplay), "5.00");
     Type(Core, "5 + 2 MR =");
-    EXPECT_EQ(Shown(Host.Display), "8.00");
+    EXPECT_EQ(Shown(Host.FDisplay), "8.00");
     Type(Core, "8 - 3 M+ =");
-    EXPECT_EQ(Shown(Host.Display), "5.00");
-    EXPECT_EQ(Core.Engine().FMemoryValue, 6);
+    EXPECT_EQ(Shown(Host.FDisplay), "5.00");
+    EXPECT_EQ(Core.Engine().MemoryValue(), 6);
 }
 
 TEST_F(CalculatorCoreTest, MemoryValueChangesReachTheHost) {
     Core.SetMemoryValue(0);
-    EXPECT_EQ(Host.MemoryChanges, 0);
+    EXPECT_EQ(Host.FMemoryChanges, 0);
     Core.SetMemoryValue(2);
     Core.SetMemoryValue(2);
-    EXPECT_EQ(Host.MemoryChanges, 1);
+    EXPECT_EQ(Host.FMemoryChanges, 1);
 }
 
 TEST_F(CalculatorCoreTest, KeysAreDrawnPressedAndReleased) {
-    Host.Invalidated.clear();
+    Host.FInvalidated.clear();
     Type(Core, "5");
-    EXPECT_EQ(Host.Invalidated, (std::vector<TCalculatorButton>{cbtDigit5, cbtDigit5}));
-    EXPECT_EQ(Core.FPressedButton, cbtNone);
+    EXPECT_EQ(Host.FInvalidated, (std::vector<TCalculatorButton>{cbtDigit5, cbtDigit5}));
+    EXPECT_EQ(Core.PressedButton(), cbtNone);
 
-    Host.Invalidated.clear();
+    Host.FInvalidated.clear();
     Type(Core, "MS");
-    EXPECT_EQ(Host.Invalidated,
+    EXPECT_EQ(Host.FInvalidated,
               (std::vector<TCalculatorButton>{cbtMemoryStore, cbtMemoryRecall, cbtMemoryClear, cbtMemoryStore}));
 
     // Held down by the mouse on the focused control, the key stays pressed for the mouse to release.
-    Host.Invalidated.clear();
-    Host.Focus = true;
-    Host.MouseDown = true;
+    Host.FInvalidated.clear();
+    Host.FFocus = true;
+    Host.FMouseDown = true;
     Type(Core, "7");
-    EXPECT_EQ(Host.Invalidated, (std::vector<TCalculatorButton>{cbtDigit7}));
-    EXPECT_EQ(Core.FPressedButton, cbtDigit7);
-    Host.Invalidated.clear();
+    EXPECT_EQ(Host.FInvalidated, (std::vector<TCalculatorButton>{cbtDigit7}));
+    EXPECT_EQ(Core.PressedButton(), cbtDigit7);
+    Host.FInvalidated.clear();
     Type(Core, "8");
-    EXPECT_TRUE(Host.Invalidated.empty()) << "a key already drawn pressed is not replaced";
-    EXPECT_EQ(Shown(Host.Display), "78");
+    EXPECT_TRUE(Host.FInvalidated.empty()) << "a key already drawn pressed is not replaced";
+    EXPECT_EQ(Shown(Host.FDisplay), "78");
 }
 
 TEST_F(CalculatorCoreTest, NoneKeyDrawsNothingButIsReported) {
     std::vector<TCalculatorButton> reported;
-    Core.FOnButtonPressed = [&](TCalculatorButton B) { reported.push_back(B); };
-    Host.Invalidated.clear();
+    Core.SetOnButtonPressed([&](TCalculatorButton B) { reported.push_back(B); });
+    Host.FInvalidated.clear();
     Type(Core, "5 None");
-    EXPECT_EQ(Host.Invalidated, (std::vector<TCalculatorButton>{cbtDigit5, cbtDigit5}));
-    EXPECT_EQ(Core.FLastButton, cbtNone);
+    EXPECT_EQ(Host.FInvalidated, (std::vector<TCalculatorButton>{cbtDigit5, cbtDigit5}));
+    EXPECT_EQ(Core.LastButton(), cbtNone);
     EXPECT_EQ(reported, (std::vector<TCalculatorButton>{cbtDigit5, cbtNone}));
 }
 
 TEST_F(CalculatorCoreTest, EqualsActingAsClearIsReportedAsClear) {
     std::vector<TCalculatorButton> reported;
-    Core.FOnButtonPressed = [&](TCalculatorButton B) { reported.push_back(B); };
+    Core.SetOnButtonPressed([&](TCalculatorButton B) { reported.push_back(B); });
     Type(Core, "= 5 =");
     EXPECT_EQ(reported, (std::vector<TCalculatorButton>{cbtClearAll, cbtDigit5, cbtEquals}));
-    EXPECT_EQ(Core.FLastButton, cbtEquals);
+    EXPECT_EQ(Core.LastButton(), cbtEquals);
     Type(Core, "=");
-    EXPECT_EQ(Core.FLastButton, cbtClearAll);
+    EXPECT_EQ(Core.LastButton(), cbtClearAll);
 }
 
 TEST_F(CalculatorCoreTest, NothingHappensWithoutWindow) {
     std::vector<TCalculatorButton> reported;
-    Core.FOnButtonPressed = [&](TCalculatorButton B) { reported.push_back(B); };
-    Host.Window = false;
-    Host.Invalidated.clear();
-    const std::string display = Host.Display;
+    Core.SetOnButtonPressed([&](TCalculatorButton B) { reported.push_back(B); });
+    Host.FWindow = false;
+    Host.FInvalidated.clear();
+    const std::string display = Host.FDisplay;
     Type(Core, "5 + C");
     Core.ClearCalculator();
     EXPECT_TRUE(reported.empty());
-    EXPECT_TRUE(Host.Invalidated.empty());
-    EXPECT_EQ(Host.Display, display);
-    EXPECT_EQ(Core.FLastButton, cbtNone);
+    EXPECT_TRUE(Host.FInvalidated.empty());
+    EXPECT_EQ(Host.FDisplay, display);
+    EXPECT_EQ(Core.LastButton(), cbtNone);
     EXPECT_TRUE(Tape.Lines.empty());
 }
 
 TEST_F(CalculatorCoreTest, KeyValuesBeyondTheSetAreIgnored) {
     Core.ProcessButton(static_cast<TCalculatorButton>(ButtonCount));
     Core.ProcessButton(static_cast<TCalculatorButton>(255));
-    EXPECT_EQ(Core.FLastButton, cbtNone);
-    EXPECT_EQ(Shown(Host.Display), "0");
+    EXPECT_EQ(Core.LastButton(), cbtNone);
+    EXPECT_EQ(Shown(Host.FDisplay), "0");
 }
 
 TEST_F(CalculatorCoreTest, CalculatesWithoutDisplayPanel) {
-    Host.PanelWindow = false;
-    Host.Display.clear();
+    Host.FDisplayWindow = false;
+    Host.FDisplay.clear();
     Type(Core, "5 + 3 =");
-    EXPECT_EQ(Core.FDisplayValue, 8);
-    EXPECT_EQ(Core.FEntryText, "8.00");
-    EXPECT_TRUE(Host.Display.empty());
+    EXPECT_EQ(Core.DisplayValue(), 8);
+    EXPECT_EQ(Core.EntryText(), "8.00");
+    EXPECT_TRUE(Host.FDisplay.empty());
     EXPECT_EQ(Tape.Lines.size(), 5u);
 }
 
@@ -495,40 +464,40 @@ TEST_F(CalculatorCoreTest, ResetPreparesTheTapeAndKeepsMemory) {
     Core.SetMemoryValue(4);
     Type(Core, "C");
     EXPECT_EQ(Tape.Prepared, prepared + 1);
-    EXPECT_EQ(Core.Engine().FMemoryValue, 4);
-    EXPECT_EQ(Core.FEntryText, "0");
+    EXPECT_EQ(Core.Engine().MemoryValue(), 4);
+    EXPECT_EQ(Core.EntryText(), "0");
 }
 
 TEST_F(CalculatorCoreTest, EntryBeyondTheRangeIsAnErrorAndNextDigitStartsOver) {
     // 4933 nines pass the largest extended value (about 1.19E4932).
     const std::string nines(4933, '9');
     Type(Core, nines.substr(0, 4932));
-    EXPECT_FALSE(Core.Engine().FStates.Contains(esError));
+    EXPECT_FALSE(Core.Engine().States().Contains(esError));
     Type(Core, "9");
-    EXPECT_EQ(Shown(Host.Display), "******");
-    EXPECT_EQ(Host.Beeps, 1);
+    EXPECT_EQ(Shown(Host.FDisplay), "******");
+    EXPECT_EQ(Host.FBeeps, 1);
     Type(Core, "4 2");
-    EXPECT_TRUE(Core.FEntryText == "42") << "entry of " << Core.FEntryText.size() << " characters";
-    EXPECT_EQ(Shown(Host.Display), "42");
-    EXPECT_EQ(Host.Beeps, 2) << "the digit pressed in the error state beeps";
+    EXPECT_TRUE(Core.EntryText() == "42") << "entry of " << Core.EntryText().size() << " characters";
+    EXPECT_EQ(Shown(Host.FDisplay), "42");
+    EXPECT_EQ(Host.FBeeps, 2) << "the digit pressed in the error state beeps";
     Type(Core, "+ 1 =");
-    EXPECT_EQ(Shown(Host.Display), "43.00");
+    EXPECT_EQ(Shown(Host.FDisplay), "43.00");
 }
 
 TEST_F(CalculatorCoreTest, FailuresOutsideTheArithmeticEndInTheErrorState) {
-    Host.LongestDisplay = 30;
+    Host.FLongestDisplay = 30;
     Type(Core, "1234567890123456789012345678");
-    EXPECT_EQ(Host.Beeps, 0);
+    EXPECT_EQ(Host.FBeeps, 0);
     EXPECT_NO_THROW(Type(Core, "9"));
-    EXPECT_TRUE(Core.Engine().FStates.Contains(esError));
-    EXPECT_EQ(Host.Beeps, 1);
+    EXPECT_TRUE(Core.Engine().States().Contains(esError));
+    EXPECT_EQ(Host.FBeeps, 1);
     Type(Core, "C 5");
-    EXPECT_EQ(Shown(Host.Display), "5");
+    EXPECT_EQ(Shown(Host.FDisplay), "5");
 
-    Core.FOnButtonPressed = [](TCalculatorButton) { throw std::runtime_error("handler failed"); };
+    Core.SetOnButtonPressed([](TCalculatorButton) { throw std::runtime_error("handler failed"); });
     EXPECT_NO_THROW(Type(Core, "+"));
-    EXPECT_TRUE(Core.Engine().FStates.Contains(esError));
-    EXPECT_EQ(Core.FLastButton, cbtPlus);
+    EXPECT_TRUE(Core.Engine().States().Contains(esError));
+    EXPECT_EQ(Core.LastButton(), cbtPlus);
 }
 
 TEST_F(CalculatorCoreTest, LoadEntryTextDropsLeadingBlanks) {
@@ -538,7 +507,7 @@ TEST_F(CalculatorCoreTest, LoadEntryTextDropsLeadingBlanks) {
     for (const auto& [text, entry] : cases) {
         SCOPED_TRACE(text);
         Core.LoadEntryText(text);
-        EXPECT_EQ(Core.FEntryText, entry);
+        EXPECT_EQ(Core.EntryText(), entry);
     }
 }
 
@@ -546,7 +515,7 @@ TEST_F(CalculatorCoreTest, RecalledEntryIsTakenByOperatorAfterEquals) {
     Type(Core, "1 + 1 =");
     Core.LoadEntryText("          12.50");
     Type(Core, "+ 1 =");
-    EXPECT_EQ(Shown(Host.Display), "13.50");
+    EXPECT_EQ(Shown(Host.FDisplay), "13.50");
 }
 
 TEST_F(CalculatorCoreTest, ItemCountOfLongRun) {
@@ -558,7 +527,7 @@ TEST_F(CalculatorCoreTest, ItemCountOfLongRun) {
     Type(Core, keys);
     ASSERT_GE(Tape.Lines.size(), 4u);
     EXPECT_EQ(Tape.Lines[Tape.Lines.size() - 3], "1001");
-    EXPECT_EQ(Shown(Host.Display), "1001.00") << "= adds the last operand once more";
+    EXPECT_EQ(Shown(Host.FDisplay), "1001.00") << "= adds the last operand once more";
 }
 
 } // namespace

@@ -60,13 +60,13 @@ TEST(Engine, ChainsEvaluateLeftToRightAndCountItems) {
     for (const TChainCase& c : cases) {
         SCOPED_TRACE(c.Name);
         TBasicCalculatorEngine engine;
-        engine.FPercentApart = c.PercentApart;
+        engine.SetPercentApart(c.PercentApart);
         engine.ResetEngine();
         RunChain(engine, c.Steps);
         EXPECT_EQ(engine.PeekValue(), c.Top);
-        EXPECT_EQ(engine.FPendingOp, c.Pending);
-        EXPECT_EQ(engine.FItemCount, c.ItemCount);
-        EXPECT_EQ(engine.FStates, ReadyForNewEntry);
+        EXPECT_EQ(engine.PendingOp(), c.Pending);
+        EXPECT_EQ(engine.ItemCount(), c.ItemCount);
+        EXPECT_EQ(engine.States(), ReadyForNewEntry);
     }
 }
 
@@ -75,11 +75,11 @@ TEST(Engine, SecondEqualsComputesNothingAndClearsPending) {
     engine.ResetEngine();
     RunChain(engine, {{eoAdd, 5}, {eoEquals, 3}});
     ASSERT_EQ(engine.PeekValue(), 8);
-    ASSERT_EQ(engine.FPendingOp, eoEquals);
+    ASSERT_EQ(engine.PendingOp(), eoEquals);
     EXPECT_TRUE(engine.ApplyOperation(eoEquals));
     EXPECT_EQ(engine.PeekValue(), 8);
-    EXPECT_EQ(engine.FValues[1], 0);
-    EXPECT_EQ(engine.FPendingOp, eoNone);
+    EXPECT_EQ(engine.Values()[1], 0);
+    EXPECT_EQ(engine.PendingOp(), eoNone);
 }
 
 struct TFailureCase {
@@ -114,11 +114,11 @@ TEST(Engine, FailingStepWritesNothing) {
         for (long double v : c.Pushed) {
             engine.PushValue(v);
         }
-        engine.FPendingOp = c.Pending;
-        engine.FItemCount = 4;
-        engine.FStates = TEngineStates{esReady};
-        const auto values = engine.FValues;
-        const TEngineStates states = engine.FStates;
+        engine.SetPendingOp(c.Pending);
+        engine.SetItemCount(4);
+        engine.SetStates(TEngineStates{esReady});
+        const auto values = engine.Values();
+        const TEngineStates states = engine.States();
         try {
             engine.ApplyOperation(c.Op);
             ADD_FAILURE() << "no failure raised";
@@ -127,16 +127,16 @@ TEST(Engine, FailingStepWritesNothing) {
         }
         if (c.Op == eoPercent) {
             // The percentage was computed before completing the sum failed: only that step stands.
-            EXPECT_EQ(engine.FValues[0], big);
-            EXPECT_EQ(engine.FValues[1], values[1]);
+            EXPECT_EQ(engine.Values()[0], big);
+            EXPECT_EQ(engine.Values()[1], values[1]);
         } else {
-            EXPECT_EQ(engine.FValues, values);
+            EXPECT_EQ(engine.Values(), values);
             if (c.Op != eoEquals) {
-                EXPECT_EQ(engine.FStates, states);
+                EXPECT_EQ(engine.States(), states);
             }
         }
-        EXPECT_EQ(engine.FPendingOp, c.Pending);
-        EXPECT_EQ(engine.FItemCount, 4);
+        EXPECT_EQ(engine.PendingOp(), c.Pending);
+        EXPECT_EQ(engine.ItemCount(), 4);
     }
 }
 
@@ -148,8 +148,8 @@ TEST(Engine, DivisionByZeroKeepsTheStack) {
     ASSERT_TRUE(engine.EnterValue(eoEquals, 0));
     EXPECT_THROW(engine.ApplyOperation(eoEquals), ECalcError);
     EXPECT_EQ(engine.PeekValue(), 0);
-    EXPECT_EQ(engine.FValues[1], 5);
-    EXPECT_EQ(engine.FPendingOp, eoDivide);
+    EXPECT_EQ(engine.Values()[1], 5);
+    EXPECT_EQ(engine.PendingOp(), eoDivide);
 }
 
 TEST(Engine, UnderflowIsNoFailure) {
@@ -158,14 +158,14 @@ TEST(Engine, UnderflowIsNoFailure) {
     const long double smallest = std::numeric_limits<long double>::min();
     engine.PushValue(smallest);
     engine.PushValue(1e10L);
-    engine.FPendingOp = eoDivide;
+    engine.SetPendingOp(eoDivide);
     EXPECT_NO_THROW(engine.ApplyOperation(eoEquals));
     EXPECT_GT(engine.PeekValue(), 0);
     EXPECT_LT(engine.PeekValue(), smallest);
 
     engine.PushValue(smallest);
     engine.PushValue(smallest);
-    engine.FPendingOp = eoMultiply;
+    engine.SetPendingOp(eoMultiply);
     EXPECT_NO_THROW(engine.ApplyOperation(eoEquals));
     EXPECT_EQ(engine.PeekValue(), 0);
 }
@@ -181,45 +181,45 @@ TEST(Engine, SquareRootAndReciprocal) {
         SCOPED_TRACE(name);
         TBasicCalculatorEngine engine;
         engine.ResetEngine();
-        engine.FStates = TEngineStates{esReady};
+        engine.SetStates(TEngineStates{esReady});
         ASSERT_TRUE(engine.EnterValue(op, in));
         EXPECT_TRUE(engine.ApplyOperation(op));
         EXPECT_EQ(engine.PeekValue(), out);
         // These keys leave the entry state as it was.
-        EXPECT_EQ(engine.FStates, TEngineStates{esReady});
+        EXPECT_EQ(engine.States(), TEngineStates{esReady});
     }
 }
 
 TEST(Engine, MemoryOperations) {
     TBasicCalculatorEngine engine;
     engine.ResetEngine();
-    engine.FStates = TEngineStates{esReady};
+    engine.SetStates(TEngineStates{esReady});
     ASSERT_TRUE(engine.EnterValue(eoMemoryStore, 3));
     EXPECT_FALSE(engine.ApplyOperation(eoMemoryStore));
-    EXPECT_EQ(engine.FMemoryValue, 3);
-    EXPECT_EQ(engine.FStates, ReadyForNewEntry);
+    EXPECT_EQ(engine.MemoryValue(), 3);
+    EXPECT_EQ(engine.States(), ReadyForNewEntry);
 
-    engine.FStates = TEngineStates{esReady};
+    engine.SetStates(TEngineStates{esReady});
     ASSERT_TRUE(engine.EnterValue(eoMemoryAdd, 4));
     EXPECT_FALSE(engine.ApplyOperation(eoMemoryAdd));
-    EXPECT_EQ(engine.FMemoryValue, 7);
-    EXPECT_EQ(engine.FStates, ReadyForNewEntry);
+    EXPECT_EQ(engine.MemoryValue(), 7);
+    EXPECT_EQ(engine.States(), ReadyForNewEntry);
 
     ASSERT_TRUE(engine.EnterValue(eoMemorySubtract, 10));
     EXPECT_FALSE(engine.ApplyOperation(eoMemorySubtract));
-    EXPECT_EQ(engine.FMemoryValue, -3);
+    EXPECT_EQ(engine.MemoryValue(), -3);
 
-    engine.FStates = TEngineStates{esReady};
+    engine.SetStates(TEngineStates{esReady});
     ASSERT_TRUE(engine.EnterValue(eoMemoryRecall, 99));
     EXPECT_TRUE(engine.ApplyOperation(eoMemoryRecall));
     EXPECT_EQ(engine.PeekValue(), -3);
-    EXPECT_EQ(engine.FStates, ReadyForNewEntry);
+    EXPECT_EQ(engine.States(), ReadyForNewEntry);
 
     engine.ResetEngine();
-    EXPECT_EQ(engine.FMemoryValue, -3) << "the reset keeps the memory";
+    EXPECT_EQ(engine.MemoryValue(), -3) << "the reset keeps the memory";
     ASSERT_TRUE(engine.EnterValue(eoMemoryClear, 0));
     EXPECT_FALSE(engine.ApplyOperation(eoMemoryClear));
-    EXPECT_EQ(engine.FMemoryValue, 0);
+    EXPECT_EQ(engine.MemoryValue(), 0);
 }
 
 TEST(Engine, MemoryOverflowClearsMemorySilently) {
@@ -228,11 +228,11 @@ TEST(Engine, MemoryOverflowClearsMemorySilently) {
         SCOPED_TRACE(int(op));
         TBasicCalculatorEngine engine;
         engine.ResetEngine();
-        engine.FMemoryValue = big;
+        engine.SetMemoryValue(big);
         ASSERT_TRUE(engine.EnterValue(op, op == eoMemoryAdd ? big : -big));
         EXPECT_NO_THROW(EXPECT_FALSE(engine.ApplyOperation(op)));
-        EXPECT_EQ(engine.FMemoryValue, 0);
-        EXPECT_TRUE(engine.FStates.Contains(esNewEntry));
+        EXPECT_EQ(engine.MemoryValue(), 0);
+        EXPECT_TRUE(engine.States().Contains(esNewEntry));
     }
 }
 
@@ -241,13 +241,13 @@ TEST(Engine, StackShiftsAndLosesTheBottom) {
     for (long double v : {1.0L, 2.0L, 3.0L, 4.0L, 5.0L}) {
         engine.PushValue(v);
     }
-    EXPECT_EQ(engine.FValues, (std::array<long double, 4>{5, 4, 3, 2}));
+    EXPECT_EQ(engine.Values(), (std::array<long double, 4>{5, 4, 3, 2}));
     EXPECT_EQ(engine.PopValue(), 5);
-    EXPECT_EQ(engine.FValues, (std::array<long double, 4>{4, 3, 2, 0}));
+    EXPECT_EQ(engine.Values(), (std::array<long double, 4>{4, 3, 2, 0}));
 
     TBasicCalculatorEngine zeros;
     EXPECT_EQ(zeros.PopValue(), 0);
-    EXPECT_EQ(zeros.FValues, (std::array<long double, 4>{}));
+    EXPECT_EQ(zeros.Values(), (std::array<long double, 4>{}));
 }
 
 TEST(Engine, RefusesWithoutReadyState) {
@@ -260,18 +260,18 @@ TEST(Engine, RefusesWithoutReadyState) {
         TBasicCalculatorEngine engine;
         engine.PushValue(0);
         engine.PushValue(5);
-        engine.FPendingOp = eoDivide;
-        engine.FStates = states;
-        const auto values = engine.FValues;
+        engine.SetPendingOp(eoDivide);
+        engine.SetStates(states);
+        const auto values = engine.Values();
         EXPECT_FALSE(engine.EnterValue(eoAdd, 7));
         for (TEngineOp op : {eoAdd, eoEquals, eoNone, eoReciprocal, eoMemoryStore}) {
             EXPECT_FALSE(engine.ApplyOperation(op));
         }
         engine.Compute(eoDivide); // would divide by zero if it ran
-        EXPECT_EQ(engine.FValues, values);
-        EXPECT_EQ(engine.FMemoryValue, 0);
-        EXPECT_EQ(engine.FPendingOp, eoDivide);
-        EXPECT_EQ(engine.FStates, states);
+        EXPECT_EQ(engine.Values(), values);
+        EXPECT_EQ(engine.MemoryValue(), 0);
+        EXPECT_EQ(engine.PendingOp(), eoDivide);
+        EXPECT_EQ(engine.States(), states);
     }
 }
 
@@ -288,26 +288,26 @@ TEST(Engine, RefusesOperationCodesBeyondTheTable) {
     engine.ResetEngine();
     EXPECT_FALSE(engine.ApplyOperation(static_cast<TEngineOp>(eoMemorySubtract + 1)));
     EXPECT_FALSE(engine.ApplyOperation(static_cast<TEngineOp>(255)));
-    EXPECT_EQ(engine.FStates, ReadyForNewEntry);
+    EXPECT_EQ(engine.States(), ReadyForNewEntry);
 }
 
 TEST(Engine, ResetKeepsMemoryAndSettings) {
     TBasicCalculatorEngine engine;
-    engine.FDecimalPlaces = -3;
-    engine.FPercentApart = true;
-    engine.FMemoryValue = 9;
-    engine.FPendingOp = eoMultiply;
-    engine.FItemCount = 6;
+    engine.SetDecimalPlaces(-3);
+    engine.SetPercentApart(true);
+    engine.SetMemoryValue(9);
+    engine.SetPendingOp(eoMultiply);
+    engine.SetItemCount(6);
     engine.PushValue(1);
-    engine.FStates = TEngineStates{esError};
+    engine.SetStates(TEngineStates{esError});
     engine.ResetEngine();
-    EXPECT_EQ(engine.FValues, (std::array<long double, 4>{}));
-    EXPECT_EQ(engine.FPendingOp, eoNone);
-    EXPECT_EQ(engine.FItemCount, 0);
-    EXPECT_EQ(engine.FStates, ReadyForNewEntry);
-    EXPECT_EQ(engine.FMemoryValue, 9);
-    EXPECT_EQ(engine.FDecimalPlaces, -3);
-    EXPECT_TRUE(engine.FPercentApart);
+    EXPECT_EQ(engine.Values(), (std::array<long double, 4>{}));
+    EXPECT_EQ(engine.PendingOp(), eoNone);
+    EXPECT_EQ(engine.ItemCount(), 0);
+    EXPECT_EQ(engine.States(), ReadyForNewEntry);
+    EXPECT_EQ(engine.MemoryValue(), 9);
+    EXPECT_EQ(engine.DecimalPlaces(), -3);
+    EXPECT_TRUE(engine.PercentApart());
 }
 
 TEST(Engine, ExtendedPrecisionIsKept) {

@@ -1,5 +1,5 @@
 #include "platform/clipboard.h"
-#include "qt_app.h"
+#include "testing/qt_test_app.h"
 
 #include <gtest/gtest.h>
 

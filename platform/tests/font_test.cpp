@@ -1,5 +1,5 @@
 #include "platform/font.h"
-#include "qt_app.h"
+#include "testing/qt_test_app.h"
 
 #include <QFont>
 #include <gtest/gtest.h>

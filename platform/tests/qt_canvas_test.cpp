@@ -1,6 +1,6 @@
 #include "platform/qt_canvas.h"
 #include "platform/system_colors.h"
-#include "qt_app.h"
+#include "testing/qt_test_app.h"
 
 #include <QImage>
 #include <QPainter>

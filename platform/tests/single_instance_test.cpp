@@ -1,5 +1,5 @@
 #include "platform/single_instance.h"
-#include "qt_app.h"
+#include "testing/qt_test_app.h"
 
 #include <QDir>
 #include <QEventLoop>

@@ -1,6 +1,6 @@
 #include "platform/font.h"
 #include "platform/text_metrics.h"
-#include "qt_app.h"
+#include "testing/qt_test_app.h"
 
 #include <QFontInfo>
 #include <QFontMetrics>

@@ -1,5 +1,6 @@
 #include "tape/tape.h"
 
+#include "core/calculator_core.h"
 #include "core/number_text.h"
 
 #include <algorithm>
@@ -123,22 +124,30 @@ void TCalcTape::AddEntry(const std::string& Text, std::string_view Operator) {
     const auto Width = static_cast<std::int64_t>(FLineWidth);
     const std::int64_t Pad = Width - static_cast<std::int64_t>(Text.size()) - FOperatorWidth;
     const std::size_t Blanks = Pad > 0 ? static_cast<std::size_t>(Pad) : 0;
-    AppendLine(BlankedLine(Blanks, {Text, " ", Operator}));
+    AppendLine(BlankedLine(Blanks, {Text, " ", Operator}), TTapeLineKind::Entry);
 }
 
 void TCalcTape::AddText(const std::string& Text) {
     ListBoxNeeded();
-    AppendLine(TTapeLine(Text));
+    AppendLine(TTapeLine(Text), TTapeLineKind::Text);
 }
 
 void TCalcTape::AddSeparator(char Ch) {
     ListBoxNeeded();
     TTapeLine Line;
     FillLine(Line, FLineWidth > 0 ? static_cast<std::size_t>(FLineWidth) : 0, Ch);
-    AppendLine(std::move(Line));
+    AppendLine(std::move(Line), TTapeLineKind::Separator);
 }
 
-void TCalcTape::AppendLine(TTapeLine Line) {
+void TCalcTape::AddObserver(TTapeObserver& Observer) {
+    FObservers.push_back(&Observer);
+}
+
+void TCalcTape::RemoveObserver(TTapeObserver& Observer) {
+    FObservers.erase(std::remove(FObservers.begin(), FObservers.end(), &Observer), FObservers.end());
+}
+
+void TCalcTape::AppendLine(TTapeLine Line, TTapeLineKind Kind) {
     if (FFittedWidth != FLineWidth || NeedsFit(Line.View(), FLineWidth)) {
         FFittedWidth = NoFittedWidth;
     }
@@ -151,6 +160,9 @@ void TCalcTape::AppendLine(TTapeLine Line) {
         FListBox->LinesChanged();
     }
     ScrollToEnd();
+    for (TTapeObserver* Observer : FObservers) {
+        Observer->LineAdded(Kind, FLines.back());
+    }
 }
 
 void TCalcTape::AdvancePaper() {
@@ -239,6 +251,9 @@ void TCalcTape::ClearLines() {
         FListBox->LinesChanged();
     }
     Reformat();
+    for (TTapeObserver* Observer : FObservers) {
+        Observer->LinesCleared();
+    }
 }
 
 void TCalcTape::SetBounds(std::int32_t Left, std::int32_t Top, std::int32_t Width, std::int32_t Height) {
@@ -283,6 +298,11 @@ void TCalcTape::SetColor(TColor Value) {
     if (FVisible && FListBox != nullptr) {
         FListBox->SetColor(Value);
     }
+}
+
+void TCalcTape::SetShowTape(bool Value) {
+    FShowTape = Value;
+    SetVisible(Value);
 }
 
 void TCalcTape::SetVisible(bool Value) {
@@ -357,9 +377,7 @@ bool TCalcTape::RecallLine(std::int32_t Index) {
         if (!TryTextToNumber(T, FCalculator.DecimalSeparator(), V)) {
             return false;
         }
-        FCalculator.ShowValue(V);
-        FCalculator.FOperand = V;
-        FCalculator.LoadEntryText(T);
+        FCalculator.RecallEntry(V, T);
         return true;
     } catch (const std::exception&) {
         // A recall that cannot be completed is dropped without a word.

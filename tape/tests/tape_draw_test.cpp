@@ -1,5 +1,5 @@
 #include "tape/tape.h"
-#include "tape_fakes.h"
+#include "tape_rig.h"
 
 #include <gtest/gtest.h>
 #include <random>
@@ -10,7 +10,7 @@
 namespace numvane {
 namespace {
 
-using testing::TTapeRig;
+using test::TTapeRig;
 
 // Records every drawing call with the colours in force; cells are 10 pixels wide.
 class TRecordingCanvas final : public TCanvas {
@@ -90,7 +90,7 @@ protected:
 };
 
 TEST_F(TapeDraw, BlankLinesShowTheBackgroundOnly) {
-    Rig.Tape.FMaxPaperCount = 0;
+    Rig.Tape.SetMaxPaperCount(0);
     for (const std::string& Line : {std::string(), Blanks(20), std::string(" \t\r ")}) {
         SCOPED_TRACE("[" + Line + "]");
         Rig.Tape.AddText(Line);
@@ -114,7 +114,7 @@ TEST_F(TapeDraw, LongLineIsDrawnWholeWithItsOwnLastCharacter) {
 }
 
 TEST_F(TapeDraw, SingleCharacterAtWidthZero) {
-    Rig.Tape.FLineWidth = 0;
+    Rig.Tape.SetLineWidth(0);
     Rig.Tape.AddText("x");
     EXPECT_EQ(Draw(Last()), (std::vector<TCall>{{"fill", 2, 48, "", Font, Brush},
                                                 {"text", 2, 48, "", Font, Brush},
@@ -197,7 +197,7 @@ TEST_F(TapeDraw, EndOfRollMarkCountsPrintedLines) {
     }
     for (const TCase& Case : Cases) {
         SCOPED_TRACE(Case.Name);
-        Rig.Tape.FMaxPaperCount = Case.MaxPaperCount;
+        Rig.Tape.SetMaxPaperCount(Case.MaxPaperCount);
         std::vector<std::int32_t> Rows;
         for (std::int32_t Index = 0; Index < Rig.Tape.LineCount(); ++Index) {
             if (Marked(Index)) {
@@ -209,7 +209,7 @@ TEST_F(TapeDraw, EndOfRollMarkCountsPrintedLines) {
 }
 
 TEST_F(TapeDraw, MarkIsTheLastCellOnRed) {
-    Rig.Tape.FMaxPaperCount = 0;
+    Rig.Tape.SetMaxPaperCount(0);
     Rig.Tape.AddText("003");
     EXPECT_EQ(Draw(Last()), (std::vector<TCall>{{"fill", 2, 48, "", Font, Brush},
                                                 {"text", 2, 48, "003" + Blanks(16), Font, Brush},
@@ -217,7 +217,7 @@ TEST_F(TapeDraw, MarkIsTheLastCellOnRed) {
 }
 
 TEST_F(TapeDraw, CountRestartsAfterAClear) {
-    Rig.Tape.FMaxPaperCount = 5;
+    Rig.Tape.SetMaxPaperCount(5);
     for (int I = 0; I < 40; ++I) {
         Rig.Tape.AddEntry("1", "+");
     }
@@ -230,14 +230,14 @@ TEST_F(TapeDraw, CountRestartsAfterAClear) {
 }
 
 TEST_F(TapeDraw, SeparatorCutToNothingNoLongerCounts) {
-    Rig.Tape.FShowTape = true;
-    Rig.Tape.FMaxPaperCount = 3;
+    Rig.Tape.SetShowTape(true);
+    Rig.Tape.SetMaxPaperCount(3);
     Rig.Tape.AddSeparator('_');
     for (int I = 0; I < 3; ++I) {
         Rig.Tape.AddEntry("1", "+");
     }
     ASSERT_TRUE(Marked(Last()));
-    Rig.Tape.FLineWidth = 0;
+    Rig.Tape.SetLineWidth(0);
     Rig.Tape.Reformat();
     ASSERT_EQ(Rig.Tape.Lines()[static_cast<std::size_t>(Last() - 3)], "");
     EXPECT_FALSE(Marked(Last()));
@@ -247,14 +247,14 @@ TEST_F(TapeDraw, SeparatorCutToNothingNoLongerCounts) {
 // every row must be marked as a search from the top would mark it.
 TEST_F(TapeDraw, MarkAgreesWithASearchFromTheTop) {
     std::mt19937 Random(12345);
-    Rig.Tape.FShowTape = true;
+    Rig.Tape.SetShowTape(true);
     for (int Step = 0; Step < 300; ++Step) {
         switch (Random() % 8) {
         case 0:
             Rig.Tape.ClearLines();
             break;
         case 1:
-            Rig.Tape.FLineWidth = static_cast<std::int32_t>(Random() % 26) - 3;
+            Rig.Tape.SetLineWidth(static_cast<std::int32_t>(Random() % 26) - 3);
             Rig.Tape.Reformat();
             break;
         case 2:
@@ -267,7 +267,7 @@ TEST_F(TapeDraw, MarkAgreesWithASearchFromTheTop) {
             Rig.Tape.AddEntry(std::to_string(Step), "+");
             break;
         }
-        Rig.Tape.FMaxPaperCount = static_cast<std::int32_t>(Random() % 12) - 1;
+        Rig.Tape.SetMaxPaperCount(static_cast<std::int32_t>(Random() % 12) - 1);
         const std::vector<std::string> Lines(Rig.Tape.Lines().begin(), Rig.Tape.Lines().end());
         std::int32_t FirstNonEmpty = -1;
         for (std::size_t J = 0; J < Lines.size() && FirstNonEmpty < 0; ++J) {
@@ -277,9 +277,9 @@ TEST_F(TapeDraw, MarkAgreesWithASearchFromTheTop) {
         }
         for (std::int32_t Index = 0; Index < static_cast<std::int32_t>(Lines.size()); ++Index) {
             const std::int32_t First =
-                Index >= Rig.Tape.FMaxPaperCount && FirstNonEmpty >= 0 && FirstNonEmpty <= Index ? FirstNonEmpty : 0;
+                Index >= Rig.Tape.MaxPaperCount() && FirstNonEmpty >= 0 && FirstNonEmpty <= Index ? FirstNonEmpty : 0;
             const bool Blank = Lines[static_cast<std::size_t>(Index)].find_first_not_of(" ") == std::string::npos;
-            ASSERT_EQ(Marked(Index), !Blank && Index - First >= Rig.Tape.FMaxPaperCount)
+            ASSERT_EQ(Marked(Index), !Blank && Index - First >= Rig.Tape.MaxPaperCount())
                 << "step " << Step << " row " << Index;
         }
     }

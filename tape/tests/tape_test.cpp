@@ -1,6 +1,6 @@
 #include "core/number_text.h"
 #include "tape/tape.h"
-#include "tape_fakes.h"
+#include "tape_rig.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -9,7 +9,7 @@
 namespace numvane {
 namespace {
 
-using testing::TTapeRig;
+using test::TTapeRig;
 
 std::string Blanks(std::size_t Count) {
     return std::string(Count, ' ');
@@ -41,8 +41,8 @@ TEST(TapePaper, NewTapeHoldsThirtyBlankLinesAndShowsItsEnd) {
     EXPECT_EQ(LinesOf(Rig.Tape), std::vector<std::string>(30));
     // Client height 158 / 16 gives 9 lines: asks for row 30 - 9 + 2, which the list limits to its last page.
     EXPECT_EQ(Rig.Tape.VisibleLines(), 9);
-    ASSERT_FALSE(Rig.View->FTopRequests.empty());
-    EXPECT_EQ(Rig.View->FTopRequests.back(), 23);
+    ASSERT_GT(Rig.View->FTopRequests, 0);
+    EXPECT_EQ(Rig.View->FLastTopRequest, 23);
     EXPECT_EQ(Rig.View->FTopIndex, 30 - Rig.View->WholeRows());
 }
 
@@ -73,7 +73,7 @@ TEST(TapePaper, EveryAppendScrollsTheNewestLineIntoView) {
     Rig.Tape.SetVisible(true);
     for (int I = 0; I < 40; ++I) {
         Rig.Tape.AddEntry(std::to_string(I), "+");
-        ASSERT_EQ(Rig.View->FTopRequests.back(), Rig.Tape.LineCount() - Rig.Tape.VisibleLines() + 2);
+        ASSERT_EQ(Rig.View->FLastTopRequest, Rig.Tape.LineCount() - Rig.Tape.VisibleLines() + 2);
         ASSERT_GE(Rig.View->FTopIndex + Rig.View->WholeRows(), Rig.Tape.LineCount());
     }
 }
@@ -114,7 +114,7 @@ TEST(TapeLines, EachBuilderMakesItsLine) {
     for (const TCase& Case : Cases) {
         SCOPED_TRACE(Case.Name);
         TTapeRig Rig(false);
-        Rig.Tape.FLineWidth = Case.Width;
+        Rig.Tape.SetLineWidth(Case.Width);
         if (Case.Kind == 0) {
             Rig.Tape.AddEntry(Case.Text, Case.Operator);
         } else if (Case.Kind == 1) {
@@ -165,13 +165,13 @@ TEST(TapeClear, ClearTapeKeyEmptiesTheLinesAndScrolls) {
     TTapeRig Rig(true);
     Rig.Tape.SetHeight(100);
     Rig.Tape.SetVisible(true);
-    Rig.Tape.FShowTape = true;
+    Rig.Tape.SetShowTape(true);
     Rig.Core.ClearCalculator();
     Rig.Tape.AddText("x");
-    const std::size_t Requests = Rig.View->FTopRequests.size();
+    const std::int64_t Requests = Rig.View->FTopRequests;
     Rig.Core.ProcessButton(cbtClearTape);
     EXPECT_EQ(LinesOf(Rig.Tape), std::vector<std::string>(30));
-    EXPECT_EQ(Rig.View->FTopRequests.size(), Requests + 1);
+    EXPECT_EQ(Rig.View->FTopRequests, Requests + 1);
 }
 
 TEST(TapeText, EveryLineFollowedByCrLfOldestFirst) {
@@ -222,9 +222,9 @@ TEST(TapeReformat, FitsEachKindOfLine) {
     for (const TCase& Case : Cases) {
         SCOPED_TRACE(Case.Name);
         TTapeRig Rig(false);
-        Rig.Tape.FShowTape = true;
+        Rig.Tape.SetShowTape(true);
         Rig.Tape.AddText(Case.Line);
-        Rig.Tape.FLineWidth = Case.NewWidth;
+        Rig.Tape.SetLineWidth(Case.NewWidth);
         Rig.Tape.Reformat();
         EXPECT_EQ(Rig.Tape.Lines().back(), Case.Expected);
         EXPECT_EQ(Rig.Tape.Lines().front(), "");
@@ -233,14 +233,14 @@ TEST(TapeReformat, FitsEachKindOfLine) {
 
 TEST(TapeReformat, NarrowingAndWideningBackRestoresTheTape) {
     TTapeRig Rig(false);
-    Rig.Tape.FShowTape = true;
+    Rig.Tape.SetShowTape(true);
     Rig.Tape.AddEntry("12.50", "+");
     Rig.Tape.AddText("003");
     Rig.Tape.AddSeparator('_');
     const std::vector<std::string> Before = LinesOf(Rig.Tape);
-    Rig.Tape.FLineWidth = 15;
+    Rig.Tape.SetLineWidth(15);
     Rig.Tape.Reformat();
-    Rig.Tape.FLineWidth = 20;
+    Rig.Tape.SetLineWidth(20);
     Rig.Tape.Reformat();
     EXPECT_EQ(LinesOf(Rig.Tape), Before);
 }
@@ -263,13 +263,13 @@ TEST(TapeReformat, DoesNothingWhileHiddenOrWithoutWindow) {
         Rig.Tape.SetHeight(100);
         Rig.Tape.SetVisible(true);
         Rig.View->FHasWindow = Case.HasWindow;
-        Rig.Tape.FShowTape = Case.ShowTape;
+        Rig.Tape.SetShowTape(Case.ShowTape);
         Rig.Tape.AddSeparator('_');
-        const std::size_t Requests = Rig.View->FTopRequests.size();
-        Rig.Tape.FLineWidth = 10;
+        const std::int64_t Requests = Rig.View->FTopRequests;
+        Rig.Tape.SetLineWidth(10);
         Rig.Tape.Reformat();
         EXPECT_EQ(Rig.Tape.Lines().back().size(), Case.Changes ? 10u : 20u);
-        EXPECT_EQ(Rig.View->FTopRequests.size(), Requests + (Case.Changes ? 1 : 0));
+        EXPECT_EQ(Rig.View->FTopRequests, Requests + (Case.Changes ? 1 : 0));
     }
 }
 
@@ -298,7 +298,7 @@ void ReferenceRefit(std::vector<std::string>& Lines, std::int64_t Width) {
 
 TEST(TapeReformat, RepeatedRefitsAgreeWithAFullPassEveryTime) {
     TTapeRig Rig(false);
-    Rig.Tape.FShowTape = true;
+    Rig.Tape.SetShowTape(true);
     Rig.Tape.PrepareLines();
     std::vector<std::string> Expected = LinesOf(Rig.Tape);
     std::uint32_t Seed = 12345;
@@ -321,13 +321,13 @@ TEST(TapeReformat, RepeatedRefitsAgreeWithAFullPassEveryTime) {
             break;
         case 3:
             // Widths change while hidden too, so lines of other widths meet a later pass.
-            Rig.Tape.FShowTape = Next(4) != 0;
-            Rig.Tape.FLineWidth = static_cast<std::int32_t>(Next(24)) - 2;
+            Rig.Tape.SetShowTape(Next(4) != 0);
+            Rig.Tape.SetLineWidth(static_cast<std::int32_t>(Next(24)) - 2);
             continue;
         default:
             Rig.Tape.Reformat();
-            if (Rig.Tape.FShowTape) {
-                ReferenceRefit(Expected, Rig.Tape.FLineWidth);
+            if (Rig.Tape.ShowTape()) {
+                ReferenceRefit(Expected, Rig.Tape.LineWidth());
             }
             ASSERT_EQ(LinesOf(Rig.Tape), Expected);
             continue;
@@ -392,9 +392,9 @@ TEST(TapeProperties, HeadlessTapeWorksWithoutAView) {
     Rig.Tape.SetVisible(true);
     Rig.Tape.SetBounds(0, 0, 100, 100);
     Rig.Tape.SetTopIndex(5);
-    Rig.Tape.FShowTape = true;
+    Rig.Tape.SetShowTape(true);
     Rig.Tape.AddSeparator('_');
-    Rig.Tape.FLineWidth = 5;
+    Rig.Tape.SetLineWidth(5);
     Rig.Tape.Reformat();
     EXPECT_EQ(Rig.Tape.Lines().back(), "_____");
     EXPECT_EQ(Rig.Tape.VisibleLines(), 0);
@@ -421,9 +421,9 @@ TEST_F(TapeRecall, EntryLineBecomesTheEntry) {
     Rig.Tape.AddEntry("12.50", "+");
     Rig.View->FSelected = Last();
     EXPECT_TRUE(Rig.Tape.ListBoxDblClick());
-    EXPECT_EQ(Rig.Core.FOperand, 12.5L);
-    EXPECT_EQ(Rig.Core.FDisplayValue, 12.5L);
-    EXPECT_EQ(Rig.Core.FEntryText, "12.50");
+    EXPECT_EQ(Rig.Core.Operand(), 12.5L);
+    EXPECT_EQ(Rig.Core.DisplayValue(), 12.5L);
+    EXPECT_EQ(Rig.Core.EntryText(), "12.50");
     EXPECT_EQ(Rig.Host.FDisplay, PadDisplayText("12.50", 20));
 }
 
@@ -448,14 +448,13 @@ TEST_F(TapeRecall, OtherLinesAreNotRecalled) {
     };
     for (const TCase& Case : Cases) {
         SCOPED_TRACE(Case.Name);
-        Rig.Core.FOperand = 7;
-        Rig.Core.FEntryText = "7";
+        Rig.Core.RecallEntry(7, "7");
         Rig.Host.FDisplay = "unchanged";
         Rig.Tape.AddText(Case.Line);
         Rig.View->FSelected = Last();
         EXPECT_FALSE(Rig.Tape.ListBoxDblClick());
-        EXPECT_EQ(Rig.Core.FOperand, 7.0L);
-        EXPECT_EQ(Rig.Core.FEntryText, "7");
+        EXPECT_EQ(Rig.Core.Operand(), 7.0L);
+        EXPECT_EQ(Rig.Core.EntryText(), "7");
         EXPECT_EQ(Rig.Host.FDisplay, "unchanged");
         EXPECT_EQ(Rig.Host.FBeeps, 0);
     }
@@ -467,7 +466,7 @@ TEST_F(TapeRecall, NothingSelectedOrOutOfRange) {
         SCOPED_TRACE(Selected);
         Rig.View->FSelected = Selected;
         EXPECT_FALSE(Rig.Tape.ListBoxDblClick());
-        EXPECT_EQ(Rig.Core.FOperand, 0.0L);
+        EXPECT_EQ(Rig.Core.Operand(), 0.0L);
     }
 }
 
@@ -490,8 +489,8 @@ TEST_F(TapeRecall, TotalAndNegativeLinesAreRecalled) {
         Rig.Tape.AddText(Case.Line);
         Rig.View->FSelected = Last();
         EXPECT_TRUE(Rig.Tape.ListBoxDblClick());
-        EXPECT_EQ(Rig.Core.FOperand, Case.Value);
-        EXPECT_EQ(Rig.Core.FEntryText, Case.Entry);
+        EXPECT_EQ(Rig.Core.Operand(), Case.Value);
+        EXPECT_EQ(Rig.Core.EntryText(), Case.Entry);
     }
 }
 
@@ -503,8 +502,8 @@ TEST_F(TapeRecall, ReadsWithTheLocalesSeparator) {
     Rig.Tape.AddText(Blanks(13) + "12,50 +");
     Rig.View->FSelected = Last();
     EXPECT_TRUE(Rig.Tape.ListBoxDblClick());
-    EXPECT_EQ(Rig.Core.FOperand, 12.5L);
-    EXPECT_EQ(Rig.Core.FEntryText, "12,50");
+    EXPECT_EQ(Rig.Core.Operand(), 12.5L);
+    EXPECT_EQ(Rig.Core.EntryText(), "12,50");
 }
 
 TEST_F(TapeRecall, RecalledNumberIsTheOperandOfThePendingOperation) {

@@ -5,18 +5,16 @@
 #include "control/layout.h"
 #include "control/property_table.h"
 #include "core/buttons.h"
-#include "core/calculator_core.h"
 #include "core/calculator_host.h"
 #include "core/color.h"
 #include "core/options.h"
 #include "platform/font.h"
-#include "tape/tape.h"
+#include "tape/tape_lines.h"
 
 #include <QRegion>
 #include <QString>
 #include <QWidget>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -30,7 +28,11 @@ class QPainter;
 namespace numvane {
 
 class TCalcPanel;
+class TCalcTape;
+class TCalculatorCore;
+class TCalculatorMachine;
 class TTapeListView;
+struct TCalculatorProbe;
 
 enum TBorderStyle : std::uint8_t { bsNone, bsSingle };
 
@@ -40,7 +42,10 @@ enum TBorderStyle : std::uint8_t { bsNone, bsSingle };
 //
 // "The window" exists from the first show (or HandleNeeded): before it, layouts and presses do
 // nothing, as when the control is loaded from a form description property by property.
-class TCustomCalculator : public QWidget, public TCalculatorHost {
+//
+// This header is the control's published face. Tests reach its internals through TCalculatorProbe
+// (testing/calculator_probe.h), its one friend.
+class TCustomCalculator : public QWidget, private TCalculatorHost {
     Q_OBJECT
     Q_PROPERTY(QString text READ text WRITE setText)
 
@@ -143,10 +148,10 @@ public:
     void ProcessButton(TCalculatorButton Button);
     // Clears engine, entry and display; the memory stays.
     void ClearCalculator();
-    // The tape's lines, oldest first (read only).
-    const auto& TapeLines() { return FTape->Lines(); }
+    // The tape's lines, oldest first (read only; the tape's list is made if needed).
+    const TTapeLines& TapeLines();
     // Every tape line followed by CR LF.
-    std::string TapeText() { return FTape->Text(); }
+    std::string TapeText();
     // Puts the display text, padding included, on the clipboard.
     void CopyDisplayText();
     // Resets and types the clipboard's acceptable characters; an empty clipboard changes nothing.
@@ -156,71 +161,24 @@ public:
     // A text other than the shown one resets the calculator and types every character unfiltered.
     void setText(const QString& Text);
 
-    // --- State read by painting, input and tests
-    TCalculatorCore& Core() { return *FCore; }
-    const TCalculatorCore& Core() const { return *FCore; }
-    TCalcTape& Tape() { return *FTape; }
-    const TCalcButtonCell& Cell(TCalculatorButton Button) const { return FCells[Button]; }
-    const TCalcButtonCells& Cells() const { return FCells; }
-    std::int32_t FMargin = 0;
-    std::int32_t FTapeRightReserve = DefaultTapeRightReserve;
-    TCalcPanel& Panel() { return *FPanel; }
-    const TCalcPanel& Panel() const { return *FPanel; }
-    // The tape's list once made, else nullptr.
-    TTapeListView* TapeListView() const { return FListView; }
-    // The client area inside the border the window parameters ask for.
-    QRect ClientRect() const;
     // The locale's decimal separator, read at construction; settable for another locale.
     void SetDecimalSeparator(char Value) { FDecimalSeparator = Value; }
 
-    // Test hooks: full layouts run, whole-control repaint requests, window creations, beeps.
-    std::int32_t LayoutCount() const { return FLayoutCount; }
-    std::int32_t RepaintCount() const { return FRepaintCount; }
-    std::int32_t WindowCreateCount() const { return FWindowCreateCount; }
-    std::int32_t BeepCount() const { return FBeepCount; }
-
     // --- Geometry
+    // The client area inside the border the window parameters ask for.
+    QRect ClientRect() const;
     // Moves and resizes; a height change at the top edge goes to the tape (never below 30).
     void SetBounds(std::int32_t ALeft, std::int32_t ATop, std::int32_t AWidth, std::int32_t AHeight);
     // Places keys, panel and tape from the current size, options, fonts and tape height.
     void UpdateLayout();
-    // Width of one display character in pixels (at least 1).
-    std::int32_t DisplayCharWidth() const;
-
-    // --- TCalculatorHost
-    bool HasWindow() const override { return FWindowCreated; }
-    bool Focused() const override;
-    bool PrimaryMouseButtonDown() const override;
-    void InvalidateKey(TCalculatorButton Button) override;
-    void RepaintNow() override;
-    void Beep() override;
-    bool DisplayHasWindow() const override { return FWindowCreated; }
-    void SetDisplayPanelText(const std::string& Text) override;
-    char DecimalSeparator() const override { return FDecimalSeparator; }
-    void MemoryChanged() override;
 
 protected:
     // Creation of the window: layout, reset, display colour.
     virtual void CreateWnd();
     // Applies the border and pop-up window parameters.
     virtual void CreateParams();
-    // Re-creates the window: parameters again, then CreateWnd.
-    void RecreateWnd();
     // Draws the control: button-face background, the panel styled from Ctl3D, every visible key.
     virtual void Paint(QPainter& Painter);
-    void ColorsChanged();
-    // The captions' font changed.
-    void FontChanged();
-    // The tape font changed (before or after the list exists).
-    void TapeFontChanged();
-    // The display panel takes a copy of the tape font.
-    void DisplayFontChanged();
-    // Character map; Key after OnKeyPress.
-    virtual void KeyPress(char32_t Key);
-    // Cell rectangle in widget coordinates.
-    QRect CellRect(TCalculatorButton Button) const;
-    // Whole-control repaint request.
-    void Invalidate();
 
     bool event(QEvent* Event) override;
     void showEvent(QShowEvent* Event) override;
@@ -235,10 +193,43 @@ protected:
     void contextMenuEvent(QContextMenuEvent* Event) override;
 
 private:
-    friend class TTapeListView;
-    friend class TCalcPanel;
+    friend struct TCalculatorProbe;
+
+    // --- TCalculatorHost: what press processing asks of the control
+    bool HasWindow() const override { return FWindowCreated; }
+    bool Focused() const override;
+    bool PrimaryMouseButtonDown() const override;
+    void InvalidateKey(TCalculatorButton Button) override;
+    void RepaintNow() override;
+    void Beep() noexcept override;
+    bool DisplayHasWindow() const override { return FWindowCreated; }
+    void SetDisplayPanelText(const std::string& Text) override;
+    std::string DisplayPanelText() const override;
+    char DecimalSeparator() const override { return FDecimalSeparator; }
+    void MemoryChanged() override;
 
     void Construct();
+    // Width of one display character in pixels (at least 1).
+    std::int32_t DisplayCharWidth() const;
+    TCalculatorCore& Core();
+    const TCalculatorCore& Core() const;
+    TCalcTape& Tape();
+    const TCalcTape& Tape() const;
+    // Re-creates the window: parameters again, then CreateWnd.
+    void RecreateWnd();
+    void ColorsChanged();
+    // The captions' font changed.
+    void FontChanged();
+    // The tape font changed (before or after the list exists).
+    void TapeFontChanged();
+    // The display panel takes a copy of the tape font.
+    void DisplayFontChanged();
+    // A typed character: OnKeyPress, then the character map.
+    void KeyPress(char32_t Key);
+    // Cell rectangle in widget coordinates.
+    QRect CellRect(TCalculatorButton Button) const;
+    // Whole-control repaint request.
+    void Invalidate();
     // The cell hit by a client point: the first visible one containing it, else cbtNone.
     TCalculatorButton ButtonAt(QPoint ClientPoint) const;
     void AddPending(const QRegion& Region);
@@ -266,6 +257,8 @@ private:
     // The table of properties by name (calculator_properties.cpp).
     friend struct TCalculatorProperties;
     TCalcButtonCells FCells{};
+    std::int32_t FMargin = 0;
+    std::int32_t FTapeRightReserve = DefaultTapeRightReserve;
     bool FFlatBorder = false;
     bool FClientEdge = false;
     std::int32_t FBorderWidth = 0;
@@ -275,13 +268,14 @@ private:
     // painted and undone within the same call, so the keys are painted once, by the event loop.
     bool FTypingBatch = false;
 
-    // Owned; released tape, engine (inside the core), colours, then the Qt children (panel, list).
+    // Owned; released: the machine (its tape, then its core with the engine), the colours, then the Qt
+    // children (panel, list).
     TCalcPanel* FPanel = nullptr;
     TTapeListView* FListView = nullptr;
     std::unique_ptr<TCalcColors> FColors;
-    std::unique_ptr<TCalculatorCore> FCore;
-    std::unique_ptr<TCalcTape> FTape;
+    std::unique_ptr<TCalculatorMachine> FMachine;
 
+    // Full layouts run, whole-control repaint requests, window creations, beeps (read by the tests).
     std::int32_t FLayoutCount = 0;
     std::int32_t FRepaintCount = 0;
     std::int32_t FWindowCreateCount = 0;

@@ -4,16 +4,28 @@
 #include "core/calculator_host.h"
 #include "core/engine.h"
 #include "core/options.h"
+#include "core/tape_sink.h"
 
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace numvane {
 
 // Press processing: the entry, the display value and the rules on the key before, around one engine.
-// Every press, whatever its source, goes through ProcessButton. No exception leaves it.
+// Every press, whatever its source, goes through ProcessButton.
+//
+// Failures. The arithmetic and conversion failures of a press are ECalcError, thrown inside the core
+// (the engine's operations, reading the entry) and caught inside the core, never by its host:
+// - by the routines that show a value (RunOperation, ShowValue, SetDisplayText), where they arise,
+//   so that the rest of the press still runs (the key's editing, the release, the event);
+// - else by ProcessButton, the press entry, which also catches a failing OnButtonPressed handler.
+// Each catch ends in ShowError: "****** " on the display, the error state and one beep. ShowError
+// itself cannot fail. A tape line that cannot be recalled is dropped by the tape, silently. So no
+// exception leaves a press, and none crosses the toolkit's event loop; the host's services must not
+// throw into the core either (Beep is noexcept).
 class TCalculatorCore {
 public:
     using TButtonPressedEvent = std::function<void(TCalculatorButton)>;
@@ -28,8 +40,9 @@ public:
     void ProcessButton(TCalculatorButton Button);
     // Full reset (engine, entry, display); keeps the memory and the tape. Nothing without a window.
     void ClearCalculator();
-    // Shows "****** ", enters the error state and beeps once.
-    void ShowError();
+    // Shows "****** ", enters the error state and beeps once; a display that fails leaves the state
+    // and the beep.
+    void ShowError() noexcept;
     // FDisplayValue := Value and the display shows it formatted.
     void ShowValue(long double Value);
     // Puts Text right-aligned into the display panel (only when the panel has a window).
@@ -45,23 +58,39 @@ public:
     // The host's decimal separator (the tape reads recalled lines with it).
     char DecimalSeparator() const { return FHost.DecimalSeparator(); }
 
-    std::int32_t Decimals() const { return FEngine.FDecimalPlaces; }
-    void SetDecimals(std::int32_t Value) { FEngine.FDecimalPlaces = Value; }
+    // A line recalled from the tape becomes the current entry: the display shows Value, the operand
+    // becomes Value and the entry text Text without its leading blanks. The engine is not touched.
+    void RecallEntry(long double Value, const std::string& Text);
+
+    std::int32_t Decimals() const { return FEngine.DecimalPlaces(); }
+    void SetDecimals(std::int32_t Value) { FEngine.SetDecimalPlaces(Value); }
     TCalculatorOptions Options() const { return FOptions; }
-    // Stores the options and copies coShowSeparatePercent into the engine.
+    // Stores the options and copies coShowSeparatePercent into the engine: the engine's flag has no
+    // other writer, as only a read-only engine is handed out.
     void SetOptions(TCalculatorOptions Value);
-    TBasicCalculatorEngine& Engine() { return FEngine; }
     const TBasicCalculatorEngine& Engine() const { return FEngine; }
 
-    long double FDisplayValue = 0;
-    std::string FEntryText;
-    long double FOperand = 0;
-    bool FPointTyped = false;
-    TCalculatorButton FLastButton = cbtNone;
-    bool FPendingMinus = false;
-    TCalculatorButton FPressedButton = cbtNone;
-    char FTapeSeparatorChar = '_';
-    TButtonPressedEvent FOnButtonPressed;
+    // The number last shown.
+    long double DisplayValue() const { return FDisplayValue; }
+    // The entry being typed, or the last result as shown.
+    const std::string& EntryText() const { return FEntryText; }
+    // The current operand.
+    long double Operand() const { return FOperand; }
+    // The decimal separator was typed in the current entry.
+    bool PointTyped() const { return FPointTyped; }
+    // The key processed last.
+    TCalculatorButton LastButton() const { return FLastButton; }
+    // Change sign was pressed on an empty entry and waits for a digit.
+    bool PendingMinus() const { return FPendingMinus; }
+    // The key drawn pressed; cbtNone when none.
+    TCalculatorButton PressedButton() const { return FPressedButton; }
+    // The mouse presses and releases a key; a keyboard press sets and clears it inside ProcessButton.
+    void SetPressedButton(TCalculatorButton Value) { FPressedButton = Value; }
+    // The character of separator lines.
+    char TapeSeparatorChar() const { return FTapeSeparatorChar; }
+    void SetTapeSeparatorChar(char Value) { FTapeSeparatorChar = Value; }
+    // Raised after every processed press with the key (after a C-like =, cbtClearAll).
+    void SetOnButtonPressed(TButtonPressedEvent Event) { FOnButtonPressed = std::move(Event); }
 
 private:
     void EngineStep(TCalculatorButton& Button);
@@ -83,6 +112,16 @@ private:
     void ResetEntryToZero();
     // SetDisplayText without its own error handling.
     void PutDisplayText(std::string_view Text);
+
+    long double FDisplayValue = 0;
+    std::string FEntryText;
+    long double FOperand = 0;
+    bool FPointTyped = false;
+    TCalculatorButton FLastButton = cbtNone;
+    bool FPendingMinus = false;
+    TCalculatorButton FPressedButton = cbtNone;
+    char FTapeSeparatorChar = '_';
+    TButtonPressedEvent FOnButtonPressed;
 
     TCalculatorHost& FHost;
     TTapeSink* FTape = nullptr;

@@ -2,9 +2,7 @@
 
 #include "core/buttons.h"
 
-#include <cstdint>
 #include <string>
-#include <string_view>
 
 namespace numvane {
 
@@ -24,32 +22,18 @@ public:
     virtual void InvalidateKey(TCalculatorButton Button) = 0;
     // Paint what is invalid now.
     virtual void RepaintNow() = 0;
-    // One short warning sound.
-    virtual void Beep() = 0;
+    // One short warning sound; it cannot fail (ShowError relies on it).
+    virtual void Beep() noexcept = 0;
     // The display panel's window exists.
     virtual bool DisplayHasWindow() const = 0;
     // Puts an already padded text into the display panel.
     virtual void SetDisplayPanelText(const std::string& Text) = 0;
+    // The display panel's text as shown, padding included (asked only while the panel has a window).
+    virtual std::string DisplayPanelText() const = 0;
     // The locale's decimal separator, one character.
     virtual char DecimalSeparator() const = 0;
     // The memory changed between zero and non-zero or value: lay the keys out again and repaint all.
     virtual void MemoryChanged() = 0;
-};
-
-// What press processing needs of the paper tape.
-class TTapeSink {
-public:
-    virtual ~TTapeSink() = default;
-
-    // Width of a tape line in characters; the display text is padded to it too.
-    virtual std::int32_t LineWidth() const = 0;
-    virtual void AddEntry(const std::string& Text, std::string_view Operator) = 0;
-    virtual void AddText(const std::string& Text) = 0;
-    virtual void AddSeparator(char Ch) = 0;
-    // Lays the blank paper, once per tape.
-    virtual void PrepareLines() = 0;
-    // Sets every line to the empty text, then re-fits (which only scrolls).
-    virtual void ClearLines() = 0;
 };
 
 } // namespace numvane

@@ -12,8 +12,8 @@ enum TEngineState : std::uint8_t { esReady, esError, esNewEntry };
 using TEngineStates = TSet<TEngineState, std::uint8_t>;
 
 // The adding machine's arithmetic: a four-value stack, the pending operation, the memory and the
-// item count. Knows nothing of keys, texts or the tape. Fields are public: press processing,
-// formatting and painting read them directly.
+// item count. Knows nothing of keys, texts or the tape. Its owner (press processing) sets its state
+// through the setters; everyone else gets it read-only.
 class TCustomCalculatorEngine {
 public:
     TCustomCalculatorEngine() = default;
@@ -34,6 +34,23 @@ public:
     long double PopValue();
     long double PeekValue() const { return FValues[0]; }
 
+    std::int32_t DecimalPlaces() const { return FDecimalPlaces; }
+    void SetDecimalPlaces(std::int32_t Value) { FDecimalPlaces = Value; }
+    // Percent does not complete the pending operation: the calculator's coShowSeparatePercent.
+    bool PercentApart() const { return FPercentApart; }
+    void SetPercentApart(bool Value) { FPercentApart = Value; }
+    TEngineOp PendingOp() const { return FPendingOp; }
+    void SetPendingOp(TEngineOp Value) { FPendingOp = Value; }
+    std::int32_t ItemCount() const { return FItemCount; }
+    void SetItemCount(std::int32_t Value) { FItemCount = Value; }
+    long double MemoryValue() const { return FMemoryValue; }
+    void SetMemoryValue(long double Value) { FMemoryValue = Value; }
+    // The stack, top first.
+    const std::array<long double, 4>& Values() const { return FValues; }
+    TEngineStates States() const { return FStates; }
+    void SetStates(TEngineStates Value) { FStates = Value; }
+
+protected:
     std::int32_t FDecimalPlaces = 0;
     bool FPercentApart = false;
     TEngineOp FPendingOp = eoNone;

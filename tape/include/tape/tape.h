@@ -1,18 +1,21 @@
 #pragma once
 
-#include "core/calculator_core.h"
-#include "core/calculator_host.h"
 #include "core/canvas.h"
 #include "core/color.h"
+#include "core/tape_sink.h"
 #include "tape/tape_lines.h"
+#include "tape/tape_observer.h"
 #include "tape/tape_view.h"
 
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace numvane {
+
+class TCalculatorCore;
 
 // The paper roll: holds the one copy of the printed lines, lays the blank paper, pads and re-fits
 // lines to the width, scrolls its view to the newest line and recalls a line's number.
@@ -38,6 +41,11 @@ public:
     void SetViewFactory(TViewFactory Factory) { FViewFactory = std::move(Factory); }
     TTapeView* View() const { return FListBox; }
     bool ListMade() const { return FListMade; }
+
+    // Observer is told of every line appended and every clear, after the tape's own work (see
+    // TTapeObserver). It must outlive the tape or be removed first; adding one twice tells it twice.
+    void AddObserver(TTapeObserver& Observer);
+    void RemoveObserver(TTapeObserver& Observer);
 
     // TTapeSink
     std::int32_t LineWidth() const override { return FLineWidth; }
@@ -97,18 +105,27 @@ public:
     // lines were printed before it. Font and brush colours are set back even when drawing throws.
     void ListBoxDrawItem(TCanvas& Canvas, std::int32_t Index, const TRect& Rect) const;
 
-    std::int32_t FMaxPaperCount = 0;
-    bool FShowTape = false;
-    std::int32_t FLineWidth = 0;
+    // Lines of paper printed before a row shows the end-of-roll mark.
+    std::int32_t MaxPaperCount() const { return FMaxPaperCount; }
+    void SetMaxPaperCount(std::int32_t Value) { FMaxPaperCount = Value; }
+    // The calculator's coShowTape: Reformat works only while it is set.
+    bool ShowTape() const { return FShowTape; }
+    // Stores the flag, then shows or hides the list with it (see SetVisible).
+    void SetShowTape(bool Value);
+    // The width of a line in characters, which the layout sets; 0 until then.
+    void SetLineWidth(std::int32_t Value) { FLineWidth = Value; }
 
 private:
     void ListBoxNeeded();
     void ResetLines();
-    void AppendLine(TTapeLine Line);
+    void AppendLine(TTapeLine Line, TTapeLineKind Kind);
     void AdvancePaper();
     bool ListHasWindow() const;
     std::int32_t FirstPrintedLine(std::int32_t Index) const;
 
+    std::int32_t FMaxPaperCount = 0;
+    bool FShowTape = false;
+    std::int32_t FLineWidth = 0;
     TCalculatorCore& FCalculator;
     TViewFactory FViewFactory;
     TTapeView* FListBox = nullptr; // owned by the control (the view's parent)
@@ -127,6 +144,7 @@ private:
     static constexpr std::int64_t NoFittedWidth = INT64_MIN;
     std::int64_t FFittedWidth = NoFittedWidth;
     TTapeLines FLines;
+    std::vector<TTapeObserver*> FObservers;
 };
 
 } // namespace numvane

@@ -1,9 +1,10 @@
-// A megabyte of pasted or window-set text through the keyboard path: the time until the calculator
-// is free again. The outcomes are checked by stress/paste_stress_test.cpp.
-#include "bench_host.h"
-#include "core/calculator_core.h"
-#include "core/calculator_host.h"
-#include "core/key_map.h"
+// A megabyte of pasted or window-set text through the calculator machine's typing path: the time until
+// the calculator is free again, the tape's lines included. The outcomes are checked by
+// stress/paste_stress_test.cpp.
+#include "core/options.h"
+#include "machine/calculator_machine.h"
+#include "machine/clipboard.h"
+#include "machine/headless_host.h"
 
 #include <benchmark/benchmark.h>
 #include <cstddef>
@@ -15,35 +16,6 @@ namespace numvane {
 namespace {
 
 constexpr std::size_t MegaByte = 1u << 20;
-
-using bench::TBenchHost;
-
-// Keeps every line, as the tape does.
-class TStressTape final : public TTapeSink {
-public:
-    std::string Lines;
-    std::int64_t Count = 0;
-
-    std::int32_t LineWidth() const override { return 20; }
-    void AddEntry(const std::string& Text, std::string_view Operator) override {
-        Lines += Text;
-        Lines += Operator;
-        Lines += '\n';
-        ++Count;
-    }
-    void AddText(const std::string& Text) override {
-        Lines += Text;
-        Lines += '\n';
-        ++Count;
-    }
-    void AddSeparator(char Ch) override {
-        Lines += Ch;
-        Lines += '\n';
-        ++Count;
-    }
-    void PrepareLines() override {}
-    void ClearLines() override {}
-};
 
 std::string MixedText() {
     constexpr std::string_view Block = "Zahl 1\xE2\x82\xAC,\t+ R \xC3\x97\r\n";
@@ -63,34 +35,31 @@ std::string DigitText() {
     return Text;
 }
 
-void Type(TCalculatorCore& Core, char Ch) {
-    const TKeyAction Action = CharacterAction(static_cast<unsigned char>(Ch), '.');
-    if (Action.Kind == TKeyActionKind::Press) {
-        Core.ProcessButton(Action.Button);
-    }
-}
-
 // Paste: a reset, then the characters the paste filter lets through. Window text: a reset, then every
-// character through the character map.
+// character through the character map. A fresh machine each time, its tape shown at 20 characters.
 template <bool Filtered> void Deliver(benchmark::State& State, const std::string& Text) {
+    // The window text as the bytes of the UTF-8 text, one character each.
+    std::u32string Characters;
+    for (const char Ch : Text) {
+        Characters.push_back(static_cast<unsigned char>(Ch));
+    }
     for (auto _ : State) {
-        TBenchHost Host;
-        TStressTape Tape;
-        TCalculatorCore Core(Host);
-        Core.SetTape(&Tape);
-        Core.ClearCalculator();
+        THeadlessHost Host;
+        TMemoryClipboard Clipboard;
+        TCalculatorMachine Machine(Host, Clipboard);
+        TCalculatorOptions Options = DefaultCalculatorOptions;
+        Options.Include(coShowTape);
+        Machine.SetOptions(Options);
+        Machine.StartHeadless(20);
         if constexpr (Filtered) {
-            for (char Ch : FilterPasteText(Text, '.')) {
-                Type(Core, Ch);
-            }
+            Clipboard.SetText(Text);
+            Machine.Paste();
         } else {
-            for (char Ch : Text) {
-                Type(Core, Ch);
-            }
+            Machine.SetText(Characters);
         }
-        benchmark::DoNotOptimize(Host.Display.data());
-        State.counters["lines"] = static_cast<double>(Tape.Count);
-        State.counters["beeps"] = static_cast<double>(Host.Beeps);
+        benchmark::DoNotOptimize(Host.DisplayText().data());
+        State.counters["lines"] = static_cast<double>(Machine.Tape().LineCount());
+        State.counters["beeps"] = static_cast<double>(Host.BeepCount());
     }
     State.SetBytesProcessed(static_cast<std::int64_t>(State.iterations()) * static_cast<std::int64_t>(Text.size()));
 }

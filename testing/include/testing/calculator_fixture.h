@@ -1,7 +1,8 @@
 #pragma once
 
 #include "control/calculator.h"
-#include "qt_app.h"
+#include "testing/calculator_probe.h"
+#include "testing/qt_test_app.h"
 
 #include <QApplication>
 #include <QImage>
@@ -153,7 +154,7 @@ protected:
 
     // The centre of a key in widget coordinates.
     static QPoint KeyCentre(const TCalculator& C, TCalculatorButton Button) {
-        const TRect& P = C.Cell(Button).Position;
+        const TRect& P = TCalculatorProbe::Cell(C, Button).Position;
         return C.ClientRect().topLeft() + QPoint((P.Left + P.Right) / 2, (P.Top + P.Bottom) / 2);
     }
 

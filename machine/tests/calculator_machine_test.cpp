@@ -1,0 +1,303 @@
+#include "core/number_text.h"
+#include "machine/calculator_machine.h"
+#include "machine/clipboard.h"
+#include "tape/tape_observer.h"
+#include "testing/recording_host.h"
+
+#include <gtest/gtest.h>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace numvane {
+namespace {
+
+using test::TRecordingHost;
+
+// Every notification of a tape, in order, as text: "+ <line>" for an entry, "t <line>" for a text line,
+// "_ <line>" for a separator, "clear" for a clear.
+class TRecordingObserver final : public TTapeObserver {
+public:
+    void LineAdded(TTapeLineKind Kind, std::string_view Line) override {
+        const char* Mark = Kind == TTapeLineKind::Entry ? "+ " : Kind == TTapeLineKind::Text ? "t " : "_ ";
+        Events.push_back(Mark + std::string(Line));
+    }
+    void LinesCleared() override { Events.emplace_back("clear"); }
+
+    std::vector<std::string> Events;
+};
+
+// A machine as the command-line tool runs it: the tape shown at 20 characters, cleared, ready.
+class CalculatorMachineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TCalculatorOptions Options = DefaultCalculatorOptions;
+        Options.Include(coShowTape);
+        Machine.SetOptions(Options);
+        Machine.StartHeadless(20);
+    }
+
+    void TypeAll(std::u32string_view Text) {
+        for (const char32_t Character : Text) {
+            Machine.Type(Character);
+        }
+    }
+
+    std::string Shown() const {
+        const std::size_t First = Host.FDisplay.find_first_not_of(' ');
+        return First == std::string::npos
+                   ? std::string()
+                   : Host.FDisplay.substr(First, Host.FDisplay.find_last_not_of(' ') - First + 1);
+    }
+
+    TRecordingHost Host;
+    TMemoryClipboard Clipboard;
+    TCalculatorMachine Machine{Host, Clipboard};
+};
+
+TEST(CalculatorMachineDefaults, MadeWithTheControlsDefaultsAndAHiddenTapeWithoutAList) {
+    TRecordingHost Host;
+    TMemoryClipboard Clipboard;
+    TCalculatorMachine Machine(Host, Clipboard);
+    EXPECT_EQ(Machine.Core().Decimals(), 2);
+    EXPECT_EQ(Machine.Options(), DefaultCalculatorOptions);
+    EXPECT_EQ(Machine.Core().TapeSeparatorChar(), '_');
+    EXPECT_FALSE(Machine.Core().Engine().PercentApart());
+    EXPECT_FALSE(Machine.Tape().ShowTape());
+    EXPECT_FALSE(Machine.Tape().Visible());
+    EXPECT_FALSE(Machine.Tape().ListMade());
+    EXPECT_EQ(Machine.Tape().Color(), clWindow);
+    EXPECT_EQ(Machine.Tape().MaxPaperCount(), TCalcTape::DefaultMaxPaperCount);
+    EXPECT_EQ(TCalculatorMachine::OperatorWidth, static_cast<std::int32_t>(BlankOperatorText.size()));
+    EXPECT_TRUE(Host.FInvalidated.empty()) << "making the machine presses nothing";
+}
+
+TEST_F(CalculatorMachineTest, TheCoreAndTheTapeAreWiredBothWays) {
+    TypeAll(U"5+3=");
+    EXPECT_EQ(Shown(), "8.00");
+    const auto& Lines = Machine.Tape().Lines();
+    ASSERT_EQ(Lines.size(), 30u);
+    // The operator column is as wide as the display's blank operator text: the number ends two columns
+    // before the end, as the display's does.
+    EXPECT_EQ(Lines[25], std::string(17, ' ') + "5 +");
+    EXPECT_EQ(Lines[26], std::string(17, ' ') + "3 =");
+    EXPECT_EQ(Lines[27], "002");
+    EXPECT_EQ(Lines[28], std::string(14, ' ') + "8.00 *");
+    EXPECT_EQ(Lines[29], std::string(20, '_'));
+    // The tape recalls into the same core.
+    EXPECT_TRUE(Machine.Tape().RecallLine(25));
+    EXPECT_EQ(Machine.Core().Operand(), 5);
+}
+
+TEST_F(CalculatorMachineTest, OptionsKeepTheirCopiesInStep) {
+    struct TCase {
+        const char* Name;
+        TCalculatorOptions Options;
+        bool ShowTape;
+        bool PercentApart;
+    };
+    const TCase Cases[] = {
+        {"nothing", {}, false, false},
+        {"tape", {coShowTape}, true, false},
+        {"percent_apart", {coShowSeparatePercent}, false, true},
+        {"both", {coShowTape, coShowSeparatePercent, coShowItemCount}, true, true},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        Machine.SetOptions(Case.Options);
+        EXPECT_EQ(Machine.Options(), Case.Options);
+        EXPECT_EQ(Machine.Core().Options(), Case.Options);
+        EXPECT_EQ(Machine.Tape().ShowTape(), Case.ShowTape);
+        EXPECT_EQ(Machine.Tape().Visible(), Case.ShowTape);
+        EXPECT_EQ(Machine.Core().Engine().PercentApart(), Case.PercentApart);
+    }
+}
+
+TEST(CalculatorMachineStart, AHiddenTapeMakesItsListOnlyWhenALineComes) {
+    TRecordingHost Host;
+    TMemoryClipboard Clipboard;
+    TCalculatorMachine Machine(Host, Clipboard);
+    Machine.StartHeadless(16);
+    EXPECT_FALSE(Machine.Tape().ListMade());
+    EXPECT_EQ(Machine.Tape().LineWidth(), 16);
+    EXPECT_EQ(Host.FDisplay, PadDisplayText("0", 16)) << "cleared, the display shows an unformatted 0";
+    Machine.Press(cbtDigit7);
+    Machine.Press(cbtPlus);
+    ASSERT_TRUE(Machine.Tape().ListMade());
+    EXPECT_EQ(Machine.Tape().Lines().back(), std::string(13, ' ') + "7 +");
+}
+
+TEST_F(CalculatorMachineTest, TypedCharactersPressCopyAndPaste) {
+    TypeAll(U"12.5r");
+    EXPECT_EQ(Shown(), "0.08");
+    Machine.Type(U'\x03');
+    EXPECT_EQ(Clipboard.Text(), Host.FDisplay) << "Ctrl+C copies the display, padding included";
+    Clipboard.SetText("7*6=");
+    Machine.Type(U'\x16');
+    EXPECT_EQ(Shown(), "42.00");
+    TypeAll(U"R ,x\t");
+    EXPECT_EQ(Shown(), "42.00") << "unmapped characters do nothing";
+}
+
+TEST_F(CalculatorMachineTest, VirtualKeysPressWhatTheMapGives) {
+    struct TCase {
+        const char* Name;
+        TVirtualKey Key;
+        TKeyModifiers Modifiers;
+        TKeyStage Stage;
+        TCalculatorButton Expected; // cbtNone: nothing pressed
+    };
+    const TCase Cases[] = {
+        {"enter_with_shift", TVirtualKey::Return, {kmShift}, TKeyStage::BeforeKeyDown, cbtEquals},
+        {"ctrl_m", TVirtualKey::M, {kmCtrl}, TKeyStage::BeforeKeyDown, cbtMemoryStore},
+        {"delete", TVirtualKey::Delete, {}, TKeyStage::AfterKeyDown, cbtClearEntry},
+        {"delete_with_shift", TVirtualKey::Delete, {kmShift}, TKeyStage::AfterKeyDown, cbtNone},
+        {"f9_at_the_wrong_stage", TVirtualKey::F9, {}, TKeyStage::BeforeKeyDown, cbtNone},
+        {"enter_with_alt", TVirtualKey::Return, {kmAlt}, TKeyStage::BeforeKeyDown, cbtNone},
+    };
+    Machine.Type(U'5'); // = as the first key would report the C it acts as
+    std::vector<TCalculatorButton> Pressed;
+    Machine.Core().SetOnButtonPressed([&](TCalculatorButton Button) { Pressed.push_back(Button); });
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        Pressed.clear();
+        EXPECT_EQ(Machine.KeyDown(Case.Key, Case.Modifiers, Case.Stage), Case.Expected != cbtNone);
+        EXPECT_EQ(Pressed, Case.Expected == cbtNone ? std::vector<TCalculatorButton>{}
+                                                    : std::vector<TCalculatorButton>{Case.Expected});
+    }
+}
+
+TEST_F(CalculatorMachineTest, CopyWithoutADisplayWindowGivesAnEmptyText) {
+    Clipboard.SetText("before");
+    Host.FDisplayWindow = false;
+    Machine.CopyDisplayText();
+    EXPECT_EQ(Clipboard.Text(), "");
+}
+
+TEST_F(CalculatorMachineTest, PasteOfAnEmptyClipboardChangesNothing) {
+    TypeAll(U"5+4");
+    const std::vector<TCalculatorButton> Before = Host.FInvalidated;
+    Machine.Paste();
+    EXPECT_EQ(Shown(), "4");
+    EXPECT_EQ(Host.FInvalidated, Before);
+    TypeAll(U"=");
+    EXPECT_EQ(Shown(), "9.00") << "the calculation goes on";
+}
+
+TEST_F(CalculatorMachineTest, PasteResetsThenTypesTheAcceptedCharacters) {
+    struct TCase {
+        const char* Name;
+        std::string Text;
+        char Separator;
+        std::string Shown;
+    };
+    const TCase Cases[] = {
+        {"sum_with_noise", "Total: 1,250.5 + 2\r\n=", '.', "1252.50"},
+        {"minus_first_is_an_operation", "-5=", '.', "-5.00"},
+        {"comma_locale_types_the_comma", "2,5*2=", ',', "5,00"},
+        {"nothing_acceptable_still_resets", "abc", '.', "0"},
+        {"no_r_or_at_sign", "16@r", '.', "16"},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        Host.FSeparator = Case.Separator;
+        TypeAll(U"9+");
+        Clipboard.SetText(Case.Text);
+        Machine.Paste();
+        EXPECT_EQ(Shown(), Case.Shown);
+    }
+}
+
+TEST_F(CalculatorMachineTest, SetTextResetsAndTypesEveryCharacterUpToAZero) {
+    struct TCase {
+        const char* Name;
+        std::u32string Text;
+        std::string Shown;
+    };
+    const TCase Cases[] = {
+        {"sum", U"2+3=", "5.00"},
+        {"stops_at_zero", std::u32string(U"12") + U'\0' + U"3", "12"},
+        {"escape_clears_on_the_way",
+         U"5+5\x1b"
+         U"7=",
+         "7.00"},
+        {"unfiltered_reciprocal_and_root", U"16@", "4.00"},
+        {"empty_only_resets", U"", "0"},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        TypeAll(U"9+");
+        Machine.SetText(Case.Text);
+        EXPECT_EQ(Shown(), Case.Shown);
+    }
+}
+
+TEST_F(CalculatorMachineTest, TheKeyPressEventSeesEveryCharacterFirst) {
+    std::u32string Seen;
+    Machine.SetOnKeyPress([&](char32_t& Character) {
+        Seen += Character;
+        if (Character == U'x') {
+            Character = U'7';
+        } else if (Character == U'1') {
+            Character = 0;
+        }
+    });
+    TypeAll(U"x1+");
+    Clipboard.SetText("2 1=");
+    Machine.SetText(U"x\x16");
+    EXPECT_EQ(Seen, U"x1+x\x16"
+                    U"21=")
+        << "typed, set as text, then pasted (filtered)";
+    EXPECT_EQ(Shown(), "2.00") << "the paste cleared; its 1 was taken away";
+}
+
+TEST_F(CalculatorMachineTest, APasteOrAWindowTextIsOneTypingBatch) {
+    std::vector<bool> Batches;
+    std::vector<bool> TypingWhenPressed;
+    bool Typing = false;
+    Machine.SetOnTypingBatch([&](bool Value) {
+        Typing = Value;
+        Batches.push_back(Value);
+    });
+    Machine.Core().SetOnButtonPressed([&](TCalculatorButton) { TypingWhenPressed.push_back(Typing); });
+
+    Machine.Type(U'1');
+    Clipboard.SetText("2+");
+    Machine.SetText(U"3\x16"
+                    U"4");
+    EXPECT_EQ(Batches, (std::vector<bool>{true, false})) << "the paste within the text is no second batch";
+    EXPECT_EQ(TypingWhenPressed, (std::vector<bool>{false, true, true, true, true}));
+
+    Clipboard.SetText("");
+    Machine.Paste();
+    EXPECT_EQ(Batches.size(), 2u) << "an empty clipboard starts no batch";
+
+    // A failure in the user's handler still ends the batch.
+    Machine.SetOnKeyPress([](char32_t&) { throw std::runtime_error("handler"); });
+    EXPECT_THROW(Machine.SetText(U"5"), std::runtime_error);
+    EXPECT_EQ(Batches, (std::vector<bool>{true, false, true, false}));
+}
+
+TEST_F(CalculatorMachineTest, ObserversSeeEveryLineWithItsKindAndTheClear) {
+    TRecordingObserver First;
+    TRecordingObserver Second;
+    Machine.AddTapeObserver(First);
+    Machine.AddTapeObserver(Second);
+    TypeAll(U"5+3=");
+    Machine.Press(cbtClearTape);
+    Machine.RemoveTapeObserver(Second);
+    TypeAll(U"\x1b");
+    const std::vector<std::string> Expected = {
+        "+ " + std::string(17, ' ') + "5 +",    "+ " + std::string(17, ' ') + "3 =", "t 002",
+        "+ " + std::string(14, ' ') + "8.00 *", "_ " + std::string(20, '_'),         "clear",
+    };
+    EXPECT_EQ(Second.Events, Expected);
+    std::vector<std::string> WithSeparator = Expected;
+    WithSeparator.push_back("_ " + std::string(20, '_'));
+    EXPECT_EQ(First.Events, WithSeparator) << "the separator of C after the clear";
+}
+
+} // namespace
+} // namespace numvane
