@@ -1,0 +1,77 @@
+#include "app/user_settings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace numvane {
+namespace {
+
+mode_t ModeOf(const QString& Path) {
+    struct stat Info {};
+    EXPECT_EQ(::stat(QFile::encodeName(Path).constData(), &Info), 0) << Path.toStdString();
+    return Info.st_mode & 0777;
+}
+
+TEST(UserSettingsTest, DefaultsKeepNoFileUntilTheUserChangesASetting) {
+    QTemporaryDir Home;
+    const QString Path = Home.path() + QStringLiteral("/config/numvane/numvane.conf");
+    TUserSettings Settings(Path);
+    EXPECT_FALSE(Settings.KeepTape());
+    EXPECT_FALSE(Settings.ShowItemCount().has_value());
+    EXPECT_EQ(Settings.Appearance(), TAppearance::Classic);
+    // Setting a value it already has is no change either.
+    EXPECT_TRUE(Settings.SetKeepTape(false));
+    EXPECT_TRUE(Settings.SetAppearance(TAppearance::Classic));
+    EXPECT_FALSE(QFileInfo::exists(Home.path() + QStringLiteral("/config")));
+
+    ASSERT_TRUE(Settings.SetAppearance(TAppearance::Dark)) << Settings.WriteError().toStdString();
+    EXPECT_EQ(ModeOf(Path), 0600u);
+    EXPECT_EQ(ModeOf(QFileInfo(Path).absolutePath()), 0700u);
+}
+
+TEST(UserSettingsTest, ChoicesReadBackInANewRun) {
+    QTemporaryDir Home;
+    const QString Path = Home.path() + QStringLiteral("/numvane.conf");
+    {
+        TUserSettings Settings(Path);
+        ASSERT_TRUE(Settings.SetKeepTape(true));
+        ASSERT_TRUE(Settings.SetShowItemCount(false));
+        ASSERT_TRUE(Settings.SetAppearance(TAppearance::FollowDesktop));
+    }
+    const TUserSettings Again(Path);
+    EXPECT_TRUE(Again.KeepTape());
+    ASSERT_TRUE(Again.ShowItemCount().has_value());
+    EXPECT_FALSE(*Again.ShowItemCount());
+    EXPECT_EQ(Again.Appearance(), TAppearance::FollowDesktop);
+}
+
+TEST(UserSettingsTest, AFailedWriteKeepsTheChoiceInMemoryAndSaysWhy) {
+    QTemporaryDir Home;
+    // A file where the settings folder should be: nothing can be written below it.
+    QFile Blocker(Home.path() + QStringLiteral("/numvane"));
+    ASSERT_TRUE(Blocker.open(QIODevice::WriteOnly));
+    Blocker.close();
+    TUserSettings Settings(Home.path() + QStringLiteral("/numvane/numvane.conf"));
+    EXPECT_FALSE(Settings.SetKeepTape(true));
+    EXPECT_TRUE(Settings.KeepTape());
+    EXPECT_FALSE(Settings.WriteError().isEmpty());
+}
+
+TEST(UserSettingsTest, AnUnknownAppearanceReadsAsClassic) {
+    QTemporaryDir Home;
+    const QString Path = Home.path() + QStringLiteral("/numvane.conf");
+    QFile File(Path);
+    ASSERT_TRUE(File.open(QIODevice::WriteOnly));
+    File.write("[General]\nAppearance=Purple\nKeepTape=maybe\n");
+    File.close();
+    const TUserSettings Settings(Path);
+    EXPECT_EQ(Settings.Appearance(), TAppearance::Classic);
+    EXPECT_FALSE(Settings.KeepTape());
+}
+
+} // namespace
+} // namespace numvane
