@@ -22,8 +22,8 @@ public:
 
     std::int32_t LineWidth() const override { return 20; }
     void AddEntry(const std::string& Text, std::string_view Operator) override {
-        const auto blanks = 20 - static_cast<std::int64_t>(Text.size()) - 2;
-        Last.assign(blanks > 0 ? static_cast<std::size_t>(blanks) : 0u, ' ');
+        const auto Blanks = 20 - static_cast<std::int64_t>(Text.size()) - 2;
+        Last.assign(Blanks > 0 ? static_cast<std::size_t>(Blanks) : 0u, ' ');
         Last += Text;
         Last += ' ';
         Last += Operator;
@@ -41,63 +41,63 @@ public:
     void ClearLines() override {}
 };
 
-std::vector<TCalculatorButton> Keys(std::string_view Text) {
-    std::vector<TCalculatorButton> keys;
-    for (char c : Text) {
-        switch (c) {
+std::vector<TCalculatorButton> KeysOf(std::string_view Text) {
+    std::vector<TCalculatorButton> Keys;
+    for (char C : Text) {
+        switch (C) {
         case '+':
-            keys.push_back(cbtPlus);
+            Keys.push_back(cbtPlus);
             break;
         case '-':
-            keys.push_back(cbtMinus);
+            Keys.push_back(cbtMinus);
             break;
         case '*':
-            keys.push_back(cbtTimes);
+            Keys.push_back(cbtTimes);
             break;
         case '/':
-            keys.push_back(cbtDivide);
+            Keys.push_back(cbtDivide);
             break;
         case '=':
-            keys.push_back(cbtEquals);
+            Keys.push_back(cbtEquals);
             break;
         case '.':
-            keys.push_back(cbtPoint);
+            Keys.push_back(cbtPoint);
             break;
         case '%':
-            keys.push_back(cbtPercent);
+            Keys.push_back(cbtPercent);
             break;
         case 'C':
-            keys.push_back(cbtClearAll);
+            Keys.push_back(cbtClearAll);
             break;
         case 'E':
-            keys.push_back(cbtClearEntry);
+            Keys.push_back(cbtClearEntry);
             break;
         case 'B':
-            keys.push_back(cbtBackspace);
+            Keys.push_back(cbtBackspace);
             break;
         case 'N':
-            keys.push_back(cbtPlusMinus);
+            Keys.push_back(cbtPlusMinus);
             break;
         case 'S':
-            keys.push_back(cbtSquareRoot);
+            Keys.push_back(cbtSquareRoot);
             break;
         case 'R':
-            keys.push_back(cbtReciprocal);
+            Keys.push_back(cbtReciprocal);
             break;
         case 'P':
-            keys.push_back(cbtMemoryPlus);
+            Keys.push_back(cbtMemoryPlus);
             break;
         case 'M':
-            keys.push_back(cbtMemoryRecall);
+            Keys.push_back(cbtMemoryRecall);
             break;
         default:
-            if (c >= '0' && c <= '9') {
-                keys.push_back(static_cast<TCalculatorButton>(cbtDigit0 + (c - '0')));
+            if (C >= '0' && C <= '9') {
+                Keys.push_back(static_cast<TCalculatorButton>(cbtDigit0 + (C - '0')));
             }
             break;
         }
     }
-    return keys;
+    return Keys;
 }
 
 // Mostly amounts and + with totals, as an adding machine is used, with some corrections, a percent, memory
@@ -111,70 +111,70 @@ constexpr std::string_view Mix = "12.50+7.25+3+104.99+=C"
                                  "8E9+0.5*2=";
 
 void BM_PressMix(benchmark::State& State) {
-    THeadlessHost host;
-    TBenchTape tape;
-    TCalculatorCore core{host};
-    core.SetTape(&tape);
-    core.ClearCalculator();
-    const std::vector<TCalculatorButton> keys = Keys(Mix);
-    std::int64_t presses = 0;
+    THeadlessHost Host;
+    TBenchTape Tape;
+    TCalculatorCore Core{Host};
+    Core.SetTape(&Tape);
+    Core.ClearCalculator();
+    const std::vector<TCalculatorButton> Keys = KeysOf(Mix);
+    std::int64_t Presses = 0;
     for (auto _ : State) {
-        for (TCalculatorButton key : keys) {
-            core.ProcessButton(key);
+        for (TCalculatorButton Key : Keys) {
+            Core.ProcessButton(Key);
         }
-        presses += static_cast<std::int64_t>(keys.size());
+        Presses += static_cast<std::int64_t>(Keys.size());
     }
-    benchmark::DoNotOptimize(host.DisplayText());
-    State.SetItemsProcessed(presses);
-    State.counters["presses_per_s"] = benchmark::Counter(static_cast<double>(presses), benchmark::Counter::kIsRate);
+    benchmark::DoNotOptimize(Host.DisplayText());
+    State.SetItemsProcessed(Presses);
+    State.counters["presses_per_s"] = benchmark::Counter(static_cast<double>(Presses), benchmark::Counter::kIsRate);
     State.counters["tape_lines_per_round"] =
-        static_cast<double>(tape.Lines) / static_cast<double>(State.iterations() > 0 ? State.iterations() : 1);
+        static_cast<double>(Tape.Lines) / static_cast<double>(State.iterations() > 0 ? State.iterations() : 1);
 }
 BENCHMARK(BM_PressMix);
 
 // 20,000 digits in a row: each time the entry passes the range of the extended type the error is shown and
 // the next digit starts a new entry, so the entry never grows past about 4,933 digits.
 void BM_TypeDigits(benchmark::State& State) {
-    const auto count = static_cast<std::size_t>(State.range(0));
-    THeadlessHost host;
-    TCalculatorCore core{host};
-    core.ClearCalculator();
-    std::vector<TCalculatorButton> keys;
-    for (std::size_t i = 0; i < count; ++i) {
-        keys.push_back(static_cast<TCalculatorButton>(cbtDigit0 + 1 + static_cast<int>(i % 9)));
+    const auto Count = static_cast<std::size_t>(State.range(0));
+    THeadlessHost Host;
+    TCalculatorCore Core{Host};
+    Core.ClearCalculator();
+    std::vector<TCalculatorButton> Keys;
+    for (std::size_t I = 0; I < Count; ++I) {
+        Keys.push_back(static_cast<TCalculatorButton>(cbtDigit0 + 1 + static_cast<int>(I % 9)));
     }
     for (auto _ : State) {
-        core.ProcessButton(cbtClearAll);
-        for (TCalculatorButton key : keys) {
-            core.ProcessButton(key);
+        Core.ProcessButton(cbtClearAll);
+        for (TCalculatorButton Key : Keys) {
+            Core.ProcessButton(Key);
         }
     }
-    benchmark::DoNotOptimize(host.DisplayText());
-    State.SetItemsProcessed(State.iterations() * static_cast<std::int64_t>(count));
+    benchmark::DoNotOptimize(Host.DisplayText());
+    State.SetItemsProcessed(State.iterations() * static_cast<std::int64_t>(Count));
     State.counters["errors_per_run"] =
-        static_cast<double>(host.BeepCount()) / static_cast<double>(State.iterations() > 0 ? State.iterations() : 1);
+        static_cast<double>(Host.BeepCount()) / static_cast<double>(State.iterations() > 0 ? State.iterations() : 1);
 }
 BENCHMARK(BM_TypeDigits)->Arg(5'000)->Arg(20'000)->Unit(benchmark::kMillisecond);
 
 // Digits after the separator never leave the range: the entry grows with every digit.
 void BM_TypeFractionDigits(benchmark::State& State) {
-    const auto count = static_cast<std::size_t>(State.range(0));
-    THeadlessHost host;
-    TCalculatorCore core{host};
-    core.ClearCalculator();
-    std::vector<TCalculatorButton> keys;
-    for (std::size_t i = 0; i < count; ++i) {
-        keys.push_back(static_cast<TCalculatorButton>(cbtDigit0 + 1 + static_cast<int>(i % 9)));
+    const auto Count = static_cast<std::size_t>(State.range(0));
+    THeadlessHost Host;
+    TCalculatorCore Core{Host};
+    Core.ClearCalculator();
+    std::vector<TCalculatorButton> Keys;
+    for (std::size_t I = 0; I < Count; ++I) {
+        Keys.push_back(static_cast<TCalculatorButton>(cbtDigit0 + 1 + static_cast<int>(I % 9)));
     }
     for (auto _ : State) {
-        core.ProcessButton(cbtClearAll);
-        core.ProcessButton(cbtPoint);
-        for (TCalculatorButton key : keys) {
-            core.ProcessButton(key);
+        Core.ProcessButton(cbtClearAll);
+        Core.ProcessButton(cbtPoint);
+        for (TCalculatorButton Key : Keys) {
+            Core.ProcessButton(Key);
         }
     }
-    benchmark::DoNotOptimize(host.DisplayText());
-    State.SetItemsProcessed(State.iterations() * static_cast<std::int64_t>(count));
+    benchmark::DoNotOptimize(Host.DisplayText());
+    State.SetItemsProcessed(State.iterations() * static_cast<std::int64_t>(Count));
 }
 BENCHMARK(BM_TypeFractionDigits)->Arg(5'000)->Arg(20'000)->Unit(benchmark::kMillisecond);
 

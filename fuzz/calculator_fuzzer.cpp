@@ -43,9 +43,9 @@ public:
     bool AtEnd() const { return FPos >= FSize; }
     std::uint8_t Byte() { return FPos < FSize ? FData[FPos++] : 0; }
     std::string_view Bytes(std::size_t Count) {
-        const std::size_t n = Count < FSize - FPos ? Count : FSize - FPos;
-        std::string_view Result(reinterpret_cast<const char*>(FData + FPos), n);
-        FPos += n;
+        const std::size_t N = Count < FSize - FPos ? Count : FSize - FPos;
+        std::string_view Result(reinterpret_cast<const char*>(FData + FPos), N);
+        FPos += N;
         return Result;
     }
 
@@ -88,9 +88,9 @@ void Dump(TCalculatorRig& Rig) {
     const std::size_t First = Lines.size() > 40 ? Lines.size() - 40 : 0;
     std::fprintf(stderr, "width %d, decimals %d, display \"%s\", entry \"%s\"\n", Rig.Tape().LineWidth(),
                  Rig.Core().Decimals(), Rig.FHost.FDisplay.c_str(), Rig.Core().EntryText().c_str());
-    for (std::size_t i = First; i < Lines.size(); ++i) {
-        const std::string Line(Lines[i]);
-        std::fprintf(stderr, "%6zu |%s|\n", i, Line.c_str());
+    for (std::size_t I = First; I < Lines.size(); ++I) {
+        const std::string Line(Lines[I]);
+        std::fprintf(stderr, "%6zu |%s|\n", I, Line.c_str());
     }
 }
 
@@ -166,9 +166,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
                 Rig.SetText(In.Bytes(In.Byte()));
                 break;
             case 0xA3: {
-                const std::uint8_t r = In.Byte();
+                const std::uint8_t Row = In.Byte();
                 const auto Count = static_cast<std::int32_t>(Rig.Tape().Lines().size());
-                Rig.Recall(r == 0xFF ? -1 : Count - 1 - (r % (Count > 0 ? Count : 1)));
+                Rig.Recall(Row == 0xFF ? -1 : Count - 1 - (Row % (Count > 0 ? Count : 1)));
                 break;
             }
             case 0xA4:

@@ -94,8 +94,8 @@ TEST(PasteStress, MegabyteOfMixedTextSums) {
         ASSERT_EQ(static_cast<std::size_t>(Rig.Tape().LineCount()), Printed);
         const std::string Plus = EntryLine(Case.Entry, '+');
         std::size_t Wrong = 0;
-        for (std::size_t i = 0; i < Blocks; ++i) {
-            Wrong += Lines[i] == Plus ? 0u : 1u;
+        for (std::size_t I = 0; I < Blocks; ++I) {
+            Wrong += Lines[I] == Plus ? 0u : 1u;
         }
         EXPECT_EQ(Wrong, 0u) << "first entry line: \"" << Lines[0] << "\"";
         EXPECT_EQ(Lines[Blocks], EntryLine("1", '='));
@@ -136,7 +136,7 @@ TEST(PasteStress, MegabyteOfDigitsFailsEveryRangeAndGoesOn) {
         }
 
         // One more full range fails; C then brings the calculator back.
-        for (std::size_t i = 0; i < Cycle - Rest; ++i) {
+        for (std::size_t I = 0; I < Cycle - Rest; ++I) {
             Rig.TypeCharacter(U'9');
         }
         EXPECT_EQ(Rig.FHost.FDisplay, PadDisplayText(ErrorText, Width));

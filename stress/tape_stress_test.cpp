@@ -23,42 +23,42 @@ constexpr std::int32_t Width = 20;
 // Line i's kind: mostly entries, an item count every 10th line, a separator every 25th.
 enum class TKind { Entry, Text, Separator };
 
-TKind KindOf(std::size_t i) {
-    if (i % 25 == 24) {
+TKind KindOf(std::size_t I) {
+    if (I % 25 == 24) {
         return TKind::Separator;
     }
-    return i % 10 == 9 ? TKind::Text : TKind::Entry;
+    return I % 10 == 9 ? TKind::Text : TKind::Entry;
 }
 
 // Entry i's number: two decimals, every third one negative.
-std::string NumberOf(std::size_t i) {
+std::string NumberOf(std::size_t I) {
     std::string Text;
-    if (i % 3 == 0) {
+    if (I % 3 == 0) {
         Text += '-';
     }
-    Text += std::to_string(i / 100);
+    Text += std::to_string(I / 100);
     Text += '.';
-    Text += std::to_string(10 + i % 90);
+    Text += std::to_string(10 + I % 90);
     return Text;
 }
 
-char OperatorOf(std::size_t i) {
-    return "+-*/=%"[i % 6];
+char OperatorOf(std::size_t I) {
+    return "+-*/=%"[I % 6];
 }
 
 // The line as appended at width W: entries right-aligned with the operator in the last column.
-std::string ExpectedLine(std::size_t i, std::int32_t W) {
-    switch (KindOf(i)) {
+std::string ExpectedLine(std::size_t I, std::int32_t W) {
+    switch (KindOf(I)) {
     case TKind::Separator:
         return std::string(static_cast<std::size_t>(W), '_');
     case TKind::Text:
-        return std::to_string(i % 1000 + 1000).substr(1);
+        return std::to_string(I % 1000 + 1000).substr(1);
     case TKind::Entry:
         break;
     }
-    const std::string Number = NumberOf(i);
+    const std::string Number = NumberOf(I);
     std::string Line(static_cast<std::size_t>(W) - Number.size() - 2, ' ');
-    return Line + Number + ' ' + OperatorOf(i);
+    return Line + Number + ' ' + OperatorOf(I);
 }
 
 std::size_t ResidentKiB() {
@@ -86,10 +86,10 @@ std::size_t HeapInUse() {
 template <typename TExpected> std::size_t Mismatches(TCalcTape& Tape, TExpected Expected) {
     const auto& Lines = Tape.Lines();
     std::size_t Wrong = 0;
-    for (std::size_t i = 0; i < Lines.size(); ++i) {
-        if (Lines[i] != Expected(i)) {
+    for (std::size_t I = 0; I < Lines.size(); ++I) {
+        if (Lines[I] != Expected(I)) {
             if (Wrong == 0) {
-                ADD_FAILURE() << "line " << i << ": \"" << Lines[i] << "\", expected \"" << Expected(i) << "\"";
+                ADD_FAILURE() << "line " << I << ": \"" << Lines[I] << "\", expected \"" << Expected(I) << "\"";
             }
             ++Wrong;
         }
@@ -105,13 +105,13 @@ TEST(TapeStress, MillionLinesKeepEveryLine) {
         TCalcTape& Tape = Rig.Tape();
         ASSERT_EQ(Tape.LineCount(), 30);
 
-        for (std::size_t i = 0; i < LineTotal; ++i) {
-            switch (KindOf(i)) {
+        for (std::size_t I = 0; I < LineTotal; ++I) {
+            switch (KindOf(I)) {
             case TKind::Entry:
-                Tape.AddEntry(NumberOf(i), std::string_view(&"+-*/=%"[i % 6], 1));
+                Tape.AddEntry(NumberOf(I), std::string_view(&"+-*/=%"[I % 6], 1));
                 break;
             case TKind::Text:
-                Tape.AddText(ExpectedLine(i, Width));
+                Tape.AddText(ExpectedLine(I, Width));
                 break;
             case TKind::Separator:
                 Tape.AddSeparator('_');
@@ -156,8 +156,8 @@ TEST(TapeStress, MillionLinesKeepEveryLine) {
         const std::string Text = Tape.Text();
         std::size_t Pos = 0;
         std::size_t Wrong = 0;
-        for (std::size_t i = 0; i < LineTotal; ++i) {
-            const std::string Line = KindOf(i) == TKind::Text ? ExpectedLine(i, Width) : ExpectedLine(i, 14);
+        for (std::size_t I = 0; I < LineTotal; ++I) {
+            const std::string Line = KindOf(I) == TKind::Text ? ExpectedLine(I, Width) : ExpectedLine(I, 14);
             if (Text.compare(Pos, Line.size(), Line) != 0 || Text.compare(Pos + Line.size(), 2, "\r\n") != 0) {
                 ++Wrong;
                 break;

@@ -33,7 +33,7 @@ QString MixedText(std::size_t& Blocks) {
     const std::size_t BlockBytes = static_cast<std::size_t>(Block.toUtf8().size());
     Blocks = (MegaByte - 8) / BlockBytes;
     Text.reserve(static_cast<qsizetype>(Blocks) * Block.size() + 8);
-    for (std::size_t i = 0; i < Blocks; ++i) {
+    for (std::size_t I = 0; I < Blocks; ++I) {
         Text += Block;
     }
     Text += QStringLiteral(" 1 =\r\n");

@@ -25,10 +25,10 @@ void TCaptionStrip::SetGlyph(const QPixmap& Value) {
 }
 
 void TCaptionStrip::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.fillRect(rect(), ResolveColor(FColor));
+    QPainter Painter(this);
+    Painter.fillRect(rect(), ResolveColor(FColor));
     if (!FGlyph.isNull()) {
-        painter.drawTiledPixmap(rect(), FGlyph);
+        Painter.drawTiledPixmap(rect(), FGlyph);
     }
 }
 
@@ -37,14 +37,14 @@ void TCaptionStrip::mousePressEvent(QMouseEvent* Event) {
     if (Event->button() != Qt::LeftButton || !FFormDrag) {
         return;
     }
-    QWidget* form = window();
-    QWindow* handle = form->windowHandle();
-    if (handle != nullptr && handle->startSystemMove()) {
+    QWidget* Form = window();
+    QWindow* Handle = Form->windowHandle();
+    if (Handle != nullptr && Handle->startSystemMove()) {
         return;
     }
     // No window manager to move us (or none that offers it): follow the mouse ourselves.
     FDragging = true;
-    FGrabOffset = form->pos() - Event->globalPosition().toPoint();
+    FGrabOffset = Form->pos() - Event->globalPosition().toPoint();
 }
 
 void TCaptionStrip::mouseMoveEvent(QMouseEvent* Event) {

@@ -44,8 +44,8 @@ bool TakesQtValue(std::string_view Arg) {
 } // namespace
 
 TCommandLineRequest ReadCommandLine(int Argc, const char* const* Argv) {
-    for (int i = 1; i < Argc; ++i) {
-        const std::string_view Arg = Argv[i] == nullptr ? std::string_view() : Argv[i];
+    for (int I = 1; I < Argc; ++I) {
+        const std::string_view Arg = Argv[I] == nullptr ? std::string_view() : Argv[I];
         if (Arg == "--help") {
             return TCommandLineRequest::Help;
         }
@@ -53,7 +53,7 @@ TCommandLineRequest ReadCommandLine(int Argc, const char* const* Argv) {
             return TCommandLineRequest::Version;
         }
         if (TakesQtValue(Arg)) {
-            ++i;
+            ++I;
         }
     }
     return TCommandLineRequest::Run;

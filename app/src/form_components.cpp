@@ -18,8 +18,8 @@ void TImage::SetPicture(const QPixmap& Value) {
 
 void TImage::paintEvent(QPaintEvent*) {
     if (!FPicture.isNull()) {
-        QPainter painter(this);
-        painter.drawPixmap(0, 0, FPicture);
+        QPainter Painter(this);
+        Painter.drawPixmap(0, 0, FPicture);
     }
 }
 
@@ -38,10 +38,10 @@ void TImage::mouseReleaseEvent(QMouseEvent* Event) {
         return;
     }
     // A click is a press and a release over the picture; letting go elsewhere cancels it.
-    const bool click = FPressed && rect().contains(Event->position().toPoint());
+    const bool Click = FPressed && rect().contains(Event->position().toPoint());
     FPressed = false;
     Event->accept();
-    if (click && OnClick) {
+    if (Click && OnClick) {
         OnClick(this);
     }
 }
@@ -115,9 +115,9 @@ TMenuItem::TMenuItem(QObject* Parent) : QAction(Parent) {
 
 void TMenuItem::SetCaption(const QString& Value) {
     FCaption = Value;
-    const bool separator = Value == QStringLiteral("-");
-    setSeparator(separator);
-    setText(separator ? QString() : Value);
+    const bool Separator = Value == QStringLiteral("-");
+    setSeparator(Separator);
+    setText(Separator ? QString() : Value);
 }
 
 TPopupMenu::TPopupMenu(QWidget* Parent) : QMenu(Parent) {}

@@ -12,8 +12,8 @@
 namespace {
 
 void Complain(const std::string& Text) {
-    const std::string line = "numvane: " + Text + "\n";
-    std::fputs(line.c_str(), stderr);
+    const std::string Line = "numvane: " + Text + "\n";
+    std::fputs(Line.c_str(), stderr);
 }
 
 } // namespace
@@ -26,30 +26,30 @@ int main(int argc, char** argv) {
         return *Status;
     }
 
-    QApplication application(argc, argv);
+    QApplication Application(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(ApplicationTitle));
     QApplication::setApplicationDisplayName(QString::fromLatin1(ApplicationTitle));
     QApplication::setDesktopFileName(QString::fromLatin1(DesktopName));
     InstallFontSubstitutions();
 
-    std::string error;
-    const std::unique_ptr<TF1> form = LoadMainForm(MainFormDescription(), error);
-    if (form == nullptr) {
-        Complain("the main form's description is refused: " + error);
+    std::string Error;
+    const std::unique_ptr<TF1> Form = LoadMainForm(MainFormDescription(), Error);
+    if (Form == nullptr) {
+        Complain("the main form's description is refused: " + Error);
         return 2;
     }
-    QApplication::setWindowIcon(form->Icon);
+    QApplication::setWindowIcon(Form->Icon);
 
     // Once every object is loaded: a second copy asks the first forward and ends here, quietly.
-    if (TRunOnce* guard = form->RunOnce1()) {
-        switch (guard->Check(QString::fromLatin1(ApplicationTitle))) {
+    if (TRunOnce* Guard = Form->RunOnce1()) {
+        switch (Guard->Check(QString::fromLatin1(ApplicationTitle))) {
         case TRunOnceResult::Run:
-            if (!guard->ErrorText().isEmpty()) {
-                Complain(guard->ErrorText().toStdString() + " (a second start cannot bring this window forward)");
+            if (!Guard->ErrorText().isEmpty()) {
+                Complain(Guard->ErrorText().toStdString() + " (a second start cannot bring this window forward)");
             }
             break;
         case TRunOnceResult::RunUnguarded:
-            Complain("running without the single-instance guard: " + guard->ErrorText().toStdString());
+            Complain("running without the single-instance guard: " + Guard->ErrorText().toStdString());
             break;
         case TRunOnceResult::End:
             return 0;
@@ -58,6 +58,6 @@ int main(int argc, char** argv) {
     // A kept tape may write its journal only in a guarded run (RunOnce1()->Guarded()): unguarded copies could
     // write one journal at once.
 
-    form->ShowForm();
+    Form->ShowForm();
     return QApplication::exec();
 }

@@ -21,8 +21,8 @@ TF1::TF1(QWidget* Parent) : QWidget(Parent), FClient(new QWidget(this)) {
 TF1::~TF1() = default;
 
 QObject* TF1::FindObject(std::string_view Name) const {
-    const auto found = FObjects.find(Name);
-    return found == FObjects.end() ? nullptr : found->second;
+    const auto Found = FObjects.find(Name);
+    return Found == FObjects.end() ? nullptr : Found->second;
 }
 
 TCalculator* TF1::Calculator1() const {
@@ -48,19 +48,19 @@ TImage* TF1::Image2() const {
 }
 
 void TF1::CopyTape1Click(QObject*) {
-    TCalculator* calculator = Calculator1();
-    if (calculator == nullptr) {
+    TCalculator* Calculator = Calculator1();
+    if (Calculator == nullptr) {
         return;
     }
-    const std::string text = calculator->TapeText();
+    const std::string Text = Calculator->TapeText();
     // The memo carries the text as the form always did; the clipboard gets it directly, since a text box
     // would turn each CR LF into its own paragraph break on the way out.
-    if (TMemo* memo = Memo1()) {
-        memo->clear();
-        memo->setPlainText(QString::fromStdString(text));
-        memo->selectAll();
+    if (TMemo* Memo = Memo1()) {
+        Memo->clear();
+        Memo->setPlainText(QString::fromStdString(Text));
+        Memo->selectAll();
     }
-    SetClipboardText(text);
+    SetClipboardText(Text);
 }
 
 void TF1::Image2DblClick(QObject*) {
@@ -74,14 +74,14 @@ void TF1::VisitWebSite1Click(QObject*) {
 
 TNotifyEvent TF1::HandlerByName(std::string_view Name) {
     using THandler = void (TF1::*)(QObject*);
-    static constexpr std::pair<std::string_view, THandler> handlers[] = {
+    static constexpr std::pair<std::string_view, THandler> Handlers[] = {
         {"CopyTape1Click", &TF1::CopyTape1Click},
         {"Image2DblClick", &TF1::Image2DblClick},
         {"VisitWebSite1Click", &TF1::VisitWebSite1Click},
     };
-    for (const auto& [HandlerName, Handler] : handlers) {
+    for (const auto& [HandlerName, Handler] : Handlers) {
         if (SameName(HandlerName, Name)) {
-            return [this, Handler](QObject* Sender) { (this->*Handler)(Sender); };
+            return [this, Method = Handler](QObject* Sender) { (this->*Method)(Sender); };
         }
     }
     return {};
@@ -93,20 +93,20 @@ void TF1::RegisterObject(const std::string& Name, QObject* Object) {
 }
 
 void TF1::SetAlign(QWidget* Control, TAlign Align) {
-    const auto found =
-        std::find_if(FAligned.begin(), FAligned.end(), [&](const auto& p) { return p.first == Control; });
-    if (found != FAligned.end()) {
-        found->second = Align;
+    const auto Found =
+        std::find_if(FAligned.begin(), FAligned.end(), [&](const auto& P) { return P.first == Control; });
+    if (Found != FAligned.end()) {
+        Found->second = Align;
     } else {
         FAligned.emplace_back(Control, Align);
     }
 }
 
 void TF1::SetTabOrderOf(QWidget* Control, std::int32_t Order) {
-    const auto found =
-        std::find_if(FTabOrders.begin(), FTabOrders.end(), [&](const auto& p) { return p.first == Control; });
-    if (found != FTabOrders.end()) {
-        found->second = Order;
+    const auto Found =
+        std::find_if(FTabOrders.begin(), FTabOrders.end(), [&](const auto& P) { return P.first == Control; });
+    if (Found != FTabOrders.end()) {
+        Found->second = Order;
     } else {
         FTabOrders.emplace_back(Control, Order);
     }
@@ -115,8 +115,8 @@ void TF1::SetTabOrderOf(QWidget* Control, std::int32_t Order) {
 namespace {
 
 void PlaceControl(QWidget* Control, const QRect& Bounds) {
-    if (auto* calculator = qobject_cast<TCustomCalculator*>(Control)) {
-        calculator->SetBounds(Bounds.left(), Bounds.top(), Bounds.width(), Bounds.height());
+    if (auto* Calculator = qobject_cast<TCustomCalculator*>(Control)) {
+        Calculator->SetBounds(Bounds.left(), Bounds.top(), Bounds.width(), Bounds.height());
     } else {
         Control->setGeometry(Bounds);
     }
@@ -125,58 +125,58 @@ void PlaceControl(QWidget* Control, const QRect& Bounds) {
 } // namespace
 
 void TF1::ApplyLayout() {
-    const std::int32_t border = std::max(BorderWidth, 0);
-    FClient->setGeometry(border, border, std::max(ClientWidth, 0), std::max(ClientHeight, 0));
-    resize(FClient->width() + 2 * border, FClient->height() + 2 * border);
+    const std::int32_t Border = std::max(BorderWidth, 0);
+    FClient->setGeometry(Border, Border, std::max(ClientWidth, 0), std::max(ClientHeight, 0));
+    resize(FClient->width() + 2 * Border, FClient->height() + 2 * Border);
 
     // Edges first in the order the controls came, then the rest goes to alClient, as a form aligns.
-    QRect free(0, 0, FClient->width(), FClient->height());
-    for (const auto& [control, align] : FAligned) {
-        const QSize size = control->size();
-        switch (align) {
+    QRect Free(0, 0, FClient->width(), FClient->height());
+    for (const auto& [Control, Align] : FAligned) {
+        const QSize Size = Control->size();
+        switch (Align) {
         case TAlign::alTop:
-            PlaceControl(control, QRect(free.left(), free.top(), free.width(), size.height()));
-            free.setTop(free.top() + size.height());
+            PlaceControl(Control, QRect(Free.left(), Free.top(), Free.width(), Size.height()));
+            Free.setTop(Free.top() + Size.height());
             break;
         case TAlign::alBottom:
-            PlaceControl(control, QRect(free.left(), free.bottom() + 1 - size.height(), free.width(), size.height()));
-            free.setBottom(free.bottom() - size.height());
+            PlaceControl(Control, QRect(Free.left(), Free.bottom() + 1 - Size.height(), Free.width(), Size.height()));
+            Free.setBottom(Free.bottom() - Size.height());
             break;
         case TAlign::alLeft:
-            PlaceControl(control, QRect(free.left(), free.top(), size.width(), free.height()));
-            free.setLeft(free.left() + size.width());
+            PlaceControl(Control, QRect(Free.left(), Free.top(), Size.width(), Free.height()));
+            Free.setLeft(Free.left() + Size.width());
             break;
         case TAlign::alRight:
-            PlaceControl(control, QRect(free.right() + 1 - size.width(), free.top(), size.width(), free.height()));
-            free.setRight(free.right() - size.width());
+            PlaceControl(Control, QRect(Free.right() + 1 - Size.width(), Free.top(), Size.width(), Free.height()));
+            Free.setRight(Free.right() - Size.width());
             break;
         case TAlign::alNone:
         case TAlign::alClient:
             break;
         }
     }
-    for (const auto& [control, align] : FAligned) {
-        if (align == TAlign::alClient) {
-            PlaceControl(control, free);
+    for (const auto& [Control, Align] : FAligned) {
+        if (Align == TAlign::alClient) {
+            PlaceControl(Control, Free);
         }
     }
 
-    std::vector<std::pair<QWidget*, std::int32_t>> order = FTabOrders;
-    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
-    for (std::size_t i = 1; i < order.size(); ++i) {
-        QWidget::setTabOrder(order[i - 1].first, order[i].first);
+    std::vector<std::pair<QWidget*, std::int32_t>> Order = FTabOrders;
+    std::stable_sort(Order.begin(), Order.end(), [](const auto& A, const auto& B) { return A.second < B.second; });
+    for (std::size_t I = 1; I < Order.size(); ++I) {
+        QWidget::setTabOrder(Order[I - 1].first, Order[I].first);
     }
 }
 
 void TF1::ShowForm() {
-    Qt::WindowFlags flags = Qt::Window;
+    Qt::WindowFlags Flags = Qt::Window;
     if (BorderStyle == TFormBorderStyle::bsNone) {
-        flags |= Qt::FramelessWindowHint;
+        Flags |= Qt::FramelessWindowHint;
     }
     if (FormStyle == TFormStyle::fsStayOnTop) {
-        flags |= Qt::WindowStaysOnTopHint;
+        Flags |= Qt::WindowStaysOnTopHint;
     }
-    setWindowFlags(flags);
+    setWindowFlags(Flags);
     setWindowTitle(Caption);
     if (!Icon.isNull()) {
         setWindowIcon(Icon);
@@ -186,14 +186,14 @@ void TF1::ShowForm() {
         setFixedSize(size());
     }
 
-    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QScreen* Screen = QGuiApplication::primaryScreen();
     switch (Position) {
     case TFormPosition::poScreenCenter:
     case TFormPosition::poDesktopCenter:
-        if (screen != nullptr) {
-            const QRect area =
-                Position == TFormPosition::poScreenCenter ? screen->geometry() : screen->virtualGeometry();
-            move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
+        if (Screen != nullptr) {
+            const QRect Area =
+                Position == TFormPosition::poScreenCenter ? Screen->geometry() : Screen->virtualGeometry();
+            move(Area.left() + (Area.width() - width()) / 2, Area.top() + (Area.height() - height()) / 2);
         }
         break;
     case TFormPosition::poDesigned:
@@ -221,8 +221,8 @@ void TF1::BringForward() {
 }
 
 void TF1::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.fillRect(rect(), ResolveColor(Color));
+    QPainter Painter(this);
+    Painter.fillRect(rect(), ResolveColor(Color));
 }
 
 } // namespace numvane

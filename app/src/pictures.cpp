@@ -25,18 +25,18 @@ constexpr TColorRun CaptionGlyphRuns[] = {
 } // namespace
 
 QPixmap CaptionGlyphPicture() {
-    constexpr int width = 196;
-    constexpr int height = 33;
-    QImage image(width, height, QImage::Format_RGB32);
-    auto* pixel = reinterpret_cast<QRgb*>(image.bits()); // rows of RGB32 are packed: 196 * 4 bytes each
-    QRgb* const end = pixel + width * height;
-    for (const TColorRun& run : CaptionGlyphRuns) {
-        const QRgb color = 0xFF000000u | run.Color;
-        for (std::uint8_t i = 0; i < run.Count && pixel != end; ++i) {
-            *pixel++ = color;
+    constexpr int Width = 196;
+    constexpr int Height = 33;
+    QImage Image(Width, Height, QImage::Format_RGB32);
+    auto* Pixel = reinterpret_cast<QRgb*>(Image.bits()); // rows of RGB32 are packed: 196 * 4 bytes each
+    QRgb* const End = Pixel + static_cast<std::ptrdiff_t>(Width) * Height;
+    for (const TColorRun& Run : CaptionGlyphRuns) {
+        const QRgb Color = 0xFF000000u | Run.Color;
+        for (std::uint8_t I = 0; I < Run.Count && Pixel != End; ++I) {
+            *Pixel++ = Color;
         }
     }
-    return QPixmap::fromImage(std::move(image));
+    return QPixmap::fromImage(std::move(Image));
 }
 
 QPixmap ClosePicture() {

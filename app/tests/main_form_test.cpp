@@ -21,7 +21,7 @@ class TUrlCatcher : public QObject {
 public:
     QList<QUrl> Opened;
 
-public Q_SLOTS:
+public Q_SLOTS: // NOLINT(readability-redundant-access-specifiers): Qt calls the slot by name
     void Open(const QUrl& Url) { Opened.append(Url); }
 };
 
@@ -35,162 +35,162 @@ protected:
     void SetUp() override { EnsureQtApp(); }
 
     std::unique_ptr<TF1> LoadProgramForm() {
-        std::string error;
-        auto form = LoadMainForm(MainFormDescription(), error);
-        EXPECT_NE(form, nullptr) << error;
-        return form;
+        std::string Error;
+        auto Form = LoadMainForm(MainFormDescription(), Error);
+        EXPECT_NE(Form, nullptr) << Error;
+        return Form;
     }
 
     static void Click(QWidget* Target, QPoint At, Qt::MouseButton Button = Qt::LeftButton) {
-        const QPointF local(At);
-        const QPointF global(Target->mapToGlobal(At));
-        QMouseEvent press(QEvent::MouseButtonPress, local, global, Button, Button, Qt::NoModifier);
-        QCoreApplication::sendEvent(Target, &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, local, global, Button, Qt::NoButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(Target, &release);
+        const QPointF Local(At);
+        const QPointF Global(Target->mapToGlobal(At));
+        QMouseEvent Press(QEvent::MouseButtonPress, Local, Global, Button, Button, Qt::NoModifier);
+        QCoreApplication::sendEvent(Target, &Press);
+        QMouseEvent Release(QEvent::MouseButtonRelease, Local, Global, Button, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(Target, &Release);
     }
 };
 
 TEST_F(MainFormTest, ProgramDescriptionBuildsEveryObjectWithItsValues) {
-    const auto form = LoadProgramForm();
-    ASSERT_NE(form, nullptr);
+    const auto Form = LoadProgramForm();
+    ASSERT_NE(Form, nullptr);
 
     {
         SCOPED_TRACE("form F1");
-        EXPECT_EQ(form->objectName(), QStringLiteral("F1"));
-        EXPECT_EQ(form->BorderStyle, TFormBorderStyle::bsNone);
-        EXPECT_EQ(form->BorderWidth, 2);
-        EXPECT_EQ(form->Caption, QStringLiteral("  Numvane"));
-        EXPECT_EQ(form->ClientWidth, 196);
-        EXPECT_EQ(form->ClientHeight, 442);
-        EXPECT_EQ(form->Color, clBlack);
-        EXPECT_EQ(form->Font.Name(), "MS Sans Serif");
-        EXPECT_EQ(form->Font.Height(), -11);
-        EXPECT_EQ(form->Font.Color(), clWindowText);
-        EXPECT_TRUE(form->Font.Style().Empty());
-        EXPECT_EQ(form->FormStyle, TFormStyle::fsStayOnTop);
-        EXPECT_EQ(form->Position, TFormPosition::poScreenCenter);
-        EXPECT_EQ(form->Left, 194);
-        EXPECT_EQ(form->Top, 110);
-        EXPECT_EQ(form->ActiveControl, form->Calculator1());
-        EXPECT_EQ(form->Icon.availableSizes().value(0), QSize(32, 32));
-        EXPECT_EQ(form->PixelsPerInch, 96);
-        EXPECT_EQ(form->TextHeight, 13);
-        EXPECT_EQ(form->size(), QSize(200, 446));
-        EXPECT_EQ(form->Client()->geometry(), QRect(2, 2, 196, 442));
+        EXPECT_EQ(Form->objectName(), QStringLiteral("F1"));
+        EXPECT_EQ(Form->BorderStyle, TFormBorderStyle::bsNone);
+        EXPECT_EQ(Form->BorderWidth, 2);
+        EXPECT_EQ(Form->Caption, QStringLiteral("  Numvane"));
+        EXPECT_EQ(Form->ClientWidth, 196);
+        EXPECT_EQ(Form->ClientHeight, 442);
+        EXPECT_EQ(Form->Color, clBlack);
+        EXPECT_EQ(Form->Font.Name(), "MS Sans Serif");
+        EXPECT_EQ(Form->Font.Height(), -11);
+        EXPECT_EQ(Form->Font.Color(), clWindowText);
+        EXPECT_TRUE(Form->Font.Style().Empty());
+        EXPECT_EQ(Form->FormStyle, TFormStyle::fsStayOnTop);
+        EXPECT_EQ(Form->Position, TFormPosition::poScreenCenter);
+        EXPECT_EQ(Form->Left, 194);
+        EXPECT_EQ(Form->Top, 110);
+        EXPECT_EQ(Form->ActiveControl, Form->Calculator1());
+        EXPECT_EQ(Form->Icon.availableSizes().value(0), QSize(32, 32));
+        EXPECT_EQ(Form->PixelsPerInch, 96);
+        EXPECT_EQ(Form->TextHeight, 13);
+        EXPECT_EQ(Form->size(), QSize(200, 446));
+        EXPECT_EQ(Form->Client()->geometry(), QRect(2, 2, 196, 442));
     }
 
     // Drawing order is creation order: the pictures lie above the strip.
-    const QObjectList& children = form->Client()->children();
-    ASSERT_GE(children.size(), 5);
-    EXPECT_EQ(children[0], form->CaptionStrip1());
-    EXPECT_EQ(children[1], form->Image1());
-    EXPECT_EQ(children[2], form->Image2());
-    EXPECT_EQ(children[3], form->Calculator1());
-    EXPECT_EQ(children[4], form->Memo1());
+    const QObjectList& Children = Form->Client()->children();
+    ASSERT_GE(Children.size(), 5);
+    EXPECT_EQ(Children[0], Form->CaptionStrip1());
+    EXPECT_EQ(Children[1], Form->Image1());
+    EXPECT_EQ(Children[2], Form->Image2());
+    EXPECT_EQ(Children[3], Form->Calculator1());
+    EXPECT_EQ(Children[4], Form->Memo1());
 
     {
         SCOPED_TRACE("CaptionStrip1");
-        TCaptionStrip* strip = form->CaptionStrip1();
-        ASSERT_NE(strip, nullptr);
-        EXPECT_EQ(strip->geometry(), QRect(0, 0, 196, 33));
-        EXPECT_EQ(strip->Color(), clNavy);
-        EXPECT_TRUE(strip->FormDrag());
-        EXPECT_EQ(strip->Glyph().size(), QSize(196, 33));
+        TCaptionStrip* Strip = Form->CaptionStrip1();
+        ASSERT_NE(Strip, nullptr);
+        EXPECT_EQ(Strip->geometry(), QRect(0, 0, 196, 33));
+        EXPECT_EQ(Strip->Color(), clNavy);
+        EXPECT_TRUE(Strip->FormDrag());
+        EXPECT_EQ(Strip->Glyph().size(), QSize(196, 33));
     }
     struct ImageCase {
         const char* Name;
         TImage* Image;
         QRect Bounds;
     };
-    for (const ImageCase& c : {ImageCase{"Image1", form->Image1(), QRect(8, 4, 29, 22)},
-                               ImageCase{"Image2", form->Image2(), QRect(164, 4, 29, 22)}}) {
-        SCOPED_TRACE(c.Name);
-        ASSERT_NE(c.Image, nullptr);
-        EXPECT_EQ(c.Image->geometry(), c.Bounds);
-        EXPECT_EQ(c.Image->Picture().size(), QSize(29, 22));
-        EXPECT_TRUE(static_cast<bool>(c.Image->OnClick));
+    for (const ImageCase& C : {ImageCase{"Image1", Form->Image1(), QRect(8, 4, 29, 22)},
+                               ImageCase{"Image2", Form->Image2(), QRect(164, 4, 29, 22)}}) {
+        SCOPED_TRACE(C.Name);
+        ASSERT_NE(C.Image, nullptr);
+        EXPECT_EQ(C.Image->geometry(), C.Bounds);
+        EXPECT_EQ(C.Image->Picture().size(), QSize(29, 22));
+        EXPECT_TRUE(static_cast<bool>(C.Image->OnClick));
     }
     {
         SCOPED_TRACE("Calculator1");
-        TCalculator* calculator = form->Calculator1();
-        ASSERT_NE(calculator, nullptr);
-        EXPECT_FALSE(calculator->Loading());
-        EXPECT_EQ(calculator->geometry(), QRect(0, 33, 196, 409));
-        EXPECT_FALSE(calculator->Ctl3D());
-        EXPECT_FALSE(calculator->ParentCtl3D());
-        EXPECT_FALSE(calculator->ParentFont());
-        EXPECT_EQ(calculator->Font().Name(), "MS Sans Serif");
-        EXPECT_EQ(calculator->Font().Height(), -11);
-        EXPECT_EQ(calculator->Font().Color(), clNavy);
-        EXPECT_TRUE(calculator->Font().Style().Empty());
-        EXPECT_EQ(calculator->TapeFont().Name(), "Courier New");
-        EXPECT_EQ(calculator->TapeFont().Height(), -16);
-        EXPECT_EQ(calculator->TapeFont().Color(), clWindowText);
-        const TCalcColors& colors = calculator->Colors();
-        EXPECT_EQ(colors.ColorScheme(), cscalcPlain);
-        EXPECT_EQ(colors.DisabledMemoryButtons(), clGray);
-        EXPECT_EQ(colors.Display(), clWhite);
-        EXPECT_EQ(colors.DisplayTextColor(), clNavy);
-        EXPECT_EQ(colors.EditButtons(), clBlack);
-        EXPECT_EQ(colors.FunctionButtons(), clNavy);
-        EXPECT_EQ(colors.MemoryButtons(), clNavy);
-        EXPECT_EQ(colors.NumberButtons(), clBlue);
-        EXPECT_EQ(colors.OperatorButtons(), clBlue);
-        EXPECT_EQ(calculator->Decimals(), 2);
-        EXPECT_EQ(calculator->TapeHeight(), 261);
-        EXPECT_EQ(calculator->Options(), (TCalculatorOptions{coShowMemoryButtons, coShowClearTapeButton, coShowTape}));
-        EXPECT_EQ(calculator->PopupMenu(), form->PopupMenu1());
-        EXPECT_EQ(calculator->TabOrder(), 0);
+        TCalculator* Calculator = Form->Calculator1();
+        ASSERT_NE(Calculator, nullptr);
+        EXPECT_FALSE(Calculator->Loading());
+        EXPECT_EQ(Calculator->geometry(), QRect(0, 33, 196, 409));
+        EXPECT_FALSE(Calculator->Ctl3D());
+        EXPECT_FALSE(Calculator->ParentCtl3D());
+        EXPECT_FALSE(Calculator->ParentFont());
+        EXPECT_EQ(Calculator->Font().Name(), "MS Sans Serif");
+        EXPECT_EQ(Calculator->Font().Height(), -11);
+        EXPECT_EQ(Calculator->Font().Color(), clNavy);
+        EXPECT_TRUE(Calculator->Font().Style().Empty());
+        EXPECT_EQ(Calculator->TapeFont().Name(), "Courier New");
+        EXPECT_EQ(Calculator->TapeFont().Height(), -16);
+        EXPECT_EQ(Calculator->TapeFont().Color(), clWindowText);
+        const TCalcColors& Colors = Calculator->Colors();
+        EXPECT_EQ(Colors.ColorScheme(), cscalcPlain);
+        EXPECT_EQ(Colors.DisabledMemoryButtons(), clGray);
+        EXPECT_EQ(Colors.Display(), clWhite);
+        EXPECT_EQ(Colors.DisplayTextColor(), clNavy);
+        EXPECT_EQ(Colors.EditButtons(), clBlack);
+        EXPECT_EQ(Colors.FunctionButtons(), clNavy);
+        EXPECT_EQ(Colors.MemoryButtons(), clNavy);
+        EXPECT_EQ(Colors.NumberButtons(), clBlue);
+        EXPECT_EQ(Colors.OperatorButtons(), clBlue);
+        EXPECT_EQ(Calculator->Decimals(), 2);
+        EXPECT_EQ(Calculator->TapeHeight(), 261);
+        EXPECT_EQ(Calculator->Options(), (TCalculatorOptions{coShowMemoryButtons, coShowClearTapeButton, coShowTape}));
+        EXPECT_EQ(Calculator->PopupMenu(), Form->PopupMenu1());
+        EXPECT_EQ(Calculator->TabOrder(), 0);
     }
     {
         SCOPED_TRACE("Memo1");
-        TMemo* memo = form->Memo1();
-        ASSERT_NE(memo, nullptr);
-        EXPECT_EQ(memo->geometry(), QRect(76, 80, 185, 89));
-        EXPECT_TRUE(memo->isHidden());
-        EXPECT_EQ(memo->toPlainText(), QStringLiteral("Memo1"));
+        TMemo* Memo = Form->Memo1();
+        ASSERT_NE(Memo, nullptr);
+        EXPECT_EQ(Memo->geometry(), QRect(76, 80, 185, 89));
+        EXPECT_TRUE(Memo->isHidden());
+        EXPECT_EQ(Memo->toPlainText(), QStringLiteral("Memo1"));
     }
     {
         SCOPED_TRACE("PopupMenu1");
-        ASSERT_NE(form->PopupMenu1(), nullptr);
-        const QList<QAction*> items = form->PopupMenu1()->actions();
-        ASSERT_EQ(items.size(), 4);
-        EXPECT_EQ(items[0]->objectName(), QStringLiteral("CopyTape1"));
-        EXPECT_EQ(items[0]->text(), QStringLiteral("Copy Tape"));
-        EXPECT_EQ(items[1]->objectName(), QStringLiteral("N1"));
-        EXPECT_TRUE(items[1]->isSeparator());
-        EXPECT_EQ(items[2]->text(), QStringLiteral("Click to visit Corvell Ltd Web Site for more freeware"));
-        EXPECT_EQ(items[3]->objectName(), QStringLiteral("Copyright1"));
-        EXPECT_TRUE(items[3]->text().startsWith(QStringLiteral("Numvane (c) ")));
-        EXPECT_TRUE(static_cast<bool>(qobject_cast<TMenuItem*>(items[0])->OnClick));
-        EXPECT_TRUE(static_cast<bool>(qobject_cast<TMenuItem*>(items[2])->OnClick));
-        EXPECT_FALSE(static_cast<bool>(qobject_cast<TMenuItem*>(items[3])->OnClick));
+        ASSERT_NE(Form->PopupMenu1(), nullptr);
+        const QList<QAction*> Items = Form->PopupMenu1()->actions();
+        ASSERT_EQ(Items.size(), 4);
+        EXPECT_EQ(Items[0]->objectName(), QStringLiteral("CopyTape1"));
+        EXPECT_EQ(Items[0]->text(), QStringLiteral("Copy Tape"));
+        EXPECT_EQ(Items[1]->objectName(), QStringLiteral("N1"));
+        EXPECT_TRUE(Items[1]->isSeparator());
+        EXPECT_EQ(Items[2]->text(), QStringLiteral("Click to visit Corvell Ltd Web Site for more freeware"));
+        EXPECT_EQ(Items[3]->objectName(), QStringLiteral("Copyright1"));
+        EXPECT_TRUE(Items[3]->text().startsWith(QStringLiteral("Numvane (c) ")));
+        EXPECT_TRUE(static_cast<bool>(qobject_cast<TMenuItem*>(Items[0])->OnClick));
+        EXPECT_TRUE(static_cast<bool>(qobject_cast<TMenuItem*>(Items[2])->OnClick));
+        EXPECT_FALSE(static_cast<bool>(qobject_cast<TMenuItem*>(Items[3])->OnClick));
     }
     {
         SCOPED_TRACE("RunOnce1");
-        TRunOnce* guard = form->RunOnce1();
-        ASSERT_NE(guard, nullptr);
-        EXPECT_TRUE(guard->RestorePrevInst);
-        EXPECT_TRUE(guard->Terminate);
-        EXPECT_FALSE(guard->ShowMessage);
-        EXPECT_TRUE(guard->MessageText.isEmpty());
-        EXPECT_FALSE(static_cast<bool>(guard->OnExists));
+        TRunOnce* Guard = Form->RunOnce1();
+        ASSERT_NE(Guard, nullptr);
+        EXPECT_TRUE(Guard->RestorePrevInst);
+        EXPECT_TRUE(Guard->Terminate);
+        EXPECT_FALSE(Guard->ShowMessage);
+        EXPECT_TRUE(Guard->MessageText.isEmpty());
+        EXPECT_FALSE(static_cast<bool>(Guard->OnExists));
     }
 }
 
 TEST_F(MainFormTest, ShownWindowIsBorderlessOnTopWithTheFocusInTheCalculator) {
-    const auto form = LoadProgramForm();
-    ASSERT_NE(form, nullptr);
-    form->ShowForm();
-    EXPECT_TRUE(form->isVisible());
-    EXPECT_EQ(form->frameGeometry().size(), QSize(200, 446));
-    EXPECT_TRUE(form->windowFlags().testFlag(Qt::FramelessWindowHint));
-    EXPECT_TRUE(form->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-    EXPECT_EQ(form->windowTitle(), QStringLiteral("  Numvane"));
-    EXPECT_EQ(form->focusWidget(), form->Calculator1());
-    EXPECT_FALSE(form->Memo1()->isVisible());
-    EXPECT_TRUE(form->Calculator1()->HandleAllocated());
+    const auto Form = LoadProgramForm();
+    ASSERT_NE(Form, nullptr);
+    Form->ShowForm();
+    EXPECT_TRUE(Form->isVisible());
+    EXPECT_EQ(Form->frameGeometry().size(), QSize(200, 446));
+    EXPECT_TRUE(Form->windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_TRUE(Form->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_EQ(Form->windowTitle(), QStringLiteral("  Numvane"));
+    EXPECT_EQ(Form->focusWidget(), Form->Calculator1());
+    EXPECT_FALSE(Form->Memo1()->isVisible());
+    EXPECT_TRUE(Form->Calculator1()->HandleAllocated());
 }
 
 // Each case changes one line of the program's description; the refusal must name that line.
@@ -201,7 +201,7 @@ TEST_F(MainFormTest, RefusesBadDescriptionsNamingTheLine) {
         const char* To;
         const char* Fragment;
     };
-    const Case cases[] = {
+    const Case Cases[] = {
         {"unknown class", "object Image2: TImage", "object Image2: TButton", "unknown object class 'TButton'"},
         {"menu item on the form", "object Memo1: TMemo", "object Memo1: TMenuItem", "cannot be placed"},
         {"image inside the menu", "object N1: TMenuItem", "object N1: TImage", "cannot be placed"},
@@ -234,18 +234,18 @@ TEST_F(MainFormTest, RefusesBadDescriptionsNamingTheLine) {
         {"unclosed string", "  Caption = '  Numvane'", "  Caption = '  Numvane", "not closed"},
         {"missing equals", "    TapeHeight = 261", "    TapeHeight 261", "'=' is expected"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.Name);
-        int line = 0;
-        const std::string text = ReplaceFirst(MainFormDescription(), c.From, c.To, line);
-        ASSERT_GT(line, 0) << "the case's text is not in the description";
-        std::string error;
-        EXPECT_EQ(LoadMainForm(text, error), nullptr);
-        char prefix[32] = "line ";
-        const auto end = std::to_chars(prefix + 5, prefix + sizeof prefix - 2, line).ptr;
-        *end = ':';
-        EXPECT_EQ(error.rfind(std::string(prefix, end + 1), 0), 0u) << error;
-        EXPECT_NE(error.find(c.Fragment), std::string::npos) << error;
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        int Line = 0;
+        const std::string Text = ReplaceFirst(MainFormDescription(), C.From, C.To, Line);
+        ASSERT_GT(Line, 0) << "the case's text is not in the description";
+        std::string Error;
+        EXPECT_EQ(LoadMainForm(Text, Error), nullptr);
+        char Prefix[32] = "line ";
+        const auto End = std::to_chars(Prefix + 5, Prefix + sizeof Prefix - 2, Line).ptr;
+        *End = ':';
+        EXPECT_EQ(Error.rfind(std::string(Prefix, End + 1), 0), 0u) << Error;
+        EXPECT_NE(Error.find(C.Fragment), std::string::npos) << Error;
     }
 }
 
@@ -350,150 +350,150 @@ TEST_F(MainFormTest, TheDescriptionReadsTheSameWithEveryNameInCapitals) {
 }
 
 TEST_F(MainFormTest, CopyTapeOnANewTapeCopiesThirtyEmptyLines) {
-    const auto form = LoadProgramForm();
-    ASSERT_NE(form, nullptr);
+    const auto Form = LoadProgramForm();
+    ASSERT_NE(Form, nullptr);
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));
-    form->CopyTape1Click(form->PopupMenu1()->actions().value(0));
-    QString expected;
-    for (int i = 0; i < 30; ++i) {
-        expected += QStringLiteral("\r\n");
+    Form->CopyTape1Click(Form->PopupMenu1()->actions().value(0));
+    QString Expected;
+    for (int I = 0; I < 30; ++I) {
+        Expected += QStringLiteral("\r\n");
     }
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), expected);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), Expected);
 }
 
 TEST_F(MainFormTest, CopyTapeCopiesEveryLineOldestFirstUnpadded) {
-    const auto form = LoadProgramForm();
-    ASSERT_NE(form, nullptr);
-    form->ShowForm();
-    TCalculator* calculator = form->Calculator1();
-    for (TCalculatorButton b : {cbtDigit5, cbtPlus, cbtDigit3, cbtEquals}) {
-        calculator->ProcessButton(b);
+    const auto Form = LoadProgramForm();
+    ASSERT_NE(Form, nullptr);
+    Form->ShowForm();
+    TCalculator* Calculator = Form->Calculator1();
+    for (TCalculatorButton B : {cbtDigit5, cbtPlus, cbtDigit3, cbtEquals}) {
+        Calculator->ProcessButton(B);
     }
     // Through the menu, as the user chooses it.
-    form->PopupMenu1()->actions().value(0)->trigger();
+    Form->PopupMenu1()->actions().value(0)->trigger();
 
-    const QStringList lines = QGuiApplication::clipboard()->text().split(QStringLiteral("\r\n"));
-    ASSERT_EQ(lines.size(), 31); // thirty lines, each ended by CR LF
-    EXPECT_TRUE(lines.back().isEmpty());
-    const auto& tape = calculator->TapeLines();
-    ASSERT_EQ(tape.size(), 30u);
-    int printed = 0;
-    for (int i = 0; i < 30; ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(lines[i].toStdString(), tape[static_cast<std::size_t>(i)]);
-        EXPECT_FALSE(lines[i].contains(u'\n') || lines[i].contains(u'\r'));
-        printed += lines[i].isEmpty() ? 0 : 1;
+    const QStringList Lines = QGuiApplication::clipboard()->text().split(QStringLiteral("\r\n"));
+    ASSERT_EQ(Lines.size(), 31); // thirty lines, each ended by CR LF
+    EXPECT_TRUE(Lines.back().isEmpty());
+    const auto& Tape = Calculator->TapeLines();
+    ASSERT_EQ(Tape.size(), 30u);
+    int Printed = 0;
+    for (int I = 0; I < 30; ++I) {
+        SCOPED_TRACE(I);
+        EXPECT_EQ(Lines[I].toStdString(), Tape[static_cast<std::size_t>(I)]);
+        EXPECT_FALSE(Lines[I].contains(u'\n') || Lines[I].contains(u'\r'));
+        Printed += Lines[I].isEmpty() ? 0 : 1;
     }
-    EXPECT_GE(printed, 3);
-    EXPECT_TRUE(lines[29].startsWith(QStringLiteral("_"))); // the separator below the total
-    EXPECT_TRUE(lines[27].contains(QStringLiteral("8.00")) || lines[28].contains(QStringLiteral("8.00")));
+    EXPECT_GE(Printed, 3);
+    EXPECT_TRUE(Lines[29].startsWith(QStringLiteral("_"))); // the separator below the total
+    EXPECT_TRUE(Lines[27].contains(QStringLiteral("8.00")) || Lines[28].contains(QStringLiteral("8.00")));
 }
 
 TEST_F(MainFormTest, MenuOpensTheWebPageAndTheCopyrightLineDoesNothing) {
-    const auto form = LoadProgramForm();
-    ASSERT_NE(form, nullptr);
-    TUrlCatcher catcher;
-    QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "Open");
-    QDesktopServices::setUrlHandler(QStringLiteral("http"), &catcher, "Open");
+    const auto Form = LoadProgramForm();
+    ASSERT_NE(Form, nullptr);
+    TUrlCatcher Catcher;
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &Catcher, "Open");
+    QDesktopServices::setUrlHandler(QStringLiteral("http"), &Catcher, "Open");
     QGuiApplication::clipboard()->setText(QStringLiteral("untouched"));
 
-    const QList<QAction*> items = form->PopupMenu1()->actions();
-    items.value(3)->trigger();
-    EXPECT_TRUE(catcher.Opened.isEmpty());
+    const QList<QAction*> Items = Form->PopupMenu1()->actions();
+    Items.value(3)->trigger();
+    EXPECT_TRUE(Catcher.Opened.isEmpty());
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("untouched"));
 
-    items.value(2)->trigger();
-    ASSERT_EQ(catcher.Opened.size(), 1);
-    EXPECT_EQ(catcher.Opened[0], QUrl(QString::fromLatin1(WebSiteAddress)));
+    Items.value(2)->trigger();
+    ASSERT_EQ(Catcher.Opened.size(), 1);
+    EXPECT_EQ(Catcher.Opened[0], QUrl(QString::fromLatin1(WebSiteAddress)));
 
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
     QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
 }
 
 TEST_F(MainFormTest, ClickOnEitherPictureClosesTheWindow) {
-    for (const char* name : {"Image1", "Image2"}) {
-        SCOPED_TRACE(name);
-        const auto form = LoadProgramForm();
-        ASSERT_NE(form, nullptr);
-        form->ShowForm();
-        auto* image = qobject_cast<TImage*>(form->FindObject(name));
-        ASSERT_NE(image, nullptr);
-        Click(image, QPoint(10, 10), Qt::RightButton);
-        EXPECT_TRUE(form->isVisible());
-        Click(image, QPoint(10, 10));
-        EXPECT_FALSE(form->isVisible());
+    for (const char* Name : {"Image1", "Image2"}) {
+        SCOPED_TRACE(Name);
+        const auto Form = LoadProgramForm();
+        ASSERT_NE(Form, nullptr);
+        Form->ShowForm();
+        auto* Image = qobject_cast<TImage*>(Form->FindObject(Name));
+        ASSERT_NE(Image, nullptr);
+        Click(Image, QPoint(10, 10), Qt::RightButton);
+        EXPECT_TRUE(Form->isVisible());
+        Click(Image, QPoint(10, 10));
+        EXPECT_FALSE(Form->isVisible());
     }
 }
 
 TEST_F(MainFormTest, StripMovesTheWindowWhenTheWindowSystemDoesNot) {
-    const auto form = LoadProgramForm();
-    ASSERT_NE(form, nullptr);
-    form->ShowForm();
-    TCaptionStrip* strip = form->CaptionStrip1();
-    const QPoint start = form->pos();
-    const QPoint grab(80, 20);
-    const QPoint delta(-30, 45);
+    const auto Form = LoadProgramForm();
+    ASSERT_NE(Form, nullptr);
+    Form->ShowForm();
+    TCaptionStrip* Strip = Form->CaptionStrip1();
+    const QPoint Start = Form->pos();
+    const QPoint Grab(80, 20);
+    const QPoint Delta(-30, 45);
 
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(grab), QPointF(strip->mapToGlobal(grab)), Qt::LeftButton,
+    QMouseEvent Press(QEvent::MouseButtonPress, QPointF(Grab), QPointF(Strip->mapToGlobal(Grab)), Qt::LeftButton,
                       Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(strip, &press);
+    QCoreApplication::sendEvent(Strip, &Press);
     // The offscreen platform has no window-system move, so the strip follows the mouse itself.
-    ASSERT_TRUE(strip->Dragging());
-    const QPoint to = strip->mapToGlobal(grab) + delta;
-    QMouseEvent move(QEvent::MouseMove, QPointF(grab + delta), QPointF(to), Qt::NoButton, Qt::LeftButton,
+    ASSERT_TRUE(Strip->Dragging());
+    const QPoint To = Strip->mapToGlobal(Grab) + Delta;
+    QMouseEvent Move(QEvent::MouseMove, QPointF(Grab + Delta), QPointF(To), Qt::NoButton, Qt::LeftButton,
                      Qt::NoModifier);
-    QCoreApplication::sendEvent(strip, &move);
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(grab + delta), QPointF(to), Qt::LeftButton, Qt::NoButton,
+    QCoreApplication::sendEvent(Strip, &Move);
+    QMouseEvent Release(QEvent::MouseButtonRelease, QPointF(Grab + Delta), QPointF(To), Qt::LeftButton, Qt::NoButton,
                         Qt::NoModifier);
-    QCoreApplication::sendEvent(strip, &release);
+    QCoreApplication::sendEvent(Strip, &Release);
 
-    EXPECT_FALSE(strip->Dragging());
-    EXPECT_EQ(form->pos(), start + delta);
+    EXPECT_FALSE(Strip->Dragging());
+    EXPECT_EQ(Form->pos(), Start + Delta);
 }
 
 TEST_F(MainFormTest, StripTilesItsGlyphFromTheTopLeft) {
-    TCaptionStrip strip;
-    strip.resize(25, 13);
-    QImage tile(10, 10, QImage::Format_RGB32);
-    for (int y = 0; y < 10; ++y) {
-        for (int x = 0; x < 10; ++x) {
-            tile.setPixelColor(x, y, QColor(x * 20, y * 20, 100));
+    TCaptionStrip Strip;
+    Strip.resize(25, 13);
+    QImage Tile(10, 10, QImage::Format_RGB32);
+    for (int Y = 0; Y < 10; ++Y) {
+        for (int X = 0; X < 10; ++X) {
+            Tile.setPixelColor(X, Y, QColor(X * 20, Y * 20, 100));
         }
     }
-    strip.SetGlyph(QPixmap::fromImage(tile));
-    const QImage shot = strip.grab().toImage();
-    for (const QPoint p : {QPoint(0, 0), QPoint(3, 7), QPoint(12, 3), QPoint(24, 12), QPoint(20, 10)}) {
-        SCOPED_TRACE(p.x() * 100 + p.y());
-        EXPECT_EQ(shot.pixelColor(p), tile.pixelColor(p.x() % 10, p.y() % 10));
+    Strip.SetGlyph(QPixmap::fromImage(Tile));
+    const QImage Shot = Strip.grab().toImage();
+    for (const QPoint P : {QPoint(0, 0), QPoint(3, 7), QPoint(12, 3), QPoint(24, 12), QPoint(20, 10)}) {
+        SCOPED_TRACE(P.x() * 100 + P.y());
+        EXPECT_EQ(Shot.pixelColor(P), Tile.pixelColor(P.x() % 10, P.y() % 10));
     }
 }
 
 TEST_F(MainFormTest, SecondCopyEndsAndBringsTheFirstForward) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const auto first = LoadProgramForm();
-    const auto second = LoadProgramForm();
-    ASSERT_NE(first, nullptr);
-    ASSERT_NE(second, nullptr);
-    int forward = 0;
-    first->RunOnce1()->OnComeForward = [&](QObject*) { ++forward; };
+    QTemporaryDir Dir;
+    ASSERT_TRUE(Dir.isValid());
+    const auto First = LoadProgramForm();
+    const auto Second = LoadProgramForm();
+    ASSERT_NE(First, nullptr);
+    ASSERT_NE(Second, nullptr);
+    int Forward = 0;
+    First->RunOnce1()->OnComeForward = [&](QObject*) { ++Forward; };
 
-    EXPECT_FALSE(first->RunOnce1()->Guarded());
-    EXPECT_EQ(first->RunOnce1()->Check(QStringLiteral("Numvane"), dir.path()), TRunOnceResult::Run);
-    EXPECT_TRUE(first->RunOnce1()->Guarded());
-    EXPECT_EQ(second->RunOnce1()->Check(QStringLiteral("Numvane"), dir.path()), TRunOnceResult::End);
-    EXPECT_FALSE(second->RunOnce1()->Guarded());
-    for (int i = 0; i < 500 && forward == 0; ++i) {
+    EXPECT_FALSE(First->RunOnce1()->Guarded());
+    EXPECT_EQ(First->RunOnce1()->Check(QStringLiteral("Numvane"), Dir.path()), TRunOnceResult::Run);
+    EXPECT_TRUE(First->RunOnce1()->Guarded());
+    EXPECT_EQ(Second->RunOnce1()->Check(QStringLiteral("Numvane"), Dir.path()), TRunOnceResult::End);
+    EXPECT_FALSE(Second->RunOnce1()->Guarded());
+    for (int I = 0; I < 500 && Forward == 0; ++I) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
-    EXPECT_EQ(forward, 1);
+    EXPECT_EQ(Forward, 1);
 
     // Without any lock the program still runs, and knows that it is unguarded.
-    TRunOnce nowhere;
-    EXPECT_EQ(nowhere.Check(QStringLiteral("Numvane"), dir.path() + QStringLiteral("/missing")),
+    TRunOnce Nowhere;
+    EXPECT_EQ(Nowhere.Check(QStringLiteral("Numvane"), Dir.path() + QStringLiteral("/missing")),
               TRunOnceResult::RunUnguarded);
-    EXPECT_FALSE(nowhere.ErrorText().isEmpty());
-    EXPECT_FALSE(nowhere.Guarded());
+    EXPECT_FALSE(Nowhere.ErrorText().isEmpty());
+    EXPECT_FALSE(Nowhere.Guarded());
 }
 
 } // namespace

@@ -220,8 +220,8 @@ bool ParseTapeArguments(const std::vector<std::string>& Args, char LocaleSeparat
     Options = TTapeOptions{};
     Options.DecimalPoint = LocaleSeparator;
     bool OptionsEnded = false;
-    for (std::size_t i = 0; i < Args.size(); ++i) {
-        const std::string_view Arg = Args[i];
+    for (std::size_t I = 0; I < Args.size(); ++I) {
+        const std::string_view Arg = Args[I];
         if (OptionsEnded || Arg.size() < 2 || Arg[0] != '-') {
             Options.Keys += Arg;
             Options.HasKeys = true;
@@ -249,8 +249,8 @@ bool ParseTapeArguments(const std::vector<std::string>& Args, char LocaleSeparat
                 if (!ApplyValue(Spec->Id, Name, Body.substr(Eq + 1), Options, Error)) {
                     return false;
                 }
-            } else if (i + 1 < Args.size()) {
-                if (!ApplyValue(Spec->Id, Name, Args[++i], Options, Error)) {
+            } else if (I + 1 < Args.size()) {
+                if (!ApplyValue(Spec->Id, Name, Args[++I], Options, Error)) {
                     return false;
                 }
             } else {
@@ -259,13 +259,13 @@ bool ParseTapeArguments(const std::vector<std::string>& Args, char LocaleSeparat
             }
         } else {
             // A cluster of short options; one that takes a value takes the rest or the next argument.
-            for (std::size_t k = 1; k < Arg.size(); ++k) {
-                const TOptionSpec* Spec = FindShort(Arg[k]);
+            for (std::size_t K = 1; K < Arg.size(); ++K) {
+                const TOptionSpec* Spec = FindShort(Arg[K]);
                 if (Spec == nullptr) {
-                    Error = "unknown option " + Quoted(std::string("-") + Arg[k]);
+                    Error = "unknown option " + Quoted(std::string("-") + Arg[K]);
                     return false;
                 }
-                const std::string Name = std::string("-") + Arg[k];
+                const std::string Name = std::string("-") + Arg[K];
                 if (!Spec->TakesValue) {
                     ApplyFlag(Spec->Id, Options);
                     if (Options.Help) {
@@ -273,12 +273,12 @@ bool ParseTapeArguments(const std::vector<std::string>& Args, char LocaleSeparat
                     }
                     continue;
                 }
-                if (k + 1 < Arg.size()) {
-                    if (!ApplyValue(Spec->Id, Name, Arg.substr(k + 1), Options, Error)) {
+                if (K + 1 < Arg.size()) {
+                    if (!ApplyValue(Spec->Id, Name, Arg.substr(K + 1), Options, Error)) {
                         return false;
                     }
-                } else if (i + 1 < Args.size()) {
-                    if (!ApplyValue(Spec->Id, Name, Args[++i], Options, Error)) {
+                } else if (I + 1 < Args.size()) {
+                    if (!ApplyValue(Spec->Id, Name, Args[++I], Options, Error)) {
                         return false;
                     }
                 } else {
@@ -298,24 +298,24 @@ bool ParseTapeArguments(const std::vector<std::string>& Args, char LocaleSeparat
 bool ParseKeySequence(std::string_view Text, char DecimalSeparator, std::vector<TCalculatorButton>& Presses,
                       std::string& Error) {
     std::vector<TCalculatorButton> Parsed;
-    for (std::size_t i = 0; i < Text.size(); ++i) {
-        if (Text[i] == '{') {
-            const std::size_t Close = Text.find('}', i + 1);
+    for (std::size_t I = 0; I < Text.size(); ++I) {
+        if (Text[I] == '{') {
+            const std::size_t Close = Text.find('}', I + 1);
             if (Close == std::string_view::npos) {
-                Error = "unclosed key name " + Quoted(Text.substr(i));
+                Error = "unclosed key name " + Quoted(Text.substr(I));
                 return false;
             }
-            const TCalculatorButton Button = ButtonOfName(Text.substr(i + 1, Close - i - 1));
+            const TCalculatorButton Button = ButtonOfName(Text.substr(I + 1, Close - I - 1));
             if (Button == cbtNone) {
-                Error = "unknown key name " + Quoted(Text.substr(i, Close - i + 1));
+                Error = "unknown key name " + Quoted(Text.substr(I, Close - I + 1));
                 return false;
             }
             Parsed.push_back(Button);
-            i = Close;
+            I = Close;
             continue;
         }
         // Copy and paste have no clipboard here; they press nothing, like unmapped characters.
-        const TKeyAction Action = CharacterAction(static_cast<unsigned char>(Text[i]), DecimalSeparator);
+        const TKeyAction Action = CharacterAction(static_cast<unsigned char>(Text[I]), DecimalSeparator);
         if (Action.Kind == TKeyActionKind::Press) {
             Parsed.push_back(Action.Button);
         }
@@ -324,7 +324,7 @@ bool ParseKeySequence(std::string_view Text, char DecimalSeparator, std::vector<
     return true;
 }
 
-char LocaleDecimalSeparator() {
+char NumericLocaleSeparator() {
     char Result = '.';
     if (std::setlocale(LC_NUMERIC, "") != nullptr) {
         const char* Point = std::localeconv()->decimal_point;

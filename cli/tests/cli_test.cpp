@@ -300,12 +300,12 @@ TEST(RunTapeTest, HelpAndVersion) {
 TEST(RunTapeTest, LongRunsStayCorrect) {
     // Many totals: the blank paper runs out and lines keep coming one per append.
     std::string Input;
-    for (int i = 0; i < 200; ++i) {
+    for (int I = 0; I < 200; ++I) {
         Input += "1+1=\n";
     }
     const TRunResult Result = RunInProcess({}, Input);
     std::string Expected;
-    for (int i = 0; i < 200; ++i) {
+    for (int I = 0; I < 200; ++I) {
         Expected +=
             Blanks(17) + "1 +\n" + Blanks(17) + "1 =\n002\n" + Blanks(14) + "2.00 *\n" + std::string(20, '_') + "\n";
     }

@@ -38,7 +38,7 @@ void TCalcColors::Changed() {
                 Self.FColorScheme = cscalcCustom;
             }
         }
-    } fallBack{*this};
+    } FallBack{*this};
     if (OnChange) {
         OnChange(*this);
     }
@@ -56,7 +56,7 @@ void TCalcColors::SetColorScheme(TCalcColorScheme Value) {
     if (Value == FColorScheme) {
         return;
     }
-    TApplyingGuard guard(FApplyingScheme);
+    TApplyingGuard Guard(FApplyingScheme);
     FColorScheme = Value;
     if (Value != cscalcCustom) {
         FColors = CalcColorSchemes[Value];

@@ -29,24 +29,24 @@ void DrawKey(TCanvas& Canvas, TCalculatorButton Button, const TCalcButtonCell& C
         return;
     }
     Canvas.SetBrushColor(clBtnFace);
-    TRect r = Cell.Position;
-    TRect caption{r.Left + 1, r.Top + 1, r.Right - 2, r.Bottom - 2};
+    TRect R = Cell.Position;
+    TRect Caption{R.Left + 1, R.Top + 1, R.Right - 2, R.Bottom - 2};
     if (!Pressed) {
-        Canvas.DrawEdge(r, BDR_RAISEDOUTER, BF_BOTTOMRIGHT);
-        r.Right -= 1;
-        r.Bottom -= 1;
-        Canvas.DrawEdge(r, BDR_RAISEDINNER, BF_TOPLEFT);
-        r.Left += 1;
-        r.Top += 1;
-        Canvas.DrawEdge(r, BDR_RAISEDINNER, BF_MIDDLE | BF_BOTTOMRIGHT);
+        Canvas.DrawEdge(R, BDR_RAISEDOUTER, BF_BOTTOMRIGHT);
+        R.Right -= 1;
+        R.Bottom -= 1;
+        Canvas.DrawEdge(R, BDR_RAISEDINNER, BF_TOPLEFT);
+        R.Left += 1;
+        R.Top += 1;
+        Canvas.DrawEdge(R, BDR_RAISEDINNER, BF_MIDDLE | BF_BOTTOMRIGHT);
     } else {
-        Canvas.DrawEdge(r, BDR_SUNKENINNER, BF_TOPLEFT);
-        Canvas.DrawEdge(r, BDR_SUNKENOUTER, BF_BOTTOMRIGHT);
-        r = InflateRect(r, -1, -1);
-        Canvas.DrawEdge(r, BDR_SUNKENOUTER, BF_MIDDLE | BF_TOPLEFT);
-        caption = {caption.Left + 1, caption.Top + 1, caption.Right + 1, caption.Bottom + 1};
+        Canvas.DrawEdge(R, BDR_SUNKENINNER, BF_TOPLEFT);
+        Canvas.DrawEdge(R, BDR_SUNKENOUTER, BF_BOTTOMRIGHT);
+        R = InflateRect(R, -1, -1);
+        Canvas.DrawEdge(R, BDR_SUNKENOUTER, BF_MIDDLE | BF_TOPLEFT);
+        Caption = {Caption.Left + 1, Caption.Top + 1, Caption.Right + 1, Caption.Bottom + 1};
     }
-    Canvas.DrawTextCentered(caption, Cell.Caption);
+    Canvas.DrawTextCentered(Caption, Cell.Caption);
     if (Focused && Button == cbtEquals) {
         DrawFocusFrame(Canvas, EqualsPosition);
     }
@@ -58,11 +58,11 @@ void DrawFocusFrame(TCanvas& Canvas, const TRect& EqualsPosition) {
 
 void PaintKeys(TCanvas& Canvas, const TCalcButtonCells& Cells, const TCalcColors& Colors,
                TCalculatorButton PressedButton, bool MemoryIsZero, bool Focused) {
-    const TRect equals = Cells[cbtEquals].Position;
-    for (std::size_t i = 1; i < Cells.size(); ++i) {
-        const auto button = static_cast<TCalculatorButton>(i);
-        Canvas.SetFontColor(ButtonColor(button, Colors, MemoryIsZero));
-        DrawKey(Canvas, button, Cells[i], button == PressedButton, Focused, equals);
+    const TRect Equals = Cells[cbtEquals].Position;
+    for (std::size_t I = 1; I < Cells.size(); ++I) {
+        const auto Button = static_cast<TCalculatorButton>(I);
+        Canvas.SetFontColor(ButtonColor(Button, Colors, MemoryIsZero));
+        DrawKey(Canvas, Button, Cells[I], Button == PressedButton, Focused, Equals);
     }
 }
 

@@ -29,9 +29,9 @@ constexpr std::array<TStringEntry, 10> StringTable = {{
 } // namespace
 
 std::string_view LoadStr(int Id) {
-    for (const TStringEntry& e : StringTable) {
-        if (e.Id == Id) {
-            return e.Text;
+    for (const TStringEntry& E : StringTable) {
+        if (E.Id == Id) {
+            return E.Text;
         }
     }
     return {};

@@ -27,21 +27,21 @@ TEST_F(TCalcColorsFixture, ChoosingASchemeCopiesItsRowAndNotifiesOnceUnderTheNew
     const struct {
         TCalcColorScheme Scheme;
         TColor Display, Numbers;
-    } cases[] = {{cscalcWindows, clWindow, clBlue},
+    } Cases[] = {{cscalcWindows, clWindow, clBlue},
                  {cscalcDark, clBlack, clMaroon},
                  {cscalcOcean, clAqua, clAqua},
                  {cscalcPlain, clWhite, clBlue}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(ColorSchemeName(c.Scheme)));
-        TCalcColors colors;
-        std::vector<TCalcColorScheme> seen;
-        colors.OnChange = [&seen](TCalcColors& Sender) { seen.push_back(Sender.ColorScheme()); };
-        colors.SetColorScheme(c.Scheme);
-        EXPECT_EQ(colors.ColorScheme(), c.Scheme);
-        EXPECT_EQ(colors.Colors(), CalcColorSchemes[c.Scheme]);
-        EXPECT_EQ(colors.Display(), c.Display);
-        EXPECT_EQ(colors.NumberButtons(), c.Numbers);
-        EXPECT_EQ(seen, std::vector<TCalcColorScheme>{c.Scheme});
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(std::string(ColorSchemeName(C.Scheme)));
+        TCalcColors Set;
+        std::vector<TCalcColorScheme> Schemes;
+        Set.OnChange = [&Schemes](TCalcColors& Sender) { Schemes.push_back(Sender.ColorScheme()); };
+        Set.SetColorScheme(C.Scheme);
+        EXPECT_EQ(Set.ColorScheme(), C.Scheme);
+        EXPECT_EQ(Set.Colors(), CalcColorSchemes[C.Scheme]);
+        EXPECT_EQ(Set.Display(), C.Display);
+        EXPECT_EQ(Set.NumberButtons(), C.Numbers);
+        EXPECT_EQ(Schemes, std::vector<TCalcColorScheme>{C.Scheme});
     }
 }
 
@@ -67,7 +67,7 @@ TEST_F(TCalcColorsFixture, EveryColourSetterGoesThroughTheChangeRoutine) {
         const char* Name;
         TSetter Set;
         TGetter Get;
-    } cases[] = {
+    } Cases[] = {
         {"DisabledMemoryButtons", &TCalcColors::SetDisabledMemoryButtons, &TCalcColors::DisabledMemoryButtons},
         {"Display", &TCalcColors::SetDisplay, &TCalcColors::Display},
         {"DisplayTextColor", &TCalcColors::SetDisplayTextColor, &TCalcColors::DisplayTextColor},
@@ -77,17 +77,17 @@ TEST_F(TCalcColorsFixture, EveryColourSetterGoesThroughTheChangeRoutine) {
         {"NumberButtons", &TCalcColors::SetNumberButtons, &TCalcColors::NumberButtons},
         {"OperatorButtons", &TCalcColors::SetOperatorButtons, &TCalcColors::OperatorButtons},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.Name);
-        TCalcColors colors;
-        int changes = 0;
-        colors.OnChange = [&changes](TCalcColors&) { ++changes; };
-        colors.SetColorScheme(cscalcPlain);
-        (colors.*c.Set)(0x123456);
-        EXPECT_EQ((colors.*c.Get)(), TColor{0x123456});
-        EXPECT_EQ(colors.GetByName(c.Name), "$00123456");
-        EXPECT_EQ(colors.ColorScheme(), cscalcCustom);
-        EXPECT_EQ(changes, 2);
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TCalcColors Set;
+        int Changes = 0;
+        Set.OnChange = [&Changes](TCalcColors&) { ++Changes; };
+        Set.SetColorScheme(cscalcPlain);
+        (Set.*C.Set)(0x123456);
+        EXPECT_EQ((Set.*C.Get)(), TColor{0x123456});
+        EXPECT_EQ(Set.GetByName(C.Name), "$00123456");
+        EXPECT_EQ(Set.ColorScheme(), cscalcCustom);
+        EXPECT_EQ(Changes, 2);
     }
 }
 
@@ -116,45 +116,45 @@ TEST_F(TCalcColorsFixture, ANotificationThatThrowsStillLeavesTheSetConsistent) {
 }
 
 TEST_F(TCalcColorsFixture, StoredFormKeepsTheSchemeUnlessAColourDiffers) {
-    const char* plainRow[] = {"clGray", "clWhite", "clNavy", "clBlack", "clNavy", "clNavy", "clBlue", "clBlue"};
+    const char* PlainRow[] = {"clGray", "clWhite", "clNavy", "clBlack", "clNavy", "clNavy", "clBlue", "clBlue"};
     const struct {
         const char* Label;
         int Differing; // index of the colour written differently, or -1
         TCalcColorScheme Scheme;
         std::size_t Notifications;
-    } cases[] = {{"the scheme's own colours", -1, cscalcPlain, 1}, {"one colour differs", 4, cscalcCustom, 2}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.Label);
-        TCalcColors colors;
-        std::size_t notifications = 0;
-        colors.OnChange = [&notifications](TCalcColors&) { ++notifications; };
-        ASSERT_TRUE(colors.SetByName("ColorScheme", "cscalcPlain"));
-        for (int i = 0; i < CalcColorCount; ++i) {
-            const auto name = TCalcColors::PropertyNames[static_cast<std::size_t>(i) + 1];
-            ASSERT_TRUE(colors.SetByName(name, i == c.Differing ? "clRed" : plainRow[i]));
+    } Cases[] = {{"the scheme's own colours", -1, cscalcPlain, 1}, {"one colour differs", 4, cscalcCustom, 2}};
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Label);
+        TCalcColors Set;
+        std::size_t Notifications = 0;
+        Set.OnChange = [&Notifications](TCalcColors&) { ++Notifications; };
+        ASSERT_TRUE(Set.SetByName("ColorScheme", "cscalcPlain"));
+        for (int I = 0; I < CalcColorCount; ++I) {
+            const auto Name = TCalcColors::PropertyNames[static_cast<std::size_t>(I) + 1];
+            ASSERT_TRUE(Set.SetByName(Name, I == C.Differing ? "clRed" : PlainRow[I]));
         }
-        EXPECT_EQ(colors.ColorScheme(), c.Scheme);
-        EXPECT_EQ(notifications, c.Notifications);
-        EXPECT_EQ(colors.GetByName("ColorScheme"), ColorSchemeName(c.Scheme));
+        EXPECT_EQ(Set.ColorScheme(), C.Scheme);
+        EXPECT_EQ(Notifications, C.Notifications);
+        EXPECT_EQ(Set.GetByName("ColorScheme"), ColorSchemeName(C.Scheme));
     }
 }
 
 TEST_F(TCalcColorsFixture, AssignCopiesColoursAndSchemeWithoutNotifyingAnyone) {
-    TCalcColors source;
-    int sourceChanges = 0;
-    source.OnChange = [&sourceChanges](TCalcColors&) { ++sourceChanges; };
-    source.SetColorScheme(cscalcDark);
-    sourceChanges = 0;
+    TCalcColors Source;
+    int SourceChanges = 0;
+    Source.OnChange = [&SourceChanges](TCalcColors&) { ++SourceChanges; };
+    Source.SetColorScheme(cscalcDark);
+    SourceChanges = 0;
 
-    Colors.Assign(source);
+    Colors.Assign(Source);
     EXPECT_EQ(Colors.ColorScheme(), cscalcDark);
-    EXPECT_EQ(Colors.Colors(), source.Colors());
+    EXPECT_EQ(Colors.Colors(), Source.Colors());
     EXPECT_TRUE(Seen.empty());
 
     // The receiving set keeps its own target: its changes never reach the source's owner.
     Colors.SetDisplay(clRed);
     EXPECT_EQ(Seen.size(), 1u);
-    EXPECT_EQ(sourceChanges, 0);
+    EXPECT_EQ(SourceChanges, 0);
 }
 
 TEST_F(TCalcColorsFixture, StoringTheDisplayTextColorFromTheFontNeitherNotifiesNorTurnsCustom) {
@@ -170,7 +170,7 @@ TEST(ColorFromText, ReadsNamesHexAndDecimalNumbers) {
     const struct {
         const char* Text;
         std::optional<TColor> Expected;
-    } cases[] = {
+    } Cases[] = {
         {"clNavy", clNavy},
         {"CLNAVY", clNavy},
         {"clWindow", clWindow},
@@ -190,9 +190,9 @@ TEST(ColorFromText, ReadsNamesHexAndDecimalNumbers) {
         {" 12", std::nullopt},
         {"clNope", std::nullopt},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.Text);
-        EXPECT_EQ(ColorFromText(c.Text), c.Expected);
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Text);
+        EXPECT_EQ(ColorFromText(C.Text), C.Expected);
     }
 }
 
@@ -200,12 +200,12 @@ TEST(ColorToText, NamesWhereItCanElseDollarHex) {
     const struct {
         TColor Color;
         const char* Expected;
-    } cases[] = {{clBlue, "clBlue"},        {clGray, "clGray"},        {clWindowText, "clWindowText"},
+    } Cases[] = {{clBlue, "clBlue"},        {clGray, "clGray"},        {clWindowText, "clWindowText"},
                  {0x00123456, "$00123456"}, {0x8000007F, "$8000007F"}, {0, "clBlack"}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.Expected);
-        EXPECT_EQ(ColorToText(c.Color), c.Expected);
-        EXPECT_EQ(ColorFromText(ColorToText(c.Color)), c.Color);
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Expected);
+        EXPECT_EQ(ColorToText(C.Color), C.Expected);
+        EXPECT_EQ(ColorFromText(ColorToText(C.Color)), C.Color);
     }
 }
 

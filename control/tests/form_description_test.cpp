@@ -7,13 +7,13 @@ namespace numvane {
 namespace {
 
 std::string Dec(int Value) {
-    char buffer[16];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, Value);
-    return std::string(buffer, result.ptr);
+    char Buffer[16];
+    const auto Result = std::to_chars(Buffer, Buffer + sizeof Buffer, Value);
+    return std::string(Buffer, Result.ptr);
 }
 
 TEST(FormDescriptionTest, ReadsNestedObjectsWithTheirValuesInOrder) {
-    const char* text = "# a comment\n"
+    const char* Text = "# a comment\n"
                        "object F1: TF1\n"
                        "  Caption = '  It''s'\n"
                        "\n"
@@ -30,40 +30,40 @@ TEST(FormDescriptionTest, ReadsNestedObjectsWithTheirValuesInOrder) {
                        "  object Other: TImage\n"
                        "  end\n"
                        "end\n";
-    TFormObject root;
-    TFormError error;
-    ASSERT_TRUE(ParseFormDescription(text, root, error)) << error.Text();
+    TFormObject Root;
+    TFormError Error;
+    ASSERT_TRUE(ParseFormDescription(Text, Root, Error)) << Error.Text();
 
-    EXPECT_EQ(root.Name, "F1");
-    EXPECT_EQ(root.ClassName, "TF1");
-    ASSERT_EQ(root.Properties.size(), 6u);
-    const auto& p = root.Properties;
-    EXPECT_EQ(p[0].Name, "Caption");
-    EXPECT_EQ(p[0].Line, 3);
-    EXPECT_EQ(p[0].Value.Kind, TFormValue::TKind::String);
-    EXPECT_EQ(p[0].Value.Text, "  It's");
-    EXPECT_EQ(p[0].Value.AsText(), "'  It''s'");
-    EXPECT_EQ(p[1].Name, "Font.Height");
-    EXPECT_EQ(p[1].Line, 5);
-    EXPECT_EQ(p[1].Value.Kind, TFormValue::TKind::Integer);
-    EXPECT_EQ(p[1].Value.Integer, -11);
-    EXPECT_EQ(p[2].Value.Integer, 7);
-    EXPECT_EQ(p[2].Value.AsText(), "7");
-    EXPECT_EQ(p[3].Value.Kind, TFormValue::TKind::Set);
-    EXPECT_EQ(p[3].Value.Members, (std::vector<std::string>{"coShowTape", "coShowMemoryButtons"}));
-    EXPECT_EQ(p[3].Value.AsText(), "[coShowTape, coShowMemoryButtons]");
-    EXPECT_TRUE(p[4].Value.Members.empty());
-    EXPECT_EQ(p[4].Value.AsText(), "[]");
-    EXPECT_EQ(p[5].Value.Kind, TFormValue::TKind::Identifier);
-    EXPECT_EQ(p[5].Value.Text, "clBlack");
+    EXPECT_EQ(Root.Name, "F1");
+    EXPECT_EQ(Root.ClassName, "TF1");
+    ASSERT_EQ(Root.Properties.size(), 6u);
+    const auto& P = Root.Properties;
+    EXPECT_EQ(P[0].Name, "Caption");
+    EXPECT_EQ(P[0].Line, 3);
+    EXPECT_EQ(P[0].Value.Kind, TFormValue::TKind::String);
+    EXPECT_EQ(P[0].Value.Text, "  It's");
+    EXPECT_EQ(P[0].Value.AsText(), "'  It''s'");
+    EXPECT_EQ(P[1].Name, "Font.Height");
+    EXPECT_EQ(P[1].Line, 5);
+    EXPECT_EQ(P[1].Value.Kind, TFormValue::TKind::Integer);
+    EXPECT_EQ(P[1].Value.Integer, -11);
+    EXPECT_EQ(P[2].Value.Integer, 7);
+    EXPECT_EQ(P[2].Value.AsText(), "7");
+    EXPECT_EQ(P[3].Value.Kind, TFormValue::TKind::Set);
+    EXPECT_EQ(P[3].Value.Members, (std::vector<std::string>{"coShowTape", "coShowMemoryButtons"}));
+    EXPECT_EQ(P[3].Value.AsText(), "[coShowTape, coShowMemoryButtons]");
+    EXPECT_TRUE(P[4].Value.Members.empty());
+    EXPECT_EQ(P[4].Value.AsText(), "[]");
+    EXPECT_EQ(P[5].Value.Kind, TFormValue::TKind::Identifier);
+    EXPECT_EQ(P[5].Value.Text, "clBlack");
 
-    ASSERT_EQ(root.Children.size(), 2u);
-    EXPECT_EQ(root.Children[0].Name, "Menu");
-    EXPECT_EQ(root.Children[0].Line, 10);
-    ASSERT_EQ(root.Children[0].Children.size(), 1u);
-    EXPECT_EQ(root.Children[0].Children[0].ClassName, "TMenuItem");
-    EXPECT_EQ(root.Children[0].Children[0].Properties[0].Value.Text, "Handler");
-    EXPECT_EQ(root.Children[1].Name, "Other");
+    ASSERT_EQ(Root.Children.size(), 2u);
+    EXPECT_EQ(Root.Children[0].Name, "Menu");
+    EXPECT_EQ(Root.Children[0].Line, 10);
+    ASSERT_EQ(Root.Children[0].Children.size(), 1u);
+    EXPECT_EQ(Root.Children[0].Children[0].ClassName, "TMenuItem");
+    EXPECT_EQ(Root.Children[0].Children[0].Properties[0].Value.Text, "Handler");
+    EXPECT_EQ(Root.Children[1].Name, "Other");
 }
 
 TEST(FormDescriptionTest, RefusesBadSyntaxNamingTheLine) {
@@ -73,7 +73,7 @@ TEST(FormDescriptionTest, RefusesBadSyntaxNamingTheLine) {
         int Line;
         const char* Fragment;
     };
-    const Case cases[] = {
+    const Case Cases[] = {
         {"empty", "", 0, "no object"},
         {"only comments", "# nothing\n\n", 0, "no object"},
         {"end missing", "object F1: TF1\n  Left = 1\n", 1, "'end' is missing"},
@@ -98,15 +98,15 @@ TEST(FormDescriptionTest, RefusesBadSyntaxNamingTheLine) {
         {"property after child", "object F1: TF1\n  object A: TImage\n  end\n  Left = 1\nend\n", 4,
          "before the nested"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.Name);
-        TFormObject root;
-        TFormError error;
-        EXPECT_FALSE(ParseFormDescription(c.Text, root, error));
-        EXPECT_EQ(error.Line, c.Line);
-        EXPECT_NE(error.Message.find(c.Fragment), std::string::npos) << error.Message;
-        if (c.Line > 0) {
-            EXPECT_EQ(error.Text().rfind("line " + Dec(c.Line) + ": ", 0), 0u) << error.Text();
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TFormObject Root;
+        TFormError Error;
+        EXPECT_FALSE(ParseFormDescription(C.Text, Root, Error));
+        EXPECT_EQ(Error.Line, C.Line);
+        EXPECT_NE(Error.Message.find(C.Fragment), std::string::npos) << Error.Message;
+        if (C.Line > 0) {
+            EXPECT_EQ(Error.Text().rfind("line " + Dec(C.Line) + ": ", 0), 0u) << Error.Text();
         }
     }
 }

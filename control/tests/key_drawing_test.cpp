@@ -34,20 +34,20 @@ std::string EdgeName(std::uint32_t Edge) {
 }
 
 std::string SideNames(std::uint32_t Flags) {
-    std::string s;
+    std::string S;
     if ((Flags & BF_MIDDLE) != 0) {
-        s += "middle|";
+        S += "middle|";
     }
     if ((Flags & BF_BOTTOMRIGHT) == BF_BOTTOMRIGHT) {
-        s += "bottomright";
+        S += "bottomright";
     }
     if ((Flags & BF_TOPLEFT) == BF_TOPLEFT) {
-        s += "topleft";
+        S += "topleft";
     }
     if ((Flags & BF_ADJUST) != 0) {
-        s += "|adjust";
+        S += "|adjust";
     }
-    return s;
+    return S;
 }
 
 // Records the drawing calls as text, so sequences compare as a whole.
@@ -89,7 +89,7 @@ TEST(DrawKey, RaisedAndPressedFacesDrawTheirEdgeSequencesAndCaptionRectangles) {
         const char* Label;
         bool Pressed;
         std::vector<std::string> Calls;
-    } cases[] = {
+    } Cases[] = {
         {"raised",
          false,
          {"edge 10,20,40,41 raisedouter bottomright", "edge 10,20,39,40 raisedinner topleft",
@@ -99,24 +99,24 @@ TEST(DrawKey, RaisedAndPressedFacesDrawTheirEdgeSequencesAndCaptionRectangles) {
          {"edge 10,20,40,41 sunkeninner topleft", "edge 10,20,40,41 sunkenouter bottomright",
           "edge 11,21,39,40 sunkenouter middle|topleft", "text 12,22,39,40 '5' in 0 on " + Face}},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.Label);
-        TRecordingCanvas canvas;
-        DrawKey(canvas, cbtDigit5, Key("5"), c.Pressed, true, {100, 100, 130, 121});
-        EXPECT_EQ(canvas.Calls, c.Calls);
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Label);
+        TRecordingCanvas Canvas;
+        DrawKey(Canvas, cbtDigit5, Key("5"), C.Pressed, true, {100, 100, 130, 121});
+        EXPECT_EQ(Canvas.Calls, C.Calls);
     }
 }
 
 TEST(DrawKey, InvisibleCellDrawsNothing) {
-    TRecordingCanvas canvas;
-    TCalcButtonCell cell = Key("=");
-    cell.Visible = false;
-    DrawKey(canvas, cbtEquals, cell, true, true, cell.Position);
-    EXPECT_TRUE(canvas.Calls.empty());
+    TRecordingCanvas Canvas;
+    TCalcButtonCell Cell = Key("=");
+    Cell.Visible = false;
+    DrawKey(Canvas, cbtEquals, Cell, true, true, Cell.Position);
+    EXPECT_TRUE(Canvas.Calls.empty());
 }
 
 TEST(DrawKey, FocusFrameOnlyOnTheEqualsKeyAndOnlyWithTheFocus) {
-    const TRect equals{163, 384, 192, 405};
+    const TRect Equals{163, 384, 192, 405};
     const struct {
         const char* Label;
         TCalculatorButton Button;
@@ -124,7 +124,7 @@ TEST(DrawKey, FocusFrameOnlyOnTheEqualsKeyAndOnlyWithTheFocus) {
         bool Focused;
         bool Pressed;
         bool Frame;
-    } cases[] = {
+    } Cases[] = {
         {"equals, focused", cbtEquals, "=", true, false, true},
         {"equals pressed, focused", cbtEquals, "=", true, true, true},
         {"equals, not focused", cbtEquals, "=", false, false, false},
@@ -132,13 +132,13 @@ TEST(DrawKey, FocusFrameOnlyOnTheEqualsKeyAndOnlyWithTheFocus) {
         {"the key decides, not its caption: equals with another caption", cbtEquals, "E", true, false, true},
         {"the key decides, not its caption: another key captioned =", cbtPlus, "=", true, false, false},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.Label);
-        TRecordingCanvas canvas;
-        DrawKey(canvas, c.Button, Key(c.Caption, equals), c.Pressed, c.Focused, equals);
-        const bool framed = !canvas.Calls.empty() && canvas.Calls.back() == "focus 166,387,189,402";
-        EXPECT_EQ(framed, c.Frame);
-        EXPECT_EQ(canvas.Calls.size(), c.Frame ? 5u : 4u);
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Label);
+        TRecordingCanvas Canvas;
+        DrawKey(Canvas, C.Button, Key(C.Caption, Equals), C.Pressed, C.Focused, Equals);
+        const bool Framed = !Canvas.Calls.empty() && Canvas.Calls.back() == "focus 166,387,189,402";
+        EXPECT_EQ(Framed, C.Frame);
+        EXPECT_EQ(Canvas.Calls.size(), C.Frame ? 5u : 4u);
     }
 }
 
@@ -147,110 +147,110 @@ struct TPaintKeysFixture : ::testing::Test {
     TCalcButtonCells Cells;
     void SetUp() override {
         // A distinct colour per group, so that every key's group shows in the recording.
-        for (int i = 0; i < CalcColorCount; ++i) {
-            Colors.SetColor(static_cast<TCalcColorIndex>(i), static_cast<TColor>(100 + i));
+        for (int I = 0; I < CalcColorCount; ++I) {
+            Colors.SetColor(static_cast<TCalcColorIndex>(I), static_cast<TColor>(100 + I));
         }
-        TLayoutInput in;
-        in.OuterWidth = 196;
-        in.ClientWidth = 196;
-        in.ClientHeight = 409;
-        in.Options = {coShowMemoryButtons, coShowClearTapeButton, coShowTape};
-        in.Ctl3D = false;
-        in.TapeHeight = 261;
-        in.FontLineHeight = 13;
-        in.DisplayCharWidth = 10;
-        Cells = ComputeLayout(in, {}).Cells;
+        TLayoutInput In;
+        In.OuterWidth = 196;
+        In.ClientWidth = 196;
+        In.ClientHeight = 409;
+        In.Options = {coShowMemoryButtons, coShowClearTapeButton, coShowTape};
+        In.Ctl3D = false;
+        In.TapeHeight = 261;
+        In.FontLineHeight = 13;
+        In.DisplayCharWidth = 10;
+        Cells = ComputeLayout(In, {}).Cells;
     }
     // The font colour each key's caption was drawn in, by caption.
     static std::map<std::string, TColor> CaptionColours(const TRecordingCanvas& Canvas) {
-        std::map<std::string, TColor> colours;
-        for (const std::string& call : Canvas.Calls) {
-            if (call.starts_with("text ")) {
-                const auto open = call.find('\'');
-                const auto close = call.find('\'', open + 1);
-                const auto in = call.find(" in ", close);
-                colours[call.substr(open + 1, close - open - 1)] =
-                    static_cast<TColor>(std::stoul(call.substr(in + 4, call.find(" on ", in) - in - 4)));
+        std::map<std::string, TColor> Colours;
+        for (const std::string& Call : Canvas.Calls) {
+            if (Call.starts_with("text ")) {
+                const auto Open = Call.find('\'');
+                const auto Close = Call.find('\'', Open + 1);
+                const auto In = Call.find(" in ", Close);
+                Colours[Call.substr(Open + 1, Close - Open - 1)] =
+                    static_cast<TColor>(std::stoul(Call.substr(In + 4, Call.find(" on ", In) - In - 4)));
             }
         }
-        return colours;
+        return Colours;
     }
 };
 
 TEST_F(TPaintKeysFixture, EveryKeyTakesItsGroupColourAndMCMRGreyExactlyWhileTheMemoryIsZero) {
-    const TColor disabled = 100, edit = 103, function = 104, memory = 105, number = 106, op = 107;
-    for (const bool zero : {true, false}) {
-        SCOPED_TRACE(zero ? "memory zero" : "memory not zero");
-        TRecordingCanvas canvas;
-        PaintKeys(canvas, Cells, Colors, cbtNone, zero, false);
-        const auto colours = CaptionColours(canvas);
-        ASSERT_EQ(colours.size(), 29u);
-        const std::map<std::string, TColor> expected = {
-            {"CT", edit},
-            {"Back", edit},
-            {"CE", edit},
-            {"C", edit},
-            {"+", op},
-            {"-", op},
-            {"*", op},
-            {"/", op},
-            {"=", op},
-            {"0", number},
-            {"1", number},
-            {"2", number},
-            {"3", number},
-            {"4", number},
-            {"5", number},
-            {"6", number},
-            {"7", number},
-            {"8", number},
-            {"9", number},
-            {".", number},
-            {"1/x", function},
-            {"+/-", function},
-            {"%", function},
-            {"Sqrt", function},
-            {"MC", zero ? disabled : memory},
-            {"MR", zero ? disabled : memory},
-            {"MS", memory},
-            {"M+", memory},
-            {"M-", memory},
+    const TColor Disabled = 100, Edit = 103, Function = 104, Memory = 105, Number = 106, Op = 107;
+    for (const bool Zero : {true, false}) {
+        SCOPED_TRACE(Zero ? "memory zero" : "memory not zero");
+        TRecordingCanvas Canvas;
+        PaintKeys(Canvas, Cells, Colors, cbtNone, Zero, false);
+        const auto Colours = CaptionColours(Canvas);
+        ASSERT_EQ(Colours.size(), 29u);
+        const std::map<std::string, TColor> Expected = {
+            {"CT", Edit},
+            {"Back", Edit},
+            {"CE", Edit},
+            {"C", Edit},
+            {"+", Op},
+            {"-", Op},
+            {"*", Op},
+            {"/", Op},
+            {"=", Op},
+            {"0", Number},
+            {"1", Number},
+            {"2", Number},
+            {"3", Number},
+            {"4", Number},
+            {"5", Number},
+            {"6", Number},
+            {"7", Number},
+            {"8", Number},
+            {"9", Number},
+            {".", Number},
+            {"1/x", Function},
+            {"+/-", Function},
+            {"%", Function},
+            {"Sqrt", Function},
+            {"MC", Zero ? Disabled : Memory},
+            {"MR", Zero ? Disabled : Memory},
+            {"MS", Memory},
+            {"M+", Memory},
+            {"M-", Memory},
         };
-        EXPECT_EQ(colours, expected);
+        EXPECT_EQ(Colours, Expected);
     }
 }
 
 TEST_F(TPaintKeysFixture, OnlyThePressedKeyIsSunkenAndInvisibleKeysAreSkipped) {
     Cells[cbtClearTape].Visible = false;
-    TRecordingCanvas canvas;
-    PaintKeys(canvas, Cells, Colors, cbtDigit5, false, false);
-    int sunken = 0;
-    int texts = 0;
-    for (const std::string& call : canvas.Calls) {
-        sunken += call.find("sunkeninner") != std::string::npos ? 1 : 0;
-        texts += call.starts_with("text ") ? 1 : 0;
+    TRecordingCanvas Canvas;
+    PaintKeys(Canvas, Cells, Colors, cbtDigit5, false, false);
+    int Sunken = 0;
+    int Texts = 0;
+    for (const std::string& Call : Canvas.Calls) {
+        Sunken += Call.find("sunkeninner") != std::string::npos ? 1 : 0;
+        Texts += Call.starts_with("text ") ? 1 : 0;
     }
-    EXPECT_EQ(sunken, 1);
-    EXPECT_EQ(texts, 28);
-    const std::string pressedEdge = "edge " + Rect(Cells[cbtDigit5].Position) + " sunkeninner topleft";
-    EXPECT_NE(std::find(canvas.Calls.begin(), canvas.Calls.end(), pressedEdge), canvas.Calls.end());
+    EXPECT_EQ(Sunken, 1);
+    EXPECT_EQ(Texts, 28);
+    const std::string PressedEdge = "edge " + Rect(Cells[cbtDigit5].Position) + " sunkeninner topleft";
+    EXPECT_NE(std::find(Canvas.Calls.begin(), Canvas.Calls.end(), PressedEdge), Canvas.Calls.end());
 }
 
 TEST_F(TPaintKeysFixture, FocusFrameDrawnOnceInsideEqualsWhenFocused) {
-    for (const bool focused : {false, true}) {
-        SCOPED_TRACE(focused);
-        TRecordingCanvas canvas;
-        PaintKeys(canvas, Cells, Colors, cbtPlus, true, focused);
-        const auto frames = std::count_if(canvas.Calls.begin(), canvas.Calls.end(),
+    for (const bool Focused : {false, true}) {
+        SCOPED_TRACE(Focused);
+        TRecordingCanvas Canvas;
+        PaintKeys(Canvas, Cells, Colors, cbtPlus, true, Focused);
+        const auto Frames = std::count_if(Canvas.Calls.begin(), Canvas.Calls.end(),
                                           [](const std::string& Call) { return Call.starts_with("focus "); });
-        EXPECT_EQ(frames, focused ? 1 : 0);
-        if (focused) {
+        EXPECT_EQ(Frames, Focused ? 1 : 0);
+        if (Focused) {
             // Right after the "=" caption, before the keys that follow it.
-            const auto equals = std::find_if(canvas.Calls.begin(), canvas.Calls.end(), [](const std::string& Call) {
+            const auto Equals = std::find_if(Canvas.Calls.begin(), Canvas.Calls.end(), [](const std::string& Call) {
                 return Call.find(" '=' ") != std::string::npos;
             });
-            ASSERT_NE(equals, canvas.Calls.end());
-            EXPECT_EQ(*std::next(equals), "focus " + Rect(InflateRect(Cells[cbtEquals].Position, -3, -3)));
+            ASSERT_NE(Equals, Canvas.Calls.end());
+            EXPECT_EQ(*std::next(Equals), "focus " + Rect(InflateRect(Cells[cbtEquals].Position, -3, -3)));
         }
     }
 }
@@ -258,34 +258,34 @@ TEST_F(TPaintKeysFixture, FocusFrameDrawnOnceInsideEqualsWhenFocused) {
 // The look on real pixels: a pressed key's caption sits one pixel right and one down.
 TEST(DrawKeyPixels, PressedCaptionMovesOnePixelRightAndDown) {
     test::EnsureQtApp();
-    const TCalcButtonCell cell = Key("5", {4, 4, 33, 25});
-    TFont font;
-    font.SetHeight(-11);
-    const auto inkBox = [&](bool Pressed) {
-        QImage image(40, 30, QImage::Format_ARGB32_Premultiplied);
-        image.fill(QColor(1, 2, 3));
+    const TCalcButtonCell Cell = Key("5", {4, 4, 33, 25});
+    TFont Font;
+    Font.SetHeight(-11);
+    const auto InkBox = [&](bool Pressed) {
+        QImage Image(40, 30, QImage::Format_ARGB32_Premultiplied);
+        Image.fill(QColor(1, 2, 3));
         {
-            QPainter painter(&image);
-            TQtCanvas canvas(painter);
-            canvas.SetFont(font);
-            canvas.SetFontColor(clBlue);
-            DrawKey(canvas, cbtDigit5, cell, Pressed, false, {});
+            QPainter Painter(&Image);
+            TQtCanvas Canvas(Painter);
+            Canvas.SetFont(Font);
+            Canvas.SetFontColor(clBlue);
+            DrawKey(Canvas, cbtDigit5, Cell, Pressed, false, {});
         }
         // Inside both faces' edges only the caption differs from the face.
-        const QColor face = image.pixelColor(16, 7);
-        QRect box;
-        for (int y = cell.Position.Top + 2; y < cell.Position.Bottom - 2; ++y) {
-            for (int x = cell.Position.Left + 2; x < cell.Position.Right - 2; ++x) {
-                if (image.pixelColor(x, y) != face) {
-                    box |= QRect(x, y, 1, 1);
+        const QColor FaceColor = Image.pixelColor(16, 7);
+        QRect Box;
+        for (int Y = Cell.Position.Top + 2; Y < Cell.Position.Bottom - 2; ++Y) {
+            for (int X = Cell.Position.Left + 2; X < Cell.Position.Right - 2; ++X) {
+                if (Image.pixelColor(X, Y) != FaceColor) {
+                    Box |= QRect(X, Y, 1, 1);
                 }
             }
         }
-        return box;
+        return Box;
     };
-    const QRect resting = inkBox(false);
-    ASSERT_FALSE(resting.isEmpty());
-    EXPECT_EQ(inkBox(true), resting.translated(1, 1));
+    const QRect Resting = InkBox(false);
+    ASSERT_FALSE(Resting.isEmpty());
+    EXPECT_EQ(InkBox(true), Resting.translated(1, 1));
 }
 
 } // namespace

@@ -13,32 +13,32 @@ namespace {
 // The program's own control: client 196 x 409 with memory column, clear-tape key and tape, Ctl3D off,
 // caption font line height 13, display font 10 pixels a character, tape height 261.
 TLayoutInput ProgramControl() {
-    TLayoutInput in;
-    in.OuterWidth = 196;
-    in.ClientWidth = 196;
-    in.ClientHeight = 409;
-    in.Options = {coShowItemCount, coShowMemoryButtons, coShowClearTapeButton, coShowTape};
-    in.Ctl3D = false;
-    in.TapeHeight = 261;
-    in.FontLineHeight = 13;
-    in.SystemFontLineHeight = 16;
-    in.DisplayCharWidth = 10;
-    return in;
+    TLayoutInput In;
+    In.OuterWidth = 196;
+    In.ClientWidth = 196;
+    In.ClientHeight = 409;
+    In.Options = {coShowItemCount, coShowMemoryButtons, coShowClearTapeButton, coShowTape};
+    In.Ctl3D = false;
+    In.TapeHeight = 261;
+    In.FontLineHeight = 13;
+    In.SystemFontLineHeight = 16;
+    In.DisplayCharWidth = 10;
+    return In;
 }
 
 // The control as created with no form settings: 200 x 140, memory column only, Ctl3D on.
 TLayoutInput CreatedControl() {
-    TLayoutInput in;
-    in.OuterWidth = 200;
-    in.ClientWidth = 200;
-    in.ClientHeight = 140;
-    in.Options = DefaultCalculatorOptions;
-    in.Ctl3D = true;
-    in.TapeHeight = 46;
-    in.FontLineHeight = 13;
-    in.SystemFontLineHeight = 16;
-    in.DisplayCharWidth = 8;
-    return in;
+    TLayoutInput In;
+    In.OuterWidth = 200;
+    In.ClientWidth = 200;
+    In.ClientHeight = 140;
+    In.Options = DefaultCalculatorOptions;
+    In.Ctl3D = true;
+    In.TapeHeight = 46;
+    In.FontLineHeight = 13;
+    In.SystemFontLineHeight = 16;
+    In.DisplayCharWidth = 8;
+    return In;
 }
 
 TLayoutResult Layout(const TLayoutInput& In) {
@@ -46,19 +46,19 @@ TLayoutResult Layout(const TLayoutInput& In) {
 }
 
 TEST(ComputeLayout, ProgramControlGivesTheWorkedExampleExactly) {
-    const TLayoutResult out = Layout(ProgramControl());
-    EXPECT_EQ(out.FMargin, 4);
-    EXPECT_EQ(out.PanelHeight, 19);
-    EXPECT_TRUE(out.TapeVisible);
-    EXPECT_EQ(out.TapeBounds, (TRect{4, 4, 192, 265}));
-    EXPECT_EQ(out.PanelBounds, (TRect{6, 269, 176, 288}));
-    EXPECT_EQ(out.FLineWidth, 16);
+    const TLayoutResult Out = Layout(ProgramControl());
+    EXPECT_EQ(Out.FMargin, 4);
+    EXPECT_EQ(Out.PanelHeight, 19);
+    EXPECT_TRUE(Out.TapeVisible);
+    EXPECT_EQ(Out.TapeBounds, (TRect{4, 4, 192, 265}));
+    EXPECT_EQ(Out.PanelBounds, (TRect{6, 269, 176, 288}));
+    EXPECT_EQ(Out.FLineWidth, 16);
 
     const struct {
         TCalculatorButton Button;
         const char* Caption;
         TRect Position;
-    } keys[] = {
+    } Keys[] = {
         {cbtMemoryClear, "MC", {4, 292, 33, 313}},   {cbtMemoryRecall, "MR", {4, 315, 33, 336}},
         {cbtMemoryStore, "MS", {4, 338, 33, 359}},   {cbtMemoryPlus, "M+", {4, 361, 33, 382}},
         {cbtMemoryMinus, "M-", {4, 384, 33, 405}},   {cbtClearTape, "CT", {39, 292, 75, 313}},
@@ -75,56 +75,56 @@ TEST(ComputeLayout, ProgramControlGivesTheWorkedExampleExactly) {
         {cbtPoint, ".", {101, 384, 130, 405}},       {cbtPlus, "+", {132, 384, 161, 405}},
         {cbtEquals, "=", {163, 384, 192, 405}},
     };
-    ASSERT_EQ(std::size(keys), 29u);
-    for (const auto& k : keys) {
-        SCOPED_TRACE(k.Caption);
-        const TCalcButtonCell& cell = out.Cells[k.Button];
-        EXPECT_EQ(cell.Position, k.Position);
-        EXPECT_EQ(cell.Caption, k.Caption);
-        EXPECT_TRUE(cell.Visible);
+    ASSERT_EQ(std::size(Keys), 29u);
+    for (const auto& K : Keys) {
+        SCOPED_TRACE(K.Caption);
+        const TCalcButtonCell& Cell = Out.Cells[K.Button];
+        EXPECT_EQ(Cell.Position, K.Position);
+        EXPECT_EQ(Cell.Caption, K.Caption);
+        EXPECT_TRUE(Cell.Visible);
     }
 }
 
 TEST(ComputeLayout, CreatedControlGivesTheSecondWorkedExample) {
-    const TLayoutResult out = Layout(CreatedControl());
-    EXPECT_EQ(out.FMargin, 4);
-    EXPECT_EQ(out.PanelHeight, 21);
-    EXPECT_FALSE(out.TapeVisible);
-    EXPECT_EQ(out.PanelBounds, (TRect{4, 4, 196, 25}));
-    EXPECT_EQ(out.FLineWidth, (192 - 4) / 8);
+    const TLayoutResult Out = Layout(CreatedControl());
+    EXPECT_EQ(Out.FMargin, 4);
+    EXPECT_EQ(Out.PanelHeight, 21);
+    EXPECT_FALSE(Out.TapeVisible);
+    EXPECT_EQ(Out.PanelBounds, (TRect{4, 4, 196, 25}));
+    EXPECT_EQ(Out.FLineWidth, (192 - 4) / 8);
 
-    const auto& c = out.Cells;
-    EXPECT_EQ(c[cbtBackspace].Position, (TRect{70, 33, 110, 52}));
-    EXPECT_EQ(c[cbtClearEntry].Position, (TRect{113, 33, 153, 52}));
-    EXPECT_EQ(c[cbtClearAll].Position, (TRect{156, 33, 196, 52}));
+    const auto& C = Out.Cells;
+    EXPECT_EQ(C[cbtBackspace].Position, (TRect{70, 33, 110, 52}));
+    EXPECT_EQ(C[cbtClearEntry].Position, (TRect{113, 33, 153, 52}));
+    EXPECT_EQ(C[cbtClearAll].Position, (TRect{156, 33, 196, 52}));
     // The invisible clear-tape cell lies under the backspace key.
-    EXPECT_EQ(c[cbtClearTape].Position, c[cbtBackspace].Position);
-    EXPECT_FALSE(c[cbtClearTape].Visible);
-    EXPECT_EQ(c[cbtClearTape].Caption, "CT");
+    EXPECT_EQ(C[cbtClearTape].Position, C[cbtBackspace].Position);
+    EXPECT_FALSE(C[cbtClearTape].Visible);
+    EXPECT_EQ(C[cbtClearTape].Caption, "CT");
 
-    const TCalculatorButton bottomRow[] = {cbtDigit0, cbtPlusMinus, cbtPoint, cbtPlus, cbtEquals};
-    const int lefts[] = {38, 70, 102, 134, 166};
-    for (std::size_t i = 0; i < 5; ++i) {
-        SCOPED_TRACE(c[bottomRow[i]].Caption);
-        EXPECT_EQ(c[bottomRow[i]].Position, (TRect{lefts[i], 33 + 4 * 21, lefts[i] + 30, 33 + 4 * 21 + 19}));
+    const TCalculatorButton BottomRow[] = {cbtDigit0, cbtPlusMinus, cbtPoint, cbtPlus, cbtEquals};
+    const int Lefts[] = {38, 70, 102, 134, 166};
+    for (std::size_t I = 0; I < 5; ++I) {
+        SCOPED_TRACE(C[BottomRow[I]].Caption);
+        EXPECT_EQ(C[BottomRow[I]].Position, (TRect{Lefts[I], 33 + 4 * 21, Lefts[I] + 30, 33 + 4 * 21 + 19}));
     }
-    for (int r = 0; r < 5; ++r) {
-        const TCalcButtonCell& m = c[static_cast<std::size_t>(cbtMemoryClear + r)];
-        EXPECT_EQ(m.Position, (TRect{4, 33 + r * 21, 34, 33 + r * 21 + 19}));
-        EXPECT_TRUE(m.Visible);
+    for (int R = 0; R < 5; ++R) {
+        const TCalcButtonCell& M = C[static_cast<std::size_t>(cbtMemoryClear) + static_cast<std::size_t>(R)];
+        EXPECT_EQ(M.Position, (TRect{4, 33 + R * 21, 34, 33 + R * 21 + 19}));
+        EXPECT_TRUE(M.Visible);
     }
 }
 
 // The same two controls measured with the real fonts of this machine instead of the example's metrics.
 TEST(ComputeLayout, RealFontsReproduceBothExamples) {
     test::EnsureQtApp();
-    const auto measured = [](TLayoutInput In, std::int32_t DisplayHeight) {
-        TFont caption; // "MS Sans Serif", 8 points
-        TFont display;
-        display.SetName("Courier New");
-        display.SetHeight(DisplayHeight);
-        In.FontLineHeight = LineHeight(caption);
-        In.DisplayCharWidth = DisplayCharWidth(TextExtent(display, DisplayCharSample).Width);
+    const auto Measured = [](TLayoutInput In, std::int32_t DisplayHeight) {
+        TFont Caption; // "MS Sans Serif", 8 points
+        TFont Display;
+        Display.SetName("Courier New");
+        Display.SetHeight(DisplayHeight);
+        In.FontLineHeight = LineHeight(Caption);
+        In.DisplayCharWidth = DisplayCharWidth(TextExtent(Display, DisplayCharSample).Width);
         return In;
     };
     const struct {
@@ -132,16 +132,16 @@ TEST(ComputeLayout, RealFontsReproduceBothExamples) {
         TLayoutInput Example;
         std::int32_t DisplayHeight;
         std::int32_t LineWidth;
-    } cases[] = {{"program control, display font -16", ProgramControl(), -16, 16},
+    } Cases[] = {{"program control, display font -16", ProgramControl(), -16, 16},
                  {"created control, display font 10 points", CreatedControl(), -13, 23}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.Label);
-        const TLayoutResult real = Layout(measured(c.Example, c.DisplayHeight));
-        const TLayoutResult example = Layout(c.Example);
-        EXPECT_EQ(real.FLineWidth, c.LineWidth);
-        EXPECT_EQ(real.FLineWidth, example.FLineWidth);
-        EXPECT_EQ(real.PanelBounds, example.PanelBounds);
-        EXPECT_EQ(real.Cells, example.Cells);
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Label);
+        const TLayoutResult Real = Layout(Measured(C.Example, C.DisplayHeight));
+        const TLayoutResult Example = Layout(C.Example);
+        EXPECT_EQ(Real.FLineWidth, C.LineWidth);
+        EXPECT_EQ(Real.FLineWidth, Example.FLineWidth);
+        EXPECT_EQ(Real.PanelBounds, Example.PanelBounds);
+        EXPECT_EQ(Real.Cells, Example.Cells);
     }
 }
 
@@ -151,22 +151,22 @@ TEST(DisplayPanelHeight, FollowsCtl3DAndTheOldStyleFormula) {
         bool NewStyle;
         bool Ctl3D;
         std::int32_t Line, System, Border, Expected;
-    } cases[] = {
+    } Cases[] = {
         {"new style, Ctl3D", true, true, 13, 16, 1, 21},
         {"new style, flat", true, false, 13, 16, 1, 19},
         {"new style, thicker border", true, true, 13, 16, 2, 29},
         {"old style, system font taller", false, true, 13, 16, 1, 13 + 3 + 4},
         {"old style, system font shorter", false, false, 19, 8, 1, 19 + 2 + 4},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.Label);
-        TLayoutInput in;
-        in.NewStyleControls = c.NewStyle;
-        in.Ctl3D = c.Ctl3D;
-        in.FontLineHeight = c.Line;
-        in.SystemFontLineHeight = c.System;
-        in.BorderHeight = c.Border;
-        EXPECT_EQ(DisplayPanelHeight(in), c.Expected);
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Label);
+        TLayoutInput In;
+        In.NewStyleControls = C.NewStyle;
+        In.Ctl3D = C.Ctl3D;
+        In.FontLineHeight = C.Line;
+        In.SystemFontLineHeight = C.System;
+        In.BorderHeight = C.Border;
+        EXPECT_EQ(DisplayPanelHeight(In), C.Expected);
     }
 }
 
@@ -176,7 +176,7 @@ TEST(ComputeLayout, EdgeCases) {
         std::int32_t Outer, Client;
         TCalculatorOptions Options;
         std::int32_t Margin, Gap;
-    } cases[] = {
+    } Cases[] = {
         // The outer width decides the spacing, even when a border narrows the client.
         {"outer 200", 200, 198, DefaultCalculatorOptions, 4, 2},
         {"outer 201 with a border", 201, 199, DefaultCalculatorOptions, 6, 4},
@@ -187,35 +187,35 @@ TEST(ComputeLayout, EdgeCases) {
         {"no memory, r 12", 28, 28, {}, 5, 2},
         {"no memory, r 11", 27, 27, {}, 4, 2},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.Label);
-        TLayoutInput in = CreatedControl();
-        in.OuterWidth = c.Outer;
-        in.ClientWidth = c.Client;
-        in.Options = c.Options;
-        const TLayoutResult out = Layout(in);
-        EXPECT_EQ(out.FMargin, c.Margin);
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Label);
+        TLayoutInput In = CreatedControl();
+        In.OuterWidth = C.Outer;
+        In.ClientWidth = C.Client;
+        In.Options = C.Options;
+        const TLayoutResult Out = Layout(In);
+        EXPECT_EQ(Out.FMargin, C.Margin);
         // The panel starts at the margin, and the second main column one key and one gap right of the first.
-        EXPECT_EQ(out.PanelBounds.Left, c.Margin);
-        EXPECT_EQ(out.Cells[cbtDigit8].Position.Left - out.Cells[cbtDigit7].Position.Right, c.Gap);
-        const TCalculatorButton leftmost = c.Options.Contains(coShowMemoryButtons) ? cbtMemoryClear : cbtDigit7;
-        EXPECT_EQ(out.Cells[leftmost].Position.Left, c.Margin);
+        EXPECT_EQ(Out.PanelBounds.Left, C.Margin);
+        EXPECT_EQ(Out.Cells[cbtDigit8].Position.Left - Out.Cells[cbtDigit7].Position.Right, C.Gap);
+        const TCalculatorButton Leftmost = C.Options.Contains(coShowMemoryButtons) ? cbtMemoryClear : cbtDigit7;
+        EXPECT_EQ(Out.Cells[Leftmost].Position.Left, C.Margin);
     }
 }
 
 TEST(ComputeLayout, MemoryColumnLeftoverGoesIntoTheGapNotTheRightMargin) {
-    for (std::int32_t width = 150; width <= 200; ++width) {
-        SCOPED_TRACE(width);
-        TLayoutInput in = CreatedControl();
-        in.OuterWidth = width;
-        in.ClientWidth = width;
-        const TLayoutResult out = Layout(in);
-        const std::int32_t gapAfterMemory =
-            out.Cells[cbtDigit7].Position.Left - out.Cells[cbtMemoryClear].Position.Right;
-        EXPECT_GE(gapAfterMemory, 4);
-        EXPECT_LE(gapAfterMemory, 4 + 5);
-        EXPECT_EQ(width - out.Cells[cbtEquals].Position.Right, 4);
-        EXPECT_EQ(out.Cells[cbtClearAll].Position.Right, out.Cells[cbtEquals].Position.Right);
+    for (std::int32_t Width = 150; Width <= 200; ++Width) {
+        SCOPED_TRACE(Width);
+        TLayoutInput In = CreatedControl();
+        In.OuterWidth = Width;
+        In.ClientWidth = Width;
+        const TLayoutResult Out = Layout(In);
+        const std::int32_t GapAfterMemory =
+            Out.Cells[cbtDigit7].Position.Left - Out.Cells[cbtMemoryClear].Position.Right;
+        EXPECT_GE(GapAfterMemory, 4);
+        EXPECT_LE(GapAfterMemory, 4 + 5);
+        EXPECT_EQ(Width - Out.Cells[cbtEquals].Position.Right, 4);
+        EXPECT_EQ(Out.Cells[cbtClearAll].Position.Right, Out.Cells[cbtEquals].Position.Right);
     }
 }
 
@@ -225,7 +225,7 @@ TEST(ComputeLayout, SparePixelsOfTheTopRowWidenTheGapsFromTheRight) {
         std::int32_t Width;
         TCalculatorOptions Options;
         TRect ClearTape, Back, ClearEntry, Clear;
-    } cases[] = {
+    } Cases[] = {
         // W = 31, V = 39: R4 = 1, only the gap before C is one wider.
         {"four keys, R4 1",
          171,
@@ -251,105 +251,105 @@ TEST(ComputeLayout, SparePixelsOfTheTopRowWidenTheGapsFromTheRight) {
          {111, 33, 150, 0},
          {153, 33, 192, 0}},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.Label);
-        TLayoutInput in = CreatedControl();
-        in.OuterWidth = c.Width;
-        in.ClientWidth = c.Width;
-        in.Options = c.Options;
-        const TLayoutResult out = Layout(in);
-        const auto horizontal = [](const TRect& R) { return std::pair{R.Left, R.Right}; };
-        EXPECT_EQ(horizontal(out.Cells[cbtClearTape].Position), horizontal(c.ClearTape));
-        EXPECT_EQ(horizontal(out.Cells[cbtBackspace].Position), horizontal(c.Back));
-        EXPECT_EQ(horizontal(out.Cells[cbtClearEntry].Position), horizontal(c.ClearEntry));
-        EXPECT_EQ(horizontal(out.Cells[cbtClearAll].Position), horizontal(c.Clear));
-        EXPECT_EQ(out.Cells[cbtClearTape].Visible, c.Options.Contains(coShowClearTapeButton));
-        EXPECT_EQ(out.Cells[cbtClearAll].Position.Right, out.Cells[cbtEquals].Position.Right);
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Label);
+        TLayoutInput In = CreatedControl();
+        In.OuterWidth = C.Width;
+        In.ClientWidth = C.Width;
+        In.Options = C.Options;
+        const TLayoutResult Out = Layout(In);
+        const auto Horizontal = [](const TRect& R) { return std::pair{R.Left, R.Right}; };
+        EXPECT_EQ(Horizontal(Out.Cells[cbtClearTape].Position), Horizontal(C.ClearTape));
+        EXPECT_EQ(Horizontal(Out.Cells[cbtBackspace].Position), Horizontal(C.Back));
+        EXPECT_EQ(Horizontal(Out.Cells[cbtClearEntry].Position), Horizontal(C.ClearEntry));
+        EXPECT_EQ(Horizontal(Out.Cells[cbtClearAll].Position), Horizontal(C.Clear));
+        EXPECT_EQ(Out.Cells[cbtClearTape].Visible, C.Options.Contains(coShowClearTapeButton));
+        EXPECT_EQ(Out.Cells[cbtClearAll].Position.Right, Out.Cells[cbtEquals].Position.Right);
     }
 }
 
 TEST(ComputeLayout, KeyBlockEndsOneMarginAboveTheBottomWithTheLeftoverAboveRowZero) {
-    for (std::int32_t height = 140; height < 150; ++height) {
-        SCOPED_TRACE(height);
-        TLayoutInput in = CreatedControl();
-        in.ClientHeight = height;
-        const TLayoutResult out = Layout(in);
-        std::int32_t bottom = 0;
-        for (std::size_t b = 1; b < out.Cells.size(); ++b) {
-            bottom = std::max(bottom, out.Cells[b].Position.Bottom);
+    for (std::int32_t Height = 140; Height < 150; ++Height) {
+        SCOPED_TRACE(Height);
+        TLayoutInput In = CreatedControl();
+        In.ClientHeight = Height;
+        const TLayoutResult Out = Layout(In);
+        std::int32_t Bottom = 0;
+        for (std::size_t B = 1; B < Out.Cells.size(); ++B) {
+            Bottom = std::max(Bottom, Out.Cells[B].Position.Bottom);
         }
-        EXPECT_EQ(bottom, height - out.FMargin);
-        const std::int32_t gap = out.Cells[cbtBackspace].Position.Top - out.PanelBounds.Bottom;
-        EXPECT_GE(gap, out.FMargin);
-        EXPECT_LE(gap, out.FMargin + 4);
+        EXPECT_EQ(Bottom, Height - Out.FMargin);
+        const std::int32_t Gap = Out.Cells[cbtBackspace].Position.Top - Out.PanelBounds.Bottom;
+        EXPECT_GE(Gap, Out.FMargin);
+        EXPECT_LE(Gap, Out.FMargin + 4);
     }
 }
 
 TEST(ComputeLayout, WithTheTapeThePanelIs18NarrowerAndStarts2Right) {
-    TLayoutInput in = ProgramControl();
-    in.OuterWidth = 260;
-    in.ClientWidth = 260;
-    in.DisplayCharWidth = 7;
-    const TLayoutResult out = Layout(in);
-    EXPECT_EQ(out.PanelBounds.Left, out.TapeBounds.Left + 2);
-    EXPECT_EQ(out.PanelBounds.Width(), out.TapeBounds.Width() - 18);
-    EXPECT_EQ(out.PanelBounds.Top, out.TapeBounds.Bottom + out.FMargin);
-    EXPECT_EQ(out.FLineWidth, (out.TapeBounds.Width() - 18 - 3) / 7);
+    TLayoutInput In = ProgramControl();
+    In.OuterWidth = 260;
+    In.ClientWidth = 260;
+    In.DisplayCharWidth = 7;
+    const TLayoutResult Out = Layout(In);
+    EXPECT_EQ(Out.PanelBounds.Left, Out.TapeBounds.Left + 2);
+    EXPECT_EQ(Out.PanelBounds.Width(), Out.TapeBounds.Width() - 18);
+    EXPECT_EQ(Out.PanelBounds.Top, Out.TapeBounds.Bottom + Out.FMargin);
+    EXPECT_EQ(Out.FLineWidth, (Out.TapeBounds.Width() - 18 - 3) / 7);
 }
 
 TEST(ComputeLayout, DecimalSeparatorIsTakenAtEveryLayout) {
-    TLayoutInput in = CreatedControl();
-    TLayoutResult out = Layout(in);
-    EXPECT_EQ(out.Cells[cbtPoint].Caption, ".");
-    in.DecimalSeparator = ',';
-    out = ComputeLayout(in, out.Cells);
-    EXPECT_EQ(out.Cells[cbtPoint].Caption, ",");
+    TLayoutInput In = CreatedControl();
+    TLayoutResult Out = Layout(In);
+    EXPECT_EQ(Out.Cells[cbtPoint].Caption, ".");
+    In.DecimalSeparator = ',';
+    Out = ComputeLayout(In, Out.Cells);
+    EXPECT_EQ(Out.Cells[cbtPoint].Caption, ",");
 }
 
 TEST(ComputeLayout, HiddenMemoryKeysKeepTheirEarlierCellsAndCannotBeSeen) {
-    TLayoutInput in = CreatedControl();
-    const TLayoutResult shown = Layout(in);
-    in.Options = {coShowItemCount};
-    in.ClientHeight = 300;
-    const TLayoutResult hidden = ComputeLayout(in, shown.Cells);
-    for (std::size_t b = cbtMemoryClear; b <= cbtMemoryMinus; ++b) {
-        SCOPED_TRACE(shown.Cells[b].Caption);
-        EXPECT_FALSE(hidden.Cells[b].Visible);
-        EXPECT_EQ(hidden.Cells[b].Position, shown.Cells[b].Position);
-        EXPECT_EQ(hidden.Cells[b].Caption, shown.Cells[b].Caption);
+    TLayoutInput In = CreatedControl();
+    const TLayoutResult Shown = Layout(In);
+    In.Options = {coShowItemCount};
+    In.ClientHeight = 300;
+    const TLayoutResult Hidden = ComputeLayout(In, Shown.Cells);
+    for (std::size_t B = cbtMemoryClear; B <= cbtMemoryMinus; ++B) {
+        SCOPED_TRACE(Shown.Cells[B].Caption);
+        EXPECT_FALSE(Hidden.Cells[B].Visible);
+        EXPECT_EQ(Hidden.Cells[B].Position, Shown.Cells[B].Position);
+        EXPECT_EQ(Hidden.Cells[B].Caption, Shown.Cells[B].Caption);
     }
-    EXPECT_NE(hidden.Cells[cbtDigit7].Position, shown.Cells[cbtDigit7].Position);
+    EXPECT_NE(Hidden.Cells[cbtDigit7].Position, Shown.Cells[cbtDigit7].Position);
     // Showing the column again makes the keys visible at new places.
-    in.Options = DefaultCalculatorOptions;
-    const TLayoutResult again = ComputeLayout(in, hidden.Cells);
-    EXPECT_TRUE(again.Cells[cbtMemoryClear].Visible);
-    EXPECT_EQ(again.Cells[cbtMemoryMinus].Position.Bottom, 300 - 4);
+    In.Options = DefaultCalculatorOptions;
+    const TLayoutResult Again = ComputeLayout(In, Hidden.Cells);
+    EXPECT_TRUE(Again.Cells[cbtMemoryClear].Visible);
+    EXPECT_EQ(Again.Cells[cbtMemoryMinus].Position.Bottom, 300 - 4);
 }
 
 TEST(ComputeLayout, TooSmallControlCompletesWithEmptyCellsAndNoNegativeLineWidth) {
-    for (const bool tape : {false, true}) {
-        SCOPED_TRACE(tape);
-        TLayoutInput in = CreatedControl();
-        in.OuterWidth = 10;
-        in.ClientWidth = 10;
-        in.ClientHeight = 10;
-        if (tape) {
-            in.Options.Include(coShowTape);
+    for (const bool Tape : {false, true}) {
+        SCOPED_TRACE(Tape);
+        TLayoutInput In = CreatedControl();
+        In.OuterWidth = 10;
+        In.ClientWidth = 10;
+        In.ClientHeight = 10;
+        if (Tape) {
+            In.Options.Include(coShowTape);
         }
-        const TLayoutResult out = Layout(in);
-        EXPECT_LE(out.Cells[cbtDigit5].Position.Width(), 0);
-        EXPECT_LE(out.Cells[cbtDigit5].Position.Height(), 0);
-        EXPECT_EQ(out.FLineWidth, 0);
+        const TLayoutResult Out = Layout(In);
+        EXPECT_LE(Out.Cells[cbtDigit5].Position.Width(), 0);
+        EXPECT_LE(Out.Cells[cbtDigit5].Position.Height(), 0);
+        EXPECT_EQ(Out.FLineWidth, 0);
     }
 }
 
 TEST(DisplayCharWidth, RoundsToNearestWithALeastWidthOfOne) {
     const struct {
         std::int32_t Extent, Expected;
-    } cases[] = {{106, 10}, {86, 8}, {104, 9}, {105, 10}, {17, 2}, {16, 1}, {6, 1}, {5, 1}, {0, 1}, {-3, 1}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.Extent);
-        EXPECT_EQ(DisplayCharWidth(c.Extent), c.Expected);
+    } Cases[] = {{106, 10}, {86, 8}, {104, 9}, {105, 10}, {17, 2}, {16, 1}, {6, 1}, {5, 1}, {0, 1}, {-3, 1}};
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Extent);
+        EXPECT_EQ(DisplayCharWidth(C.Extent), C.Expected);
     }
 }
 
@@ -359,7 +359,7 @@ TEST(TapeHeightAfterResize, OnlyATopEdgeResizeWithTheTapeMovesTheTape) {
         bool ShowTape;
         std::int32_t Top, Height, NewTop, NewHeight;
         std::optional<std::int32_t> Expected;
-    } cases[] = {
+    } Cases[] = {
         {"top edge grows", true, 100, 300, 80, 320, 281},
         {"top edge shrinks", true, 100, 300, 150, 250, 211},
         {"shrinks past the least height", true, 100, 300, 400, 40, 30},
@@ -369,9 +369,9 @@ TEST(TapeHeightAfterResize, OnlyATopEdgeResizeWithTheTapeMovesTheTape) {
         {"move only", true, 100, 300, 50, 300, std::nullopt},
         {"tape hidden", false, 100, 300, 80, 320, std::nullopt},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.Label);
-        EXPECT_EQ(TapeHeightAfterResize(261, c.ShowTape, c.Top, c.Height, c.NewTop, c.NewHeight), c.Expected);
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Label);
+        EXPECT_EQ(TapeHeightAfterResize(261, C.ShowTape, C.Top, C.Height, C.NewTop, C.NewHeight), C.Expected);
     }
 }
 

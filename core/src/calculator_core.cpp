@@ -17,20 +17,20 @@ constexpr TEngineStates ReadyTyping{esReady};
 
 // The item count as printed: at least three digits, zero-padded, a sign in front when negative.
 std::string FormatItemCount(std::int32_t Count) {
-    const std::int64_t wide = Count;
-    const std::uint64_t magnitude = static_cast<std::uint64_t>(wide < 0 ? -wide : wide);
-    char digits[24];
-    const auto result = std::to_chars(digits, digits + sizeof digits, magnitude);
-    const std::string_view text(digits, static_cast<std::size_t>(result.ptr - digits));
-    std::string line;
+    const std::int64_t Wide = Count;
+    const auto Magnitude = static_cast<std::uint64_t>(Wide < 0 ? -Wide : Wide);
+    char Digits[24];
+    const auto Result = std::to_chars(Digits, Digits + sizeof Digits, Magnitude);
+    const std::string_view Text(Digits, static_cast<std::size_t>(Result.ptr - Digits));
+    std::string Line;
     if (Count < 0) {
-        line += '-';
+        Line += '-';
     }
-    if (text.size() < 3) {
-        line.append(3 - text.size(), '0');
+    if (Text.size() < 3) {
+        Line.append(3 - Text.size(), '0');
     }
-    line += text;
-    return line;
+    Line += Text;
+    return Line;
 }
 
 } // namespace
@@ -49,12 +49,12 @@ std::string TCalculatorCore::FormatDisplayNumber(long double Value) const {
 }
 
 std::int32_t TCalculatorCore::FixedPointPlaces() const {
-    const std::int32_t decimals = Decimals();
-    if (decimals >= 0) {
+    const std::int32_t Places = Decimals();
+    if (Places >= 0) {
         return 0;
     }
-    // As the display does for more than 18 places; this also keeps -Decimals from overflowing.
-    return decimals < -18 ? 2 : -decimals;
+    // As the display does for more than 18 places; this also keeps -Places from overflowing.
+    return Places < -18 ? 2 : -Places;
 }
 
 long double TCalculatorCore::EntryValue() const {
@@ -141,8 +141,8 @@ void TCalculatorCore::ProcessButton(TCalculatorButton Button) {
 }
 
 void TCalculatorCore::EngineStep(TCalculatorButton& Button) {
-    const TCalculatorButton last = FLastButton;
-    if (Button == cbtClearAll && last != cbtClearAll) {
+    const TCalculatorButton Last = FLastButton;
+    if (Button == cbtClearAll && Last != cbtClearAll) {
         ClearCalculator();
         if (FTape != nullptr) {
             FTape->AddSeparator(FTapeSeparatorChar);
@@ -152,12 +152,12 @@ void TCalculatorCore::EngineStep(TCalculatorButton& Button) {
         FHost.Beep();
         return;
     }
-    if (Button == cbtEquals && (last == cbtNone || last == cbtClearAll || last == cbtEquals)) {
+    if (Button == cbtEquals && (Last == cbtNone || Last == cbtClearAll || Last == cbtEquals)) {
         Button = cbtClearAll;
         ClearCalculator();
         return;
     }
-    if (last == cbtPercent) {
+    if (Last == cbtPercent) {
         if (IsArithmeticButton(Button) || Button == cbtEquals) {
             RunOperation(Button);
             return;
@@ -171,13 +171,13 @@ void TCalculatorCore::EngineStep(TCalculatorButton& Button) {
             return;
         }
     }
-    if ((last == cbtEquals || last == cbtMemoryRecall) && IsArithmeticButton(Button)) {
+    if ((Last == cbtEquals || Last == cbtMemoryRecall) && IsArithmeticButton(Button)) {
         FEngine.EnterValue(OperationOfButton[Button], EntryValue());
         RunOperation(Button);
         return;
     }
     if (Button == cbtMemoryStore) {
-        if (last != cbtEquals) {
+        if (Last != cbtEquals) {
             RunOperation(Button);
         }
         SetMemoryValue(FDisplayValue);
@@ -220,12 +220,12 @@ void TCalculatorCore::TapeStep(TCalculatorButton Button) {
     if (FTape == nullptr) {
         return;
     }
-    const std::string_view symbol = TapeSymbol(Button);
-    if (!symbol.empty()) {
+    const std::string_view Symbol = TapeSymbol(Button);
+    if (!Symbol.empty()) {
         if (IsArithmeticButton(Button) && Button == FLastButton) {
-            FTape->AddEntry(FormatDisplayNumber(FOperand), symbol);
+            FTape->AddEntry(FormatDisplayNumber(FOperand), Symbol);
         } else {
-            FTape->AddEntry(FEntryText, symbol);
+            FTape->AddEntry(FEntryText, Symbol);
         }
     }
     if (Button == cbtEquals && FEngine.PendingOp() == eoEquals) {
@@ -242,15 +242,15 @@ void TCalculatorCore::EnterDigit(TCalculatorButton Button) {
     if (FEngine.PendingOp() == eoEquals) {
         ClearCalculator();
     }
-    const char separator = FHost.DecimalSeparator();
-    const std::int32_t places = FixedPointPlaces();
+    const char Separator = FHost.DecimalSeparator();
+    const std::int32_t Places = FixedPointPlaces();
     if (StartsNewEntry()) {
         FPointTyped = false;
         FEntryText.clear();
-        if (places > 0) {
+        if (Places > 0) {
             FEntryText += '0';
-            FEntryText += separator;
-            FEntryText.append(static_cast<std::size_t>(places), '0');
+            FEntryText += Separator;
+            FEntryText.append(static_cast<std::size_t>(Places), '0');
         }
     }
     FEntryText += static_cast<char>('0' + (Button - cbtDigit0));
@@ -258,45 +258,45 @@ void TCalculatorCore::EnterDigit(TCalculatorButton Button) {
         FEntryText.insert(FEntryText.begin(), '-');
         FPendingMinus = false;
     }
-    if (places > 0 && !FPointTyped) {
-        const bool negative = !FEntryText.empty() && FEntryText.front() == '-';
-        const std::string_view text = std::string_view(FEntryText).substr(negative ? 1 : 0);
-        const std::size_t p = text.find(separator);
-        if (p != std::string_view::npos && p + 1 < text.size()) {
+    if (Places > 0 && !FPointTyped) {
+        const bool Negative = !FEntryText.empty() && FEntryText.front() == '-';
+        const std::string_view Text = std::string_view(FEntryText).substr(Negative ? 1 : 0);
+        const std::size_t P = Text.find(Separator);
+        if (P != std::string_view::npos && P + 1 < Text.size()) {
             // The new digit pushes the separator one place to the right, cash-register style.
-            std::string shifted;
-            shifted.reserve(FEntryText.size());
-            if (negative) {
-                shifted += '-';
+            std::string Shifted;
+            Shifted.reserve(FEntryText.size());
+            if (Negative) {
+                Shifted += '-';
             }
-            const std::string_view head = text.substr(0, p);
-            shifted += head.starts_with('0') ? head.substr(1) : head;
-            shifted += text[p + 1];
-            shifted += separator;
-            shifted += text.substr(p + 2);
-            FEntryText = std::move(shifted);
+            const std::string_view Head = Text.substr(0, P);
+            Shifted += Head.starts_with('0') ? Head.substr(1) : Head;
+            Shifted += Text[P + 1];
+            Shifted += Separator;
+            Shifted += Text.substr(P + 2);
+            FEntryText = std::move(Shifted);
         }
     }
-    const long double value = EntryValue();
-    FOperand = value;
-    if (value == 0 && !EntryHasSeparator()) {
+    const long double Value = EntryValue();
+    FOperand = Value;
+    if (Value == 0 && !EntryHasSeparator()) {
         FEntryText.assign(1, '0');
         // States before the display, so that a display failure leaves the error state standing.
         FEngine.SetStates(ReadyForNewEntry);
-        ShowValue(value);
+        ShowValue(Value);
     } else {
         // The entry as typed replaces the formatted value at once; formatting it first (costly for a long
         // entry) would only be thrown away.
-        FDisplayValue = value;
+        FDisplayValue = Value;
         FEngine.SetStates(ReadyTyping);
         SetDisplayText(FEntryText);
     }
 }
 
 void TCalculatorCore::EnterPoint() {
-    const char separator = FHost.DecimalSeparator();
+    const char Separator = FHost.DecimalSeparator();
     if (StartsNewEntry()) {
-        FEntryText = {'0', separator};
+        FEntryText = {'0', Separator};
         FOperand = 0;
         FPointTyped = true;
         FEngine.SetStates(ReadyTyping);
@@ -304,8 +304,8 @@ void TCalculatorCore::EnterPoint() {
         SetDisplayText(FEntryText);
     }
     if (!EntryHasSeparator()) {
-        FEntryText += separator;
-        if (FEntryText.front() == separator) {
+        FEntryText += Separator;
+        if (FEntryText.front() == Separator) {
             FEntryText.insert(FEntryText.begin(), '0');
         }
         FOperand = EntryValue();
@@ -335,31 +335,31 @@ void TCalculatorCore::Backspace() {
     if (EntryValue() == 0) {
         return;
     }
-    const bool negative = FEntryText.front() == '-';
-    if (FEntryText.size() - (negative ? 1u : 0u) <= 1) {
+    const bool Negative = FEntryText.front() == '-';
+    if (FEntryText.size() - (Negative ? 1u : 0u) <= 1) {
         ResetEntryToZero();
         return;
     }
-    const char separator = FHost.DecimalSeparator();
+    const char Separator = FHost.DecimalSeparator();
     if (FixedPointPlaces() > 0 && !FPointTyped) {
-        const std::string_view text = std::string_view(FEntryText).substr(negative ? 1 : 0);
-        const std::size_t p = text.find(separator);
-        if (p != std::string_view::npos && p > 0) {
+        const std::string_view Text = std::string_view(FEntryText).substr(Negative ? 1 : 0);
+        const std::size_t P = Text.find(Separator);
+        if (P != std::string_view::npos && P > 0) {
             // The separator moves one place to the left; the digit removed below is the last one.
-            std::string shifted;
-            shifted.reserve(FEntryText.size() + 2);
-            shifted += '0';
-            shifted += text.substr(0, p - 1);
-            shifted += separator;
-            shifted += text[p - 1];
-            shifted += text.substr(p + 1);
-            if (shifted.size() > 1 && shifted[1] != separator) {
-                shifted.erase(0, 1);
+            std::string Shifted;
+            Shifted.reserve(FEntryText.size() + 2);
+            Shifted += '0';
+            Shifted += Text.substr(0, P - 1);
+            Shifted += Separator;
+            Shifted += Text[P - 1];
+            Shifted += Text.substr(P + 1);
+            if (Shifted.size() > 1 && Shifted[1] != Separator) {
+                Shifted.erase(0, 1);
             }
-            if (negative) {
-                shifted.insert(shifted.begin(), '-');
+            if (Negative) {
+                Shifted.insert(Shifted.begin(), '-');
             }
-            FEntryText = std::move(shifted);
+            FEntryText = std::move(Shifted);
         }
     }
     FEntryText.pop_back();
@@ -476,8 +476,8 @@ void TCalculatorCore::RecallEntry(long double Value, const std::string& Text) {
 }
 
 void TCalculatorCore::LoadEntryText(const std::string& Text) {
-    const std::size_t first = Text.find_first_not_of(' ');
-    FEntryText = first == std::string::npos ? std::string{} : Text.substr(first);
+    const std::size_t First = Text.find_first_not_of(' ');
+    FEntryText = First == std::string::npos ? std::string{} : Text.substr(First);
 }
 
 } // namespace numvane

@@ -53,12 +53,12 @@ void TCustomCalculatorEngine::PushValue(long double Value) {
 }
 
 long double TCustomCalculatorEngine::PopValue() {
-    const long double top = FValues[0];
+    const long double Top = FValues[0];
     FValues[0] = FValues[1];
     FValues[1] = FValues[2];
     FValues[2] = FValues[3];
     FValues[3] = 0;
-    return top;
+    return Top;
 }
 
 bool TBasicCalculatorEngine::EnterValue(TEngineOp Op, long double Value) {
@@ -73,62 +73,62 @@ void TBasicCalculatorEngine::Compute(TEngineOp Op) {
     if (!FStates.Contains(esReady)) {
         return;
     }
-    long double& top = FValues[0];
-    long double& second = FValues[1];
+    long double& Top = FValues[0];
+    long double& Second = FValues[1];
     switch (Op) {
     case eoAdd:
     case eoSubtract:
     case eoMultiply:
     case eoDivide: {
-        long double result = 0;
+        long double Result = 0;
         if (Op == eoAdd) {
-            result = Checked(second + top);
+            Result = Checked(Second + Top);
         } else if (Op == eoSubtract) {
-            result = Checked(second - top);
+            Result = Checked(Second - Top);
         } else if (Op == eoMultiply) {
-            result = Checked(second * top);
+            Result = Checked(Second * Top);
         } else {
-            result = Divide(second, top);
+            Result = Divide(Second, Top);
         }
-        second = result;
+        Second = Result;
         PopValue();
         break;
     }
     case eoReciprocal:
-        top = Divide(1, top);
+        Top = Divide(1, Top);
         break;
     case eoPercent: {
         // The division first, then the multiplication, as the percentage is read "of" the value before.
-        long double result = Checked(top / 100);
+        long double Result = Checked(Top / 100);
         if (FPendingOp == eoAdd || FPendingOp == eoSubtract) {
-            result = Checked(result * second);
+            Result = Checked(Result * Second);
         }
-        top = result;
+        Top = Result;
         FStates = ReadyForNewEntry;
         break;
     }
     case eoSquareRoot:
-        if (top < 0 || std::isnan(top)) {
+        if (Top < 0 || std::isnan(Top)) {
             throw ECalcError(TCalcFailure::Invalid);
         }
-        top = Checked(std::sqrt(top));
+        Top = Checked(std::sqrt(Top));
         break;
     case eoMemoryClear:
         FMemoryValue = 0;
         break;
     case eoMemoryRecall:
-        top = FMemoryValue;
+        Top = FMemoryValue;
         FStates = ReadyForNewEntry;
         break;
     case eoMemoryStore:
-        FMemoryValue = top;
+        FMemoryValue = Top;
         FStates.Include(esNewEntry);
         break;
     case eoMemoryAdd:
     case eoMemorySubtract: {
         // A memory that cannot hold the sum is cleared silently rather than failing the press.
-        const long double sum = Op == eoMemoryAdd ? FMemoryValue + top : FMemoryValue - top;
-        FMemoryValue = std::isfinite(sum) ? sum : 0;
+        const long double Sum = Op == eoMemoryAdd ? FMemoryValue + Top : FMemoryValue - Top;
+        FMemoryValue = std::isfinite(Sum) ? Sum : 0;
         FStates.Include(esNewEntry);
         break;
     }
@@ -149,9 +149,9 @@ bool TBasicCalculatorEngine::ApplyOperation(TEngineOp Op) {
     case eoDivide: {
         Compute(FPendingOp);
         FStates = ReadyForNewEntry;
-        const bool continues =
+        const bool Continues =
             (Op == eoAdd || Op == eoSubtract) ? (FPendingOp == eoAdd || FPendingOp == eoSubtract) : FPendingOp == Op;
-        FItemCount = continues ? Incremented(FItemCount) : 1;
+        FItemCount = Continues ? Incremented(FItemCount) : 1;
         FPendingOp = Op;
         return true;
     }

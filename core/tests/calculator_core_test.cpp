@@ -25,19 +25,19 @@ public:
 
     std::int32_t LineWidth() const override { return Width; }
     void AddEntry(const std::string& Text, std::string_view Operator) override {
-        const auto blanks = static_cast<std::int64_t>(Width) - static_cast<std::int64_t>(Text.size()) - 2;
-        std::string line(blanks > 0 ? static_cast<std::size_t>(blanks) : 0u, ' ');
-        line += Text;
-        line += ' ';
-        line += Operator;
-        Lines.push_back(line);
+        const auto Blanks = static_cast<std::int64_t>(Width) - static_cast<std::int64_t>(Text.size()) - 2;
+        std::string Line(Blanks > 0 ? static_cast<std::size_t>(Blanks) : 0u, ' ');
+        Line += Text;
+        Line += ' ';
+        Line += Operator;
+        Lines.push_back(Line);
     }
     void AddText(const std::string& Text) override { Lines.push_back(Text); }
     void AddSeparator(char Ch) override { Lines.emplace_back(Width > 0 ? static_cast<std::size_t>(Width) : 0u, Ch); }
     void PrepareLines() override { ++Prepared; }
     void ClearLines() override {
-        for (std::string& line : Lines) {
-            line.clear();
+        for (std::string& Line : Lines) {
+            Line.clear();
         }
     }
 };
@@ -59,26 +59,26 @@ std::optional<TCalculatorButton> NamedKey(std::string_view Name) {
 // and separator ("." or ",") are pressed one by one.
 void Type(TCalculatorCore& Core, std::string_view Keys) {
     while (!Keys.empty()) {
-        const std::size_t start = Keys.find_first_not_of(' ');
-        if (start == std::string_view::npos) {
+        const std::size_t Start = Keys.find_first_not_of(' ');
+        if (Start == std::string_view::npos) {
             break;
         }
-        Keys.remove_prefix(start);
-        const std::size_t end = Keys.find(' ');
-        const std::string_view token = Keys.substr(0, end);
-        Keys.remove_prefix(end == std::string_view::npos ? Keys.size() : end);
+        Keys.remove_prefix(Start);
+        const std::size_t End = Keys.find(' ');
+        const std::string_view Token = Keys.substr(0, End);
+        Keys.remove_prefix(End == std::string_view::npos ? Keys.size() : End);
 
-        if (const std::optional<TCalculatorButton> Button = NamedKey(token)) {
+        if (const std::optional<TCalculatorButton> Button = NamedKey(Token)) {
             Core.ProcessButton(*Button);
             continue;
         }
-        for (char c : token) {
-            if (c >= '0' && c <= '9') {
-                Core.ProcessButton(static_cast<TCalculatorButton>(cbtDigit0 + (c - '0')));
-            } else if (c == '.' || c == ',') {
+        for (char C : Token) {
+            if (C >= '0' && C <= '9') {
+                Core.ProcessButton(static_cast<TCalculatorButton>(cbtDigit0 + (C - '0')));
+            } else if (C == '.' || C == ',') {
                 Core.ProcessButton(cbtPoint);
             } else {
-                ADD_FAILURE() << "unknown key in \"" << token << "\"";
+                ADD_FAILURE() << "unknown key in \"" << Token << "\"";
             }
         }
     }
@@ -86,19 +86,20 @@ void Type(TCalculatorCore& Core, std::string_view Keys) {
 
 // The display text without its padding (the error text loses its trailing blank too).
 std::string Shown(const std::string& Display) {
-    const std::size_t first = Display.find_first_not_of(' ');
-    if (first == std::string::npos) {
+    const std::size_t First = Display.find_first_not_of(' ');
+    if (First == std::string::npos) {
         return {};
     }
-    return Display.substr(first, Display.find_last_not_of(' ') - first + 1);
+    return Display.substr(First, Display.find_last_not_of(' ') - First + 1);
 }
 
 std::vector<std::string> WithoutPadding(const std::vector<std::string>& Lines) {
-    std::vector<std::string> result;
-    for (const std::string& line : Lines) {
-        result.push_back(Shown(line));
+    std::vector<std::string> Result;
+    Result.reserve(Lines.size());
+    for (const std::string& Line : Lines) {
+        Result.push_back(Shown(Line));
     }
-    return result;
+    return Result;
 }
 
 class CalculatorCoreTest : public ::testing::Test {
@@ -122,7 +123,7 @@ struct TPressCase {
 };
 
 TEST_F(CalculatorCoreTest, DisplayAfterKeys) {
-    const std::vector<TPressCase> cases = {
+    const std::vector<TPressCase> Cases = {
         {"sum", "5 + 3 =", "8.00"},
         {"second_equals_clears", "5 + 3 = =", "0"},
         {"no_precedence", "2 + 3 * 4 =", "20.00"},
@@ -194,19 +195,19 @@ TEST_F(CalculatorCoreTest, DisplayAfterKeys) {
         // After a percent, Sqrt acts on the shown result (the typed 7100 would give 84.26).
         {"root_after_percent", "200 + 7100 % Sqrt", "120.00"},
     };
-    for (const TPressCase& c : cases) {
-        SCOPED_TRACE(c.Name + ": " + c.Keys);
-        TRecordingHost host;
-        host.FSeparator = c.Separator;
-        TRecordingTape tape;
-        TCalculatorCore core{host};
-        core.SetTape(&tape);
-        core.SetDecimals(c.Decimals);
-        core.ClearCalculator();
-        Type(core, c.Keys);
-        EXPECT_EQ(Shown(host.FDisplay), c.Display);
-        const bool error = c.Display == "******";
-        EXPECT_EQ(core.Engine().States().Contains(esError), error);
+    for (const TPressCase& C : Cases) {
+        SCOPED_TRACE(C.Name + ": " + C.Keys);
+        TRecordingHost CaseHost;
+        CaseHost.FSeparator = C.Separator;
+        TRecordingTape CaseTape;
+        TCalculatorCore CaseCore{CaseHost};
+        CaseCore.SetTape(&CaseTape);
+        CaseCore.SetDecimals(C.Decimals);
+        CaseCore.ClearCalculator();
+        Type(CaseCore, C.Keys);
+        EXPECT_EQ(Shown(CaseHost.FDisplay), C.Display);
+        const bool Error = C.Display == "******";
+        EXPECT_EQ(CaseCore.Engine().States().Contains(esError), Error);
     }
 }
 
@@ -245,50 +246,50 @@ struct TTapeCase {
 };
 
 TEST_F(CalculatorCoreTest, TapeLinesAfterKeys) {
-    const std::string underscores(20, '_');
-    const TCalculatorOptions apart{coShowItemCount, coShowSeparatePercent};
-    const std::vector<TTapeCase> cases = {
-        {"sum", "5 + 3 =", {"5 +", "3 =", "002", "8.00 *", underscores}},
-        {"sum_without_item_count", "5 + 3 =", {"5 +", "3 =", "8.00 *", underscores}, TCalculatorOptions{}},
-        {"second_equals_writes_nothing", "5 + 3 = =", {"5 +", "3 =", "002", "8.00 *", underscores}},
+    const std::string Underscores(20, '_');
+    const TCalculatorOptions Apart{coShowItemCount, coShowSeparatePercent};
+    const std::vector<TTapeCase> Cases = {
+        {"sum", "5 + 3 =", {"5 +", "3 =", "002", "8.00 *", Underscores}},
+        {"sum_without_item_count", "5 + 3 =", {"5 +", "3 =", "8.00 *", Underscores}, TCalculatorOptions{}},
+        {"second_equals_writes_nothing", "5 + 3 = =", {"5 +", "3 =", "002", "8.00 *", Underscores}},
         {"percent_completes_without_total", "200 + 10 % =", {"200 +", "10 %", "220.00 ="}},
-        {"percent_apart_total", "200 + 10 % =", {"200 +", "10 %", "20.00 =", "001", "220.00 *", underscores}, apart},
-        {"equals_repeats_operand", "5 + =", {"5 +", "5.00 =", "002", "10.00 *", underscores}},
+        {"percent_apart_total", "200 + 10 % =", {"200 +", "10 %", "20.00 =", "001", "220.00 *", Underscores}, Apart},
+        {"equals_repeats_operand", "5 + =", {"5 +", "5.00 =", "002", "10.00 *", Underscores}},
         {"repeated_operator_writes_operand", "2 + 3 + +", {"2 +", "3 +", "3.00 +"}},
         {"equals_with_nothing_pending", "5 =", {"5 ="}},
-        {"equals_after_clear_entry", "5 + CE =", {"5 +", "=", "002", "5.00 *", underscores}},
+        {"equals_after_clear_entry", "5 + CE =", {"5 +", "=", "002", "5.00 *", Underscores}},
         {"operator_after_total_takes_shown_value",
          "5 + 3 = * 2 =",
-         {"5 +", "3 =", "002", "8.00 *", underscores, "8.00 *", "2 =", "002", "16.00 *", underscores}},
-        {"product_count", "2 * 3 * 4 =", {"2 *", "3 *", "4 =", "003", "24.00 *", underscores}},
-        {"clear_writes_separator_once", "5 + C C", {"5 +", underscores}},
+         {"5 +", "3 =", "002", "8.00 *", Underscores, "8.00 *", "2 =", "002", "16.00 *", Underscores}},
+        {"product_count", "2 * 3 * 4 =", {"2 *", "3 *", "4 =", "003", "24.00 *", Underscores}},
+        {"clear_writes_separator_once", "5 + C C", {"5 +", Underscores}},
         {"equals_first_writes_nothing", "= =", {}},
-        {"failed_key_writes_nothing", "5 / 0 = + C", {"5 /", underscores}},
+        {"failed_key_writes_nothing", "5 / 0 = + C", {"5 /", Underscores}},
         {"keys_without_lines", "4 Sqrt 1/x +/- MS M+ M- MC MR", {}},
-        {"typed_entry_as_typed", "12.50 + 0. =", {"12.50 +", "0. =", "002", "12.50 *", underscores}},
-        {"comma_separator", "1,5 + 2 =", {"1,5 +", "2 =", "002", "3,50 *", underscores}, DefaultCalculatorOptions, ','},
+        {"typed_entry_as_typed", "12.50 + 0. =", {"12.50 +", "0. =", "002", "12.50 *", Underscores}},
+        {"comma_separator", "1,5 + 2 =", {"1,5 +", "2 =", "002", "3,50 *", Underscores}, DefaultCalculatorOptions, ','},
     };
-    for (const TTapeCase& c : cases) {
-        SCOPED_TRACE(c.Name + ": " + c.Keys);
-        TRecordingHost host;
-        host.FSeparator = c.Separator;
-        TRecordingTape tape;
-        TCalculatorCore core{host};
-        core.SetTape(&tape);
-        core.SetOptions(c.Options);
-        core.ClearCalculator();
-        Type(core, c.Keys);
-        EXPECT_EQ(WithoutPadding(tape.Lines), c.Lines);
+    for (const TTapeCase& C : Cases) {
+        SCOPED_TRACE(C.Name + ": " + C.Keys);
+        TRecordingHost CaseHost;
+        CaseHost.FSeparator = C.Separator;
+        TRecordingTape CaseTape;
+        TCalculatorCore CaseCore{CaseHost};
+        CaseCore.SetTape(&CaseTape);
+        CaseCore.SetOptions(C.Options);
+        CaseCore.ClearCalculator();
+        Type(CaseCore, C.Keys);
+        EXPECT_EQ(WithoutPadding(CaseTape.Lines), C.Lines);
     }
 }
 
 TEST_F(CalculatorCoreTest, TapeExampleIsPaddedToTheWidth) {
     Type(Core, "5 + 3 =");
-    const std::vector<std::string> expected = {
+    const std::vector<std::string> Expected = {
         std::string(17, ' ') + "5 +",    std::string(17, ' ') + "3 =", "002",
         std::string(14, ' ') + "8.00 *", std::string(20, '_'),
     };
-    EXPECT_EQ(Tape.Lines, expected);
+    EXPECT_EQ(Tape.Lines, Expected);
 }
 
 TEST_F(CalculatorCoreTest, SeparatorCharacterIsTheControls) {
@@ -327,11 +328,11 @@ TEST_F(CalculatorCoreTest, FailureKeepsEntryAndStack) {
 }
 
 TEST_F(CalculatorCoreTest, LoneMinusTakenBackLeavesEmptyEntry) {
-    for (const char* keys : {"CE +/- +/-", "CE +/- Back"}) {
-        SCOPED_TRACE(keys);
+    for (const char* Keys : {"CE +/- +/-", "CE +/- Back"}) {
+        SCOPED_TRACE(Keys);
         Type(Core, "C");
         Host.FBeeps = 0;
-        Type(Core, keys);
+        Type(Core, Keys);
         EXPECT_EQ(Core.EntryText(), "");
         EXPECT_FALSE(Core.PendingMinus());
         EXPECT_EQ(Host.FBeeps, 0);
@@ -354,13 +355,13 @@ TEST_F(CalculatorCoreTest, MemoryStore) {
         const char* Keys;
         long double Memory;
     };
-    for (const TCase& c : {TCase{"3 MS", 3}, TCase{"12 Back MS", 1}, TCase{"5 + 3 = MS", 8},
+    for (const TCase& C : {TCase{"3 MS", 3}, TCase{"12 Back MS", 1}, TCase{"5 + 3 = MS", 8},
                            TCase{"1 / 3 = MS", 1.0L / 3}, TCase{"16 Sqrt MS", 4}}) {
-        SCOPED_TRACE(c.Keys);
+        SCOPED_TRACE(C.Keys);
         Core.SetMemoryValue(0);
         Type(Core, "C");
-        Type(Core, c.Keys);
-        EXPECT_EQ(Core.Engine().MemoryValue(), c.Memory);
+        Type(Core, C.Keys);
+        EXPECT_EQ(Core.Engine().MemoryValue(), C.Memory);
     }
 }
 
@@ -408,36 +409,36 @@ TEST_F(CalculatorCoreTest, KeysAreDrawnPressedAndReleased) {
 }
 
 TEST_F(CalculatorCoreTest, NoneKeyDrawsNothingButIsReported) {
-    std::vector<TCalculatorButton> reported;
-    Core.SetOnButtonPressed([&](TCalculatorButton B) { reported.push_back(B); });
+    std::vector<TCalculatorButton> Reported;
+    Core.SetOnButtonPressed([&](TCalculatorButton B) { Reported.push_back(B); });
     Host.FInvalidated.clear();
     Type(Core, "5 None");
     EXPECT_EQ(Host.FInvalidated, (std::vector<TCalculatorButton>{cbtDigit5, cbtDigit5}));
     EXPECT_EQ(Core.LastButton(), cbtNone);
-    EXPECT_EQ(reported, (std::vector<TCalculatorButton>{cbtDigit5, cbtNone}));
+    EXPECT_EQ(Reported, (std::vector<TCalculatorButton>{cbtDigit5, cbtNone}));
 }
 
 TEST_F(CalculatorCoreTest, EqualsActingAsClearIsReportedAsClear) {
-    std::vector<TCalculatorButton> reported;
-    Core.SetOnButtonPressed([&](TCalculatorButton B) { reported.push_back(B); });
+    std::vector<TCalculatorButton> Reported;
+    Core.SetOnButtonPressed([&](TCalculatorButton B) { Reported.push_back(B); });
     Type(Core, "= 5 =");
-    EXPECT_EQ(reported, (std::vector<TCalculatorButton>{cbtClearAll, cbtDigit5, cbtEquals}));
+    EXPECT_EQ(Reported, (std::vector<TCalculatorButton>{cbtClearAll, cbtDigit5, cbtEquals}));
     EXPECT_EQ(Core.LastButton(), cbtEquals);
     Type(Core, "=");
     EXPECT_EQ(Core.LastButton(), cbtClearAll);
 }
 
 TEST_F(CalculatorCoreTest, NothingHappensWithoutWindow) {
-    std::vector<TCalculatorButton> reported;
-    Core.SetOnButtonPressed([&](TCalculatorButton B) { reported.push_back(B); });
+    std::vector<TCalculatorButton> Reported;
+    Core.SetOnButtonPressed([&](TCalculatorButton B) { Reported.push_back(B); });
     Host.FWindow = false;
     Host.FInvalidated.clear();
-    const std::string display = Host.FDisplay;
+    const std::string Display = Host.FDisplay;
     Type(Core, "5 + C");
     Core.ClearCalculator();
-    EXPECT_TRUE(reported.empty());
+    EXPECT_TRUE(Reported.empty());
     EXPECT_TRUE(Host.FInvalidated.empty());
-    EXPECT_EQ(Host.FDisplay, display);
+    EXPECT_EQ(Host.FDisplay, Display);
     EXPECT_EQ(Core.LastButton(), cbtNone);
     EXPECT_TRUE(Tape.Lines.empty());
 }
@@ -460,18 +461,18 @@ TEST_F(CalculatorCoreTest, CalculatesWithoutDisplayPanel) {
 }
 
 TEST_F(CalculatorCoreTest, ResetPreparesTheTapeAndKeepsMemory) {
-    const int prepared = Tape.Prepared;
+    const int Prepared = Tape.Prepared;
     Core.SetMemoryValue(4);
     Type(Core, "C");
-    EXPECT_EQ(Tape.Prepared, prepared + 1);
+    EXPECT_EQ(Tape.Prepared, Prepared + 1);
     EXPECT_EQ(Core.Engine().MemoryValue(), 4);
     EXPECT_EQ(Core.EntryText(), "0");
 }
 
 TEST_F(CalculatorCoreTest, EntryBeyondTheRangeIsAnErrorAndNextDigitStartsOver) {
     // 4933 nines pass the largest extended value (about 1.19E4932).
-    const std::string nines(4933, '9');
-    Type(Core, nines.substr(0, 4932));
+    const std::string Nines(4933, '9');
+    Type(Core, Nines.substr(0, 4932));
     EXPECT_FALSE(Core.Engine().States().Contains(esError));
     Type(Core, "9");
     EXPECT_EQ(Shown(Host.FDisplay), "******");
@@ -501,13 +502,13 @@ TEST_F(CalculatorCoreTest, FailuresOutsideTheArithmeticEndInTheErrorState) {
 }
 
 TEST_F(CalculatorCoreTest, LoadEntryTextDropsLeadingBlanks) {
-    const std::vector<std::pair<std::string, std::string>> cases = {
+    const std::vector<std::pair<std::string, std::string>> Cases = {
         {"     12.50", "12.50"}, {"7", "7"}, {"   ", ""}, {"", ""}, {"  -3 ", "-3 "},
     };
-    for (const auto& [text, entry] : cases) {
-        SCOPED_TRACE(text);
-        Core.LoadEntryText(text);
-        EXPECT_EQ(Core.EntryText(), entry);
+    for (const auto& [Text, Entry] : Cases) {
+        SCOPED_TRACE(Text);
+        Core.LoadEntryText(Text);
+        EXPECT_EQ(Core.EntryText(), Entry);
     }
 }
 
@@ -519,12 +520,12 @@ TEST_F(CalculatorCoreTest, RecalledEntryIsTakenByOperatorAfterEquals) {
 }
 
 TEST_F(CalculatorCoreTest, ItemCountOfLongRun) {
-    std::string keys;
-    for (int i = 0; i < 1000; ++i) {
-        keys += "1 + ";
+    std::string Keys;
+    for (int I = 0; I < 1000; ++I) {
+        Keys += "1 + ";
     }
-    keys += "=";
-    Type(Core, keys);
+    Keys += "=";
+    Type(Core, Keys);
     ASSERT_GE(Tape.Lines.size(), 4u);
     EXPECT_EQ(Tape.Lines[Tape.Lines.size() - 3], "1001");
     EXPECT_EQ(Shown(Host.FDisplay), "1001.00") << "= adds the last operand once more";

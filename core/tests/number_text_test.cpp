@@ -24,7 +24,7 @@ namespace {
 // (Mantissa * 2^Exponent as Mantissa * 5^-Exponent / 10^-Exponent), then integer rounding with halves away
 // from zero.
 
-__extension__ typedef unsigned __int128 u128;
+__extension__ using u128 = unsigned __int128;
 
 // Little-endian limbs in base 10^9.
 using TBig = std::vector<std::uint32_t>;
@@ -808,6 +808,7 @@ TEST(TextToNumberTest, LongEntriesFarAboveOneAgreeWithTheStandardConversion) {
         Digits[0] = static_cast<char>('1' + Random() % 9);
         return Digits;
     };
+    Texts.reserve(Texts.size() + static_cast<std::size_t>(1'500 * SampleScale()));
     for (int I = 0; I < 1'500 * SampleScale(); ++I) {
         Texts.push_back(RandomDigits(41 + Random() % 4'900));
     }
@@ -830,6 +831,7 @@ TEST(TextToNumberTest, LongEntriesFarAboveOneAgreeWithTheStandardConversion) {
         Lower.push_back(std::ldexp(static_cast<long double>(Random() | (1ULL << 63U)), Power(Random)));
     }
     std::vector<TDecimalText> Middles;
+    Middles.reserve(Lower.size());
     for (const long double Low : Lower) {
         Middles.push_back(Half(Sum(ExactDecimal(Low), ExactDecimal(std::nextafter(Low, LDBL_MAX)))));
     }

@@ -7,13 +7,13 @@
 namespace numvane {
 
 std::string ClipboardText() {
-    const QClipboard* c = QGuiApplication::clipboard();
-    return c == nullptr ? std::string() : c->text().toStdString();
+    const QClipboard* C = QGuiApplication::clipboard();
+    return C == nullptr ? std::string() : C->text().toStdString();
 }
 
 void SetClipboardText(std::string_view Text) {
-    if (QClipboard* c = QGuiApplication::clipboard()) {
-        c->setText(QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size())));
+    if (QClipboard* C = QGuiApplication::clipboard()) {
+        C->setText(QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size())));
     }
 }
 

@@ -14,9 +14,9 @@ constexpr std::int32_t PointsPerInch = 72;
 
 // A * B / C rounded half away from zero, as the integer scaling of font sizes does.
 std::int32_t MulDiv(std::int32_t A, std::int32_t B, std::int32_t C) {
-    const long long p = static_cast<long long>(A) * B;
-    const long long q = (std::llabs(p) * 2 + C) / (2LL * C);
-    return static_cast<std::int32_t>(p < 0 ? -q : q);
+    const long long P = static_cast<long long>(A) * B;
+    const long long Q = (std::llabs(P) * 2 + C) / (2LL * C);
+    return static_cast<std::int32_t>(P < 0 ? -Q : Q);
 }
 
 } // namespace
@@ -83,16 +83,16 @@ bool TFont::SameAs(const TFont& Other) const {
 }
 
 QFont ToQFont(const TFont& Font) {
-    QFont f(QString::fromStdString(Font.Name()));
+    QFont F(QString::fromStdString(Font.Name()));
     if (Font.Height() != 0) {
-        f.setPixelSize(std::abs(Font.Height()));
+        F.setPixelSize(std::abs(Font.Height()));
     }
-    const TFontStyles s = Font.Style();
-    f.setBold(s.Contains(fsBold));
-    f.setItalic(s.Contains(fsItalic));
-    f.setUnderline(s.Contains(fsUnderline));
-    f.setStrikeOut(s.Contains(fsStrikeOut));
-    return f;
+    const TFontStyles S = Font.Style();
+    F.setBold(S.Contains(fsBold));
+    F.setItalic(S.Contains(fsItalic));
+    F.setUnderline(S.Contains(fsUnderline));
+    F.setStrikeOut(S.Contains(fsStrikeOut));
+    return F;
 }
 
 } // namespace numvane

@@ -6,11 +6,11 @@
 namespace numvane {
 
 char DecimalSeparatorOf(const QLocale& Locale) {
-    const QString s = Locale.decimalPoint();
-    if (s.size() != 1 || s.at(0).unicode() < 0x20 || s.at(0).unicode() > 0x7E) {
+    const QString S = Locale.decimalPoint();
+    if (S.size() != 1 || S.at(0).unicode() < 0x20 || S.at(0).unicode() > 0x7E) {
         return '.';
     }
-    return static_cast<char>(s.at(0).unicode());
+    return static_cast<char>(S.at(0).unicode());
 }
 
 char LocaleDecimalSeparator() {

@@ -6,12 +6,12 @@
 namespace numvane {
 
 void OpenUrl(const QString& Address) {
-    const QUrl url(Address, QUrl::StrictMode);
-    if (!url.isValid() || url.isEmpty()) {
+    const QUrl Url(Address, QUrl::StrictMode);
+    if (!Url.isValid() || Url.isEmpty()) {
         return;
     }
     // Whatever the desktop answers, nothing is reported.
-    static_cast<void>(QDesktopServices::openUrl(url));
+    static_cast<void>(QDesktopServices::openUrl(Url));
 }
 
 } // namespace numvane

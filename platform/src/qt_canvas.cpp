@@ -57,93 +57,93 @@ void TQtCanvas::FillRect(const TRect& R) {
 }
 
 void TQtCanvas::TextOut(std::int32_t X, std::int32_t Y, std::string_view Text) {
-    const QString s = ToQString(Text);
-    const QFontMetrics m(FPainter.font());
-    const int width = m.horizontalAdvance(s);
-    if (width > 0) {
-        FPainter.fillRect(QRect(X, Y, width, m.height()), ResolveColor(FBrushColor));
+    const QString S = ToQString(Text);
+    const QFontMetrics M(FPainter.font());
+    const int Width = M.horizontalAdvance(S);
+    if (Width > 0) {
+        FPainter.fillRect(QRect(X, Y, Width, M.height()), ResolveColor(FBrushColor));
         FPainter.setPen(ResolveColor(FFontColor));
-        FPainter.drawText(X, Y + m.ascent(), s);
+        FPainter.drawText(X, Y + M.ascent(), S);
     }
-    FPenPos = {X + width, Y};
+    FPenPos = {X + Width, Y};
 }
 
 void TQtCanvas::DrawTextCentered(const TRect& R, std::string_view Text) {
-    const QString s = ToQString(Text);
-    const QFontMetrics m(FPainter.font());
+    const QString S = ToQString(Text);
+    const QFontMetrics M(FPainter.font());
     // Integer centring as the single-line text drawing does, so a rectangle moved by one pixel moves the
     // text by exactly one pixel.
-    const int x = (R.Left + R.Right - m.horizontalAdvance(s)) / 2;
-    const int y = R.Top + R.Height() / 2 - m.height() / 2;
+    const int X = (R.Left + R.Right - M.horizontalAdvance(S)) / 2;
+    const int Y = R.Top + R.Height() / 2 - M.height() / 2;
     FPainter.save();
     FPainter.setClipRect(QRect(R.Left, R.Top, R.Width(), R.Height()), Qt::IntersectClip);
     FPainter.setPen(ResolveColor(FFontColor));
-    FPainter.drawText(x, y + m.ascent(), s);
+    FPainter.drawText(X, Y + M.ascent(), S);
     FPainter.restore();
 }
 
 void TQtCanvas::DrawEdge(TRect& R, std::uint32_t Edge, std::uint32_t Flags) {
-    const TEdgeColors c = EdgeColors[Edge & 0xFu];
-    const bool left = (Flags & BF_LEFT) != 0;
-    const bool top = (Flags & BF_TOP) != 0;
-    const bool right = (Flags & BF_RIGHT) != 0;
-    const bool bottom = (Flags & BF_BOTTOM) != 0;
-    TRect in = R;
+    const TEdgeColors C = EdgeColors[Edge & 0xFu];
+    const bool Left = (Flags & BF_LEFT) != 0;
+    const bool Top = (Flags & BF_TOP) != 0;
+    const bool Right = (Flags & BF_RIGHT) != 0;
+    const bool Bottom = (Flags & BF_BOTTOM) != 0;
+    TRect In = R;
 
-    const auto line = [this](TColor Color, int L, int T, int Rt, int B) {
+    const auto Line = [this](TColor Color, int L, int T, int Rt, int B) {
         if (Color != None && Rt > L && B > T) {
             FPainter.fillRect(QRect(L, T, Rt - L, B - T), ResolveColor(Color));
         }
     };
     // Outer ring: top-left first, then bottom-right over the two shared corners.
-    if (top) {
-        line(c.LTOuter, in.Left, in.Top, in.Right, in.Top + 1);
+    if (Top) {
+        Line(C.LTOuter, In.Left, In.Top, In.Right, In.Top + 1);
     }
-    if (left) {
-        line(c.LTOuter, in.Left, in.Top, in.Left + 1, in.Bottom);
+    if (Left) {
+        Line(C.LTOuter, In.Left, In.Top, In.Left + 1, In.Bottom);
     }
-    if (bottom) {
-        line(c.RBOuter, in.Left, in.Bottom - 1, in.Right, in.Bottom);
+    if (Bottom) {
+        Line(C.RBOuter, In.Left, In.Bottom - 1, In.Right, In.Bottom);
     }
-    if (right) {
-        line(c.RBOuter, in.Right - 1, in.Top, in.Right, in.Bottom);
+    if (Right) {
+        Line(C.RBOuter, In.Right - 1, In.Top, In.Right, In.Bottom);
     }
     // Inner ring, one pixel inside, leaving the outer ring's corners alone.
-    const int l1 = in.Left + (left ? 1 : 0);
-    const int t1 = in.Top + (top ? 1 : 0);
-    const int r1 = in.Right - (right ? 1 : 0);
-    const int b1 = in.Bottom - (bottom ? 1 : 0);
-    if (top) {
-        line(c.LTInner, l1, in.Top + 1, r1, in.Top + 2);
+    const int L1 = In.Left + (Left ? 1 : 0);
+    const int T1 = In.Top + (Top ? 1 : 0);
+    const int R1 = In.Right - (Right ? 1 : 0);
+    const int B1 = In.Bottom - (Bottom ? 1 : 0);
+    if (Top) {
+        Line(C.LTInner, L1, In.Top + 1, R1, In.Top + 2);
     }
-    if (left) {
-        line(c.LTInner, in.Left + 1, t1, in.Left + 2, b1);
+    if (Left) {
+        Line(C.LTInner, In.Left + 1, T1, In.Left + 2, B1);
     }
-    if (bottom) {
-        line(c.RBInner, l1, in.Bottom - 2, r1, in.Bottom - 1);
+    if (Bottom) {
+        Line(C.RBInner, L1, In.Bottom - 2, R1, In.Bottom - 1);
     }
-    if (right) {
-        line(c.RBInner, in.Right - 2, t1, in.Right - 1, b1);
+    if (Right) {
+        Line(C.RBInner, In.Right - 2, T1, In.Right - 1, B1);
     }
 
-    const int add = (c.LTOuter != None || c.RBOuter != None ? 1 : 0) + (c.LTInner != None || c.RBInner != None ? 1 : 0);
-    if (left) {
-        in.Left += add;
+    const int Add = (C.LTOuter != None || C.RBOuter != None ? 1 : 0) + (C.LTInner != None || C.RBInner != None ? 1 : 0);
+    if (Left) {
+        In.Left += Add;
     }
-    if (top) {
-        in.Top += add;
+    if (Top) {
+        In.Top += Add;
     }
-    if (right) {
-        in.Right -= add;
+    if (Right) {
+        In.Right -= Add;
     }
-    if (bottom) {
-        in.Bottom -= add;
+    if (Bottom) {
+        In.Bottom -= Add;
     }
     if ((Flags & BF_MIDDLE) != 0) {
-        line(clBtnFace, in.Left, in.Top, in.Right, in.Bottom);
+        Line(clBtnFace, In.Left, In.Top, In.Right, In.Bottom);
     }
     if ((Flags & BF_ADJUST) != 0) {
-        R = in;
+        R = In;
     }
 }
 
@@ -155,22 +155,22 @@ void TQtCanvas::DrawFocusRect(const TRect& R) {
     // that a second call restores the pixels; each pixel is touched once.
     FPainter.save();
     FPainter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-    const QColor white(255, 255, 255);
-    const auto dot = [&](int X, int Y) {
+    const QColor White(255, 255, 255);
+    const auto Dot = [&](int X, int Y) {
         if (((X + Y) & 1) == 0) {
-            FPainter.fillRect(QRect(X, Y, 1, 1), white);
+            FPainter.fillRect(QRect(X, Y, 1, 1), White);
         }
     };
-    for (int x = R.Left; x < R.Right; ++x) {
-        dot(x, R.Top);
+    for (int X = R.Left; X < R.Right; ++X) {
+        Dot(X, R.Top);
         if (R.Bottom - 1 > R.Top) {
-            dot(x, R.Bottom - 1);
+            Dot(X, R.Bottom - 1);
         }
     }
-    for (int y = R.Top + 1; y < R.Bottom - 1; ++y) {
-        dot(R.Left, y);
+    for (int Y = R.Top + 1; Y < R.Bottom - 1; ++Y) {
+        Dot(R.Left, Y);
         if (R.Right - 1 > R.Left) {
-            dot(R.Right - 1, y);
+            Dot(R.Right - 1, Y);
         }
     }
     FPainter.restore();

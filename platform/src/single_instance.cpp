@@ -16,19 +16,20 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <utility>
 
 namespace numvane {
 
 namespace {
 
 QString SafeName(const QString& Name) {
-    QString result;
-    for (const QChar c : Name) {
-        const bool keep = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
-                          c == u'.' || c == u'-' || c == u'_';
-        result += keep ? c : QChar(u'_');
+    QString Result;
+    for (const QChar C : Name) {
+        const bool Keep = (C >= u'a' && C <= u'z') || (C >= u'A' && C <= u'Z') || (C >= u'0' && C <= u'9') ||
+                          C == u'.' || C == u'-' || C == u'_';
+        Result += Keep ? C : QChar(u'_');
     }
-    return result.isEmpty() ? QStringLiteral("app") : result;
+    return Result.isEmpty() ? QStringLiteral("app") : Result;
 }
 
 QString ErrnoText(int Error) {
@@ -148,13 +149,13 @@ bool IsUsable(const TLockFolderCandidate& Candidate, uint Uid, QString* Why) {
 
 // The socket address of Path; false when the path does not fit an address.
 bool SocketAddress(const QString& Path, sockaddr_un& Address) {
-    const QByteArray path = QFile::encodeName(Path);
+    const QByteArray Encoded = QFile::encodeName(Path);
     Address = {};
     Address.sun_family = AF_UNIX;
-    if (path.isEmpty() || static_cast<std::size_t>(path.size()) >= sizeof(Address.sun_path)) {
+    if (Encoded.isEmpty() || static_cast<std::size_t>(Encoded.size()) >= sizeof(Address.sun_path)) {
         return false;
     }
-    std::memcpy(Address.sun_path, path.constData(), static_cast<std::size_t>(path.size()));
+    std::memcpy(Address.sun_path, Encoded.constData(), static_cast<std::size_t>(Encoded.size()));
     return true;
 }
 
@@ -185,22 +186,22 @@ public:
         if (FFd < 0) {
             return;
         }
-        const QByteArray token(TSingleInstance::ComeForwardToken);
-        const qsizetype limit = std::min<qsizetype>(token.size() + 1, TSingleInstance::MaxRequestBytes);
+        const QByteArray Token(TSingleInstance::ComeForwardToken);
+        const qsizetype Limit = std::min<qsizetype>(Token.size() + 1, TSingleInstance::MaxRequestBytes);
         for (;;) {
-            char chunk[TSingleInstance::MaxRequestBytes];
-            const auto room = static_cast<std::size_t>(limit - FSeen.size());
-            const ssize_t got = ::recv(FFd, chunk, room, MSG_DONTWAIT);
-            if (got > 0) {
-                FSeen.append(chunk, static_cast<qsizetype>(got));
-                if (FSeen.size() >= token.size() || !token.startsWith(FSeen)) {
-                    Finish(FSeen == token);
+            char Chunk[TSingleInstance::MaxRequestBytes];
+            const auto Room = static_cast<std::size_t>(Limit - FSeen.size());
+            const ssize_t Got = ::recv(FFd, Chunk, Room, MSG_DONTWAIT);
+            if (Got > 0) {
+                FSeen.append(Chunk, static_cast<qsizetype>(Got));
+                if (FSeen.size() >= Token.size() || !Token.startsWith(FSeen)) {
+                    Finish(FSeen == Token);
                     return;
                 }
                 continue;
             }
-            if (got == 0) {
-                Finish(FSeen == token); // the peer is done sending
+            if (Got == 0) {
+                Finish(FSeen == Token); // the peer is done sending
                 return;
             }
             if (errno == EINTR) {
@@ -233,8 +234,8 @@ private:
 
 } // namespace
 
-TSingleInstance::TSingleInstance(const QString& Name, const QString& Directory, QObject* Parent)
-    : QObject(Parent), FName(SafeName(Name)), FDirectory(Directory) {
+TSingleInstance::TSingleInstance(const QString& Name, QString Directory, QObject* Parent)
+    : QObject(Parent), FName(SafeName(Name)), FDirectory(std::move(Directory)) {
     FResumeTimer.setSingleShot(true);
     FResumeTimer.setInterval(AcceptPauseMilliseconds);
     connect(&FResumeTimer, &QTimer::timeout, this, &TSingleInstance::ResumeAccepting);
@@ -321,11 +322,11 @@ TInstanceClaim TSingleInstance::Claim() {
     FClaimed = true;
     FClaim = TInstanceClaim::Failed;
 
-    QString why;
+    QString Why;
     if (FDirectory.isEmpty()) {
-        FDirectory = LockFolder(FName, &why);
+        FDirectory = LockFolder(FName, &Why);
         if (FDirectory.isEmpty()) {
-            FErrorText = QStringLiteral("no private folder for the single-instance lock: %1").arg(why);
+            FErrorText = QStringLiteral("no private folder for the single-instance lock: %1").arg(Why);
             return FClaim;
         }
     }
@@ -333,59 +334,59 @@ TInstanceClaim TSingleInstance::Claim() {
     FSocketPath = FDirectory + QStringLiteral("/") + FName + QStringLiteral(".socket");
 
     // O_CLOEXEC: a browser started from this copy must not inherit the lock and keep it alive.
-    const QByteArray lockPath = QFile::encodeName(FLockPath);
-    int fd = -1;
+    const QByteArray LockPath = QFile::encodeName(FLockPath);
+    int Fd = -1;
     do {
-        fd = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, S_IRUSR | S_IWUSR);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) {
+        Fd = ::open(LockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, S_IRUSR | S_IWUSR);
+    } while (Fd < 0 && errno == EINTR);
+    if (Fd < 0) {
         FErrorText = QStringLiteral("cannot open the single-instance lock %1: %2").arg(FLockPath, ErrnoText(errno));
         return FClaim;
     }
-    int rc = 0;
+    int Rc = 0;
     do {
-        rc = ::flock(fd, LOCK_EX | LOCK_NB);
-    } while (rc != 0 && errno == EINTR);
-    if (rc != 0) {
-        const int error = errno;
-        ::close(fd);
-        if (error == EWOULDBLOCK) {
+        Rc = ::flock(Fd, LOCK_EX | LOCK_NB);
+    } while (Rc != 0 && errno == EINTR);
+    if (Rc != 0) {
+        const int Error = errno;
+        ::close(Fd);
+        if (Error == EWOULDBLOCK) {
             FClaim = TInstanceClaim::Secondary;
         } else {
-            FErrorText = QStringLiteral("cannot lock %1: %2").arg(FLockPath, ErrnoText(error));
+            FErrorText = QStringLiteral("cannot lock %1: %2").arg(FLockPath, ErrnoText(Error));
         }
         return FClaim;
     }
-    FLockFd = fd;
+    FLockFd = Fd;
     FClaim = TInstanceClaim::Primary;
     Listen();
     return FClaim;
 }
 
 bool TSingleInstance::Listen() {
-    sockaddr_un address{};
-    if (!SocketAddress(FSocketPath, address)) {
+    sockaddr_un Address{};
+    if (!SocketAddress(FSocketPath, Address)) {
         FErrorText = QStringLiteral("cannot listen on %1: the path is too long for a socket").arg(FSocketPath);
         return false;
     }
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (fd < 0) {
+    const int Fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (Fd < 0) {
         FErrorText = QStringLiteral("cannot listen on %1: %2").arg(FSocketPath, ErrnoText(errno));
         return false;
     }
     // Only the lock holder gets here, so a socket file left behind is a dead copy's. The socket is made the
     // user's alone before it listens: until then no one can connect to it.
-    static_cast<void>(::unlink(address.sun_path));
-    const auto* name = reinterpret_cast<const sockaddr*>(&address); // NOLINT: the socket API's own cast
-    if (::bind(fd, name, sizeof(address)) != 0 || ::chmod(address.sun_path, S_IRUSR | S_IWUSR) != 0 ||
-        ::listen(fd, 8) != 0) {
+    static_cast<void>(::unlink(Address.sun_path));
+    const auto* name = reinterpret_cast<const sockaddr*>(&Address); // NOLINT: the socket API's own cast
+    if (::bind(Fd, name, sizeof(Address)) != 0 || ::chmod(Address.sun_path, S_IRUSR | S_IWUSR) != 0 ||
+        ::listen(Fd, 8) != 0) {
         FErrorText = QStringLiteral("cannot listen on %1: %2").arg(FSocketPath, ErrnoText(errno));
-        CloseDescriptor(fd);
-        static_cast<void>(::unlink(address.sun_path));
+        CloseDescriptor(Fd);
+        static_cast<void>(::unlink(Address.sun_path));
         return false;
     }
-    FListenFd = fd;
-    FListenNotifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+    FListenFd = Fd;
+    FListenNotifier = new QSocketNotifier(Fd, QSocketNotifier::Read, this);
     connect(FListenNotifier, &QSocketNotifier::activated, this, &TSingleInstance::AcceptConnections);
     return true;
 }
@@ -474,45 +475,45 @@ void TSingleInstance::ResumeAccepting() {
 
 bool TSingleInstance::RequestComeForward(int RetryMilliseconds) {
     if (FSocketPath.isEmpty()) {
-        QString why;
-        const QString directory = FDirectory.isEmpty() ? LockFolder(FName, &why) : FDirectory;
-        if (directory.isEmpty()) {
+        QString Why;
+        const QString Directory = FDirectory.isEmpty() ? LockFolder(FName, &Why) : FDirectory;
+        if (Directory.isEmpty()) {
             return false;
         }
-        FSocketPath = directory + QStringLiteral("/") + FName + QStringLiteral(".socket");
+        FSocketPath = Directory + QStringLiteral("/") + FName + QStringLiteral(".socket");
     }
-    sockaddr_un address{};
-    if (!SocketAddress(FSocketPath, address)) {
+    sockaddr_un Address{};
+    if (!SocketAddress(FSocketPath, Address)) {
         return false;
     }
-    const auto* name = reinterpret_cast<const sockaddr*>(&address); // NOLINT: the socket API's own cast
-    const QByteArray token(ComeForwardToken);
-    QElapsedTimer clock;
-    clock.start();
+    const auto* name = reinterpret_cast<const sockaddr*>(&Address); // NOLINT: the socket API's own cast
+    const QByteArray Token(ComeForwardToken);
+    QElapsedTimer Clock;
+    Clock.start();
     for (;;) {
-        bool delivered = false;
-        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (fd >= 0) {
+        bool Delivered = false;
+        const int Fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (Fd >= 0) {
             // A holder too busy to take the connection or the bytes does not keep this start waiting long.
-            const timeval bound{0, 500 * 1000};
-            static_cast<void>(::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &bound, sizeof(bound)));
-            int rc = 0;
+            const timeval Bound{0, 500'000};
+            static_cast<void>(::setsockopt(Fd, SOL_SOCKET, SO_SNDTIMEO, &Bound, sizeof(Bound)));
+            int Rc = 0;
             do {
-                rc = ::connect(fd, name, sizeof(address));
-            } while (rc != 0 && errno == EINTR);
-            if (rc == 0) {
-                ssize_t sent = 0;
+                Rc = ::connect(Fd, name, sizeof(Address));
+            } while (Rc != 0 && errno == EINTR);
+            if (Rc == 0) {
+                ssize_t Sent = 0;
                 do {
-                    sent = ::send(fd, token.constData(), static_cast<std::size_t>(token.size()), MSG_NOSIGNAL);
-                } while (sent < 0 && errno == EINTR);
-                delivered = sent == token.size();
+                    Sent = ::send(Fd, Token.constData(), static_cast<std::size_t>(Token.size()), MSG_NOSIGNAL);
+                } while (Sent < 0 && errno == EINTR);
+                Delivered = Sent == Token.size();
             }
-            CloseDescriptor(fd);
+            CloseDescriptor(Fd);
         }
-        if (delivered) {
+        if (Delivered) {
             return true;
         }
-        if (clock.elapsed() >= RetryMilliseconds) {
+        if (Clock.elapsed() >= RetryMilliseconds) {
             return false;
         }
         QThread::msleep(50);

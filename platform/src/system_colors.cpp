@@ -46,10 +46,10 @@ constexpr std::array<TRole, 25> SystemRoles = {{
 
 QColor ResolveColor(TColor Color, const QPalette& Palette) {
     if (IsSystemColor(Color)) {
-        const auto index = static_cast<std::size_t>(Color & 0xFFu);
-        if (index < SystemRoles.size()) {
-            const TRole r = SystemRoles[index];
-            return Palette.color(r.Group, r.Role);
+        const auto Index = static_cast<std::size_t>(Color & 0xFFu);
+        if (Index < SystemRoles.size()) {
+            const TRole R = SystemRoles[Index];
+            return Palette.color(R.Group, R.Role);
         }
         return Palette.color(QPalette::Active, QPalette::Window);
     }

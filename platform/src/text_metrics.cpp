@@ -12,9 +12,9 @@ std::int32_t LineHeight(const TFont& Font) {
 }
 
 TTextExtent TextExtent(const TFont& Font, std::string_view Text) {
-    const QFontMetrics m(ToQFont(Font));
-    const QString s = QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size()));
-    return {m.horizontalAdvance(s), m.height()};
+    const QFontMetrics M(ToQFont(Font));
+    const QString S = QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size()));
+    return {M.horizontalAdvance(S), M.height()};
 }
 
 std::int32_t SystemFontLineHeight() {

@@ -8,12 +8,12 @@ namespace {
 
 TEST(Clipboard, TextRoundTripsAsUtf8) {
     test::EnsureQtApp();
-    for (const char* text : {"-1234.50", "",
+    for (const char* Text : {"-1234.50", "",
                              "1\xC2\xA0"
                              "000,5"}) {
-        SCOPED_TRACE(text);
-        SetClipboardText(text);
-        EXPECT_EQ(ClipboardText(), text);
+        SCOPED_TRACE(Text);
+        SetClipboardText(Text);
+        EXPECT_EQ(ClipboardText(), Text);
     }
 }
 

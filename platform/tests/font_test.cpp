@@ -21,7 +21,7 @@ TEST_F(TFontFixture, SettersNotifyOnlyOnRealChange) {
         void (*Apply)(TFont&);
         int Changes;
     };
-    const TCase cases[] = {
+    const TCase Cases[] = {
         {"same name", [](TFont& F) { F.SetName("MS Sans Serif"); }, 0},
         {"other name", [](TFont& F) { F.SetName("Courier New"); }, 1},
         {"same height", [](TFont& F) { F.SetHeight(-11); }, 0},
@@ -32,13 +32,13 @@ TEST_F(TFontFixture, SettersNotifyOnlyOnRealChange) {
         {"same style", [](TFont& F) { F.SetStyle({}); }, 0},
         {"bold", [](TFont& F) { F.SetStyle({fsBold}); }, 1},
     };
-    for (const TCase& c : cases) {
-        SCOPED_TRACE(c.Label);
-        TFont f;
-        int changes = 0;
-        f.OnChange = [&changes](TFont&) { ++changes; };
-        c.Apply(f);
-        EXPECT_EQ(changes, c.Changes);
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Label);
+        TFont F;
+        int Seen = 0;
+        F.OnChange = [&Seen](TFont&) { ++Seen; };
+        C.Apply(F);
+        EXPECT_EQ(Seen, C.Changes);
     }
 }
 
@@ -52,43 +52,43 @@ TEST_F(TFontFixture, SizeAndHeightConvertAtNinetySixPixelsPerInch) {
 }
 
 TEST_F(TFontFixture, AssignCopiesEveryAttributeAndNotifiesOnce) {
-    TFont source;
-    source.SetName("Courier New");
-    source.SetHeight(-16);
-    source.SetColor(clNavy);
-    source.SetStyle({fsItalic, fsUnderline});
-    int sourceChanges = 0;
-    source.OnChange = [&sourceChanges](TFont&) { ++sourceChanges; };
+    TFont Source;
+    Source.SetName("Courier New");
+    Source.SetHeight(-16);
+    Source.SetColor(clNavy);
+    Source.SetStyle({fsItalic, fsUnderline});
+    int SourceChanges = 0;
+    Source.OnChange = [&SourceChanges](TFont&) { ++SourceChanges; };
 
-    Font.Assign(source);
-    EXPECT_TRUE(Font.SameAs(source));
+    Font.Assign(Source);
+    EXPECT_TRUE(Font.SameAs(Source));
     EXPECT_EQ(Changes, 1);
     // The receiving font keeps its own notification target.
     Font.SetColor(clRed);
     EXPECT_EQ(Changes, 2);
-    EXPECT_EQ(sourceChanges, 0);
+    EXPECT_EQ(SourceChanges, 0);
 }
 
 TEST_F(TFontFixture, CopyTakesAttributesButNotTheNotification) {
     Font.SetColor(clNavy);
-    TFont copy(Font);
-    EXPECT_TRUE(copy.SameAs(Font));
-    EXPECT_FALSE(copy.OnChange);
+    TFont Copy(Font);
+    EXPECT_TRUE(Copy.SameAs(Font));
+    EXPECT_FALSE(Copy.OnChange);
 }
 
 TEST(ToQFont, PixelSizeFromHeightAndStyleFlags) {
     test::EnsureQtApp();
-    TFont f;
-    f.SetName("Courier New");
-    f.SetHeight(-16);
-    f.SetStyle({fsBold, fsStrikeOut});
-    const QFont q = ToQFont(f);
-    EXPECT_EQ(q.family().toStdString(), "Courier New");
-    EXPECT_EQ(q.pixelSize(), 16);
-    EXPECT_TRUE(q.bold());
-    EXPECT_FALSE(q.italic());
-    EXPECT_FALSE(q.underline());
-    EXPECT_TRUE(q.strikeOut());
+    TFont F;
+    F.SetName("Courier New");
+    F.SetHeight(-16);
+    F.SetStyle({fsBold, fsStrikeOut});
+    const QFont Q = ToQFont(F);
+    EXPECT_EQ(Q.family().toStdString(), "Courier New");
+    EXPECT_EQ(Q.pixelSize(), 16);
+    EXPECT_TRUE(Q.bold());
+    EXPECT_FALSE(Q.italic());
+    EXPECT_FALSE(Q.underline());
+    EXPECT_TRUE(Q.strikeOut());
 }
 
 } // namespace

@@ -12,23 +12,23 @@ TEST(DecimalSeparatorOf, TakesOneAsciiCharacterElsePoint) {
         QLocale Locale;
         char Expected;
     };
-    const TCase cases[] = {
+    const TCase Cases[] = {
         {"English", QLocale(QLocale::English, QLocale::UnitedStates), '.'},
         {"German comma", QLocale(QLocale::German, QLocale::Germany), ','},
         {"C locale", QLocale::c(), '.'},
         // The Arabic decimal separator is outside ASCII, which no key caption or number text can hold.
         {"Arabic separator", QLocale(QLocale::Arabic, QLocale::Egypt), '.'},
     };
-    for (const TCase& c : cases) {
-        SCOPED_TRACE(c.Label);
-        EXPECT_EQ(DecimalSeparatorOf(c.Locale), c.Expected);
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Label);
+        EXPECT_EQ(DecimalSeparatorOf(C.Locale), C.Expected);
     }
 }
 
 TEST(LocaleDecimalSeparator, IsAPrintableAsciiCharacter) {
-    const char c = LocaleDecimalSeparator();
-    EXPECT_GE(c, ' ');
-    EXPECT_LE(c, '~');
+    const char C = LocaleDecimalSeparator();
+    EXPECT_GE(C, ' ');
+    EXPECT_LE(C, '~');
 }
 
 } // namespace

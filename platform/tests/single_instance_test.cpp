@@ -26,20 +26,20 @@ namespace {
 
 // Waits until Done() holds or the event loop has run for a generous bound; returns Done().
 template <typename F> bool RunEventsUntil(F Done, int BoundMilliseconds = 5000) {
-    QEventLoop loop;
-    QTimer bound;
-    bound.setSingleShot(true);
-    QObject::connect(&bound, &QTimer::timeout, &loop, &QEventLoop::quit);
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+    QEventLoop Loop;
+    QTimer Bound;
+    Bound.setSingleShot(true);
+    QObject::connect(&Bound, &QTimer::timeout, &Loop, &QEventLoop::quit);
+    QTimer Poll;
+    QObject::connect(&Poll, &QTimer::timeout, &Loop, [&] {
         if (Done()) {
-            loop.quit();
+            Loop.quit();
         }
     });
-    bound.start(BoundMilliseconds);
-    poll.start(10);
+    Bound.start(BoundMilliseconds);
+    Poll.start(10);
     if (!Done()) {
-        loop.exec();
+        Loop.exec();
     }
     return Done();
 }
@@ -53,119 +53,119 @@ protected:
 };
 
 TEST_F(SingleInstanceTest, SecondClaimFailsWhileTheFirstHoldsTheLock) {
-    TSingleInstance first(QStringLiteral("Numvane"), FDir.path());
-    ASSERT_EQ(first.Claim(), TInstanceClaim::Primary) << first.ErrorText().toStdString();
-    EXPECT_TRUE(first.Listening());
+    TSingleInstance First(QStringLiteral("Numvane"), FDir.path());
+    ASSERT_EQ(First.Claim(), TInstanceClaim::Primary) << First.ErrorText().toStdString();
+    EXPECT_TRUE(First.Listening());
 
-    TSingleInstance second(QStringLiteral("Numvane"), FDir.path());
-    EXPECT_EQ(second.Claim(), TInstanceClaim::Secondary);
-    EXPECT_FALSE(second.Listening());
+    TSingleInstance Second(QStringLiteral("Numvane"), FDir.path());
+    EXPECT_EQ(Second.Claim(), TInstanceClaim::Secondary);
+    EXPECT_FALSE(Second.Listening());
     // A repeated claim answers the same and does not take the lock.
-    EXPECT_EQ(second.Claim(), TInstanceClaim::Secondary);
+    EXPECT_EQ(Second.Claim(), TInstanceClaim::Secondary);
 }
 
 TEST_F(SingleInstanceTest, ClaimSucceedsOnceTheHolderIsGone) {
     {
-        TSingleInstance first(QStringLiteral("Numvane"), FDir.path());
-        ASSERT_EQ(first.Claim(), TInstanceClaim::Primary);
+        TSingleInstance First(QStringLiteral("Numvane"), FDir.path());
+        ASSERT_EQ(First.Claim(), TInstanceClaim::Primary);
     }
-    TSingleInstance next(QStringLiteral("Numvane"), FDir.path());
-    EXPECT_EQ(next.Claim(), TInstanceClaim::Primary);
-    EXPECT_TRUE(next.Listening());
+    TSingleInstance Next(QStringLiteral("Numvane"), FDir.path());
+    EXPECT_EQ(Next.Claim(), TInstanceClaim::Primary);
+    EXPECT_TRUE(Next.Listening());
 }
 
 TEST_F(SingleInstanceTest, DifferentTitlesDoNotShareALock) {
-    TSingleInstance first(QStringLiteral("Numvane"), FDir.path());
-    TSingleInstance other(QStringLiteral("Other tool"), FDir.path());
-    EXPECT_EQ(first.Claim(), TInstanceClaim::Primary);
-    EXPECT_EQ(other.Claim(), TInstanceClaim::Primary);
-    EXPECT_TRUE(other.LockPath().endsWith(QStringLiteral("/Other_tool.lock")));
+    TSingleInstance First(QStringLiteral("Numvane"), FDir.path());
+    TSingleInstance Other(QStringLiteral("Other tool"), FDir.path());
+    EXPECT_EQ(First.Claim(), TInstanceClaim::Primary);
+    EXPECT_EQ(Other.Claim(), TInstanceClaim::Primary);
+    EXPECT_TRUE(Other.LockPath().endsWith(QStringLiteral("/Other_tool.lock")));
 }
 
 TEST_F(SingleInstanceTest, ASocketLeftByADeadCopyIsReplaced) {
-    const QString stale = FDir.path() + QStringLiteral("/Numvane.socket");
+    const QString Stale = FDir.path() + QStringLiteral("/Numvane.socket");
     {
-        QFile file(stale);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        QFile File(Stale);
+        ASSERT_TRUE(File.open(QIODevice::WriteOnly));
     }
-    TSingleInstance first(QStringLiteral("Numvane"), FDir.path());
-    ASSERT_EQ(first.Claim(), TInstanceClaim::Primary);
-    EXPECT_TRUE(first.Listening()) << first.ErrorText().toStdString();
+    TSingleInstance First(QStringLiteral("Numvane"), FDir.path());
+    ASSERT_EQ(First.Claim(), TInstanceClaim::Primary);
+    EXPECT_TRUE(First.Listening()) << First.ErrorText().toStdString();
 }
 
 TEST_F(SingleInstanceTest, LockAndSocketAreForTheUserOnly) {
-    TSingleInstance first(QStringLiteral("Numvane"), FDir.path());
-    ASSERT_EQ(first.Claim(), TInstanceClaim::Primary);
-    for (const QString& path : {first.LockPath(), first.SocketPath()}) {
-        SCOPED_TRACE(path.toStdString());
-        struct stat info {};
-        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
-        EXPECT_EQ(info.st_mode & (S_IRWXG | S_IRWXO), 0u);
+    TSingleInstance First(QStringLiteral("Numvane"), FDir.path());
+    ASSERT_EQ(First.Claim(), TInstanceClaim::Primary);
+    for (const QString& Path : {First.LockPath(), First.SocketPath()}) {
+        SCOPED_TRACE(Path.toStdString());
+        struct stat Info {};
+        ASSERT_EQ(::stat(QFile::encodeName(Path).constData(), &Info), 0);
+        EXPECT_EQ(Info.st_mode & (S_IRWXG | S_IRWXO), 0u);
     }
 }
 
 TEST_F(SingleInstanceTest, ClaimFailsWithAReasonWhenNoLockCanBeMade) {
-    TSingleInstance nowhere(QStringLiteral("Numvane"), FDir.path() + QStringLiteral("/missing"));
-    EXPECT_EQ(nowhere.Claim(), TInstanceClaim::Failed);
-    EXPECT_FALSE(nowhere.ErrorText().isEmpty());
-    EXPECT_FALSE(nowhere.ErrorText().contains(u'\n'));
+    TSingleInstance Nowhere(QStringLiteral("Numvane"), FDir.path() + QStringLiteral("/missing"));
+    EXPECT_EQ(Nowhere.Claim(), TInstanceClaim::Failed);
+    EXPECT_FALSE(Nowhere.ErrorText().isEmpty());
+    EXPECT_FALSE(Nowhere.ErrorText().contains(u'\n'));
 }
 
 TEST_F(SingleInstanceTest, SecondStartBringsTheFirstForward) {
-    TSingleInstance first(QStringLiteral("Numvane"), FDir.path());
-    ASSERT_EQ(first.Claim(), TInstanceClaim::Primary);
-    int requests = 0;
-    QObject::connect(&first, &TSingleInstance::ComeForwardRequested, [&] { ++requests; });
+    TSingleInstance First(QStringLiteral("Numvane"), FDir.path());
+    ASSERT_EQ(First.Claim(), TInstanceClaim::Primary);
+    int Requests = 0;
+    QObject::connect(&First, &TSingleInstance::ComeForwardRequested, [&] { ++Requests; });
 
-    TSingleInstance second(QStringLiteral("Numvane"), FDir.path());
-    ASSERT_EQ(second.Claim(), TInstanceClaim::Secondary);
-    EXPECT_TRUE(second.RequestComeForward());
-    EXPECT_TRUE(RunEventsUntil([&] { return requests == 1; }));
+    TSingleInstance Second(QStringLiteral("Numvane"), FDir.path());
+    ASSERT_EQ(Second.Claim(), TInstanceClaim::Secondary);
+    EXPECT_TRUE(Second.RequestComeForward());
+    EXPECT_TRUE(RunEventsUntil([&] { return Requests == 1; }));
 }
 
 TEST_F(SingleInstanceTest, RequestWithoutAListenerGivesUp) {
-    TSingleInstance lone(QStringLiteral("Numvane"), FDir.path());
-    EXPECT_FALSE(lone.RequestComeForward(100));
+    TSingleInstance Lone(QStringLiteral("Numvane"), FDir.path());
+    EXPECT_FALSE(Lone.RequestComeForward(100));
 }
 
 TEST_F(SingleInstanceTest, ChannelIgnoresAnythingButTheRequest) {
-    TSingleInstance first(QStringLiteral("Numvane"), FDir.path());
-    ASSERT_EQ(first.Claim(), TInstanceClaim::Primary);
-    int requests = 0;
-    QObject::connect(&first, &TSingleInstance::ComeForwardRequested, [&] { ++requests; });
+    TSingleInstance First(QStringLiteral("Numvane"), FDir.path());
+    ASSERT_EQ(First.Claim(), TInstanceClaim::Primary);
+    int Requests = 0;
+    QObject::connect(&First, &TSingleInstance::ComeForwardRequested, [&] { ++Requests; });
 
-    const QByteArray token(TSingleInstance::ComeForwardToken);
+    const QByteArray Token(TSingleInstance::ComeForwardToken);
     struct Case {
         const char* Name;
         QByteArray Bytes;
     };
-    const Case cases[] = {
+    const Case Cases[] = {
         {"garbage", QByteArrayLiteral("hello there\n")},
-        {"token with a tail", token + QByteArrayLiteral("more")},
-        {"token cut short, then silence", token.left(token.size() - 1)},
+        {"token with a tail", Token + QByteArrayLiteral("more")},
+        {"token cut short, then silence", Token.left(Token.size() - 1)},
         {"more than the bound", QByteArray(4096, 'x')},
         {"binary zeros", QByteArray(16, '\0')},
         {"nothing at all", QByteArray()},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.Name);
-        QLocalSocket peer;
-        peer.connectToServer(first.SocketPath());
-        ASSERT_TRUE(peer.waitForConnected(2000));
-        if (!c.Bytes.isEmpty()) {
-            peer.write(c.Bytes);
-            peer.flush();
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        QLocalSocket Peer;
+        Peer.connectToServer(First.SocketPath());
+        ASSERT_TRUE(Peer.waitForConnected(2000));
+        if (!C.Bytes.isEmpty()) {
+            Peer.write(C.Bytes);
+            Peer.flush();
         }
         // The holder drops the connection, at the latest when its time for a request runs out.
-        EXPECT_TRUE(RunEventsUntil([&] { return peer.state() == QLocalSocket::UnconnectedState; }));
-        EXPECT_EQ(requests, 0);
+        EXPECT_TRUE(RunEventsUntil([&] { return Peer.state() == QLocalSocket::UnconnectedState; }));
+        EXPECT_EQ(Requests, 0);
     }
 
     // The holder keeps working.
-    TSingleInstance second(QStringLiteral("Numvane"), FDir.path());
-    ASSERT_EQ(second.Claim(), TInstanceClaim::Secondary);
-    EXPECT_TRUE(second.RequestComeForward());
-    EXPECT_TRUE(RunEventsUntil([&] { return requests == 1; }));
+    TSingleInstance Second(QStringLiteral("Numvane"), FDir.path());
+    ASSERT_EQ(Second.Claim(), TInstanceClaim::Secondary);
+    EXPECT_TRUE(Second.RequestComeForward());
+    EXPECT_TRUE(RunEventsUntil([&] { return Requests == 1; }));
 }
 
 // Makes a folder with exactly Mode, whatever the umask.

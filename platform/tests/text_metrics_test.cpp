@@ -10,10 +10,10 @@ namespace numvane {
 namespace {
 
 TFont MakeFont(const char* Name, std::int32_t Height) {
-    TFont f;
-    f.SetName(Name);
-    f.SetHeight(Height);
-    return f;
+    TFont F;
+    F.SetName(Name);
+    F.SetHeight(Height);
+    return F;
 }
 
 // The key layout and the line width were drawn for these metrics; the substitutions must keep them.
@@ -23,9 +23,9 @@ TEST(FontSubstitutions, ResolveToInstalledMetricCompatibleFamilies) {
         const char* Name;
         const char* Family;
     };
-    for (const TCase c : {TCase{"Courier New", "Liberation Mono"}, TCase{"MS Sans Serif", "DejaVu Sans"}}) {
-        SCOPED_TRACE(c.Name);
-        EXPECT_EQ(QFontInfo(ToQFont(MakeFont(c.Name, -16))).family().toStdString(), c.Family);
+    for (const TCase C : {TCase{"Courier New", "Liberation Mono"}, TCase{"MS Sans Serif", "DejaVu Sans"}}) {
+        SCOPED_TRACE(C.Name);
+        EXPECT_EQ(QFontInfo(ToQFont(MakeFont(C.Name, -16))).family().toStdString(), C.Family);
     }
 }
 
@@ -41,16 +41,16 @@ TEST(TextMetrics, RealFontsMeasureAsTheLayoutExpects) {
         std::int32_t Line;
         std::int32_t SampleWidth;
     };
-    const TCase cases[] = {
+    const TCase Cases[] = {
         {"caption font", "MS Sans Serif", -11, 13, 73},
         {"program display font", "Courier New", -16, 18, 106},
         {"default display font", "Courier New", -13, 15, 86},
     };
-    for (const TCase& c : cases) {
-        SCOPED_TRACE(c.Label);
-        const TFont f = MakeFont(c.Name, c.Height);
-        EXPECT_EQ(LineHeight(f), c.Line);
-        EXPECT_EQ(TextExtent(f, " 0123456789"), (TTextExtent{c.SampleWidth, c.Line}));
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Label);
+        const TFont F = MakeFont(C.Name, C.Height);
+        EXPECT_EQ(LineHeight(F), C.Line);
+        EXPECT_EQ(TextExtent(F, " 0123456789"), (TTextExtent{C.SampleWidth, C.Line}));
     }
 }
 

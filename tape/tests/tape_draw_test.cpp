@@ -278,7 +278,7 @@ TEST_F(TapeDraw, MarkAgreesWithASearchFromTheTop) {
         for (std::int32_t Index = 0; Index < static_cast<std::int32_t>(Lines.size()); ++Index) {
             const std::int32_t First =
                 Index >= Rig.Tape.MaxPaperCount() && FirstNonEmpty >= 0 && FirstNonEmpty <= Index ? FirstNonEmpty : 0;
-            const bool Blank = Lines[static_cast<std::size_t>(Index)].find_first_not_of(" ") == std::string::npos;
+            const bool Blank = Lines[static_cast<std::size_t>(Index)].find_first_not_of(' ') == std::string::npos;
             ASSERT_EQ(Marked(Index), !Blank && Index - First >= Rig.Tape.MaxPaperCount())
                 << "step " << Step << " row " << Index;
         }

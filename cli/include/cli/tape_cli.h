@@ -48,7 +48,7 @@ int RunTape(const std::vector<std::string>& Args, std::istream& In, std::ostream
 
 // The decimal separator of the user's LC_NUMERIC locale when it is one acceptable character, else ".".
 // Sets the process's LC_NUMERIC locale back to "C" before returning.
-char LocaleDecimalSeparator();
+char NumericLocaleSeparator();
 
 // The help text printed by --help.
 std::string TapeHelpText();

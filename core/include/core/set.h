@@ -10,14 +10,14 @@ template <typename E, typename Bits = std::uint32_t> class TSet {
 public:
     constexpr TSet() = default;
     constexpr TSet(std::initializer_list<E> Members) {
-        for (E m : Members) {
-            FBits = static_cast<Bits>(FBits | Bit(m));
+        for (E M : Members) {
+            FBits = static_cast<Bits>(FBits | Bit(M));
         }
     }
     static constexpr TSet FromBits(Bits Value) {
-        TSet s;
-        s.FBits = Value;
-        return s;
+        TSet S;
+        S.FBits = Value;
+        return S;
     }
 
     constexpr bool Contains(E Member) const { return (FBits & Bit(Member)) != 0; }
@@ -26,7 +26,7 @@ public:
     constexpr bool Empty() const { return FBits == 0; }
     constexpr Bits ToBits() const { return FBits; }
 
-    friend constexpr bool operator==(TSet a, TSet b) = default;
+    friend constexpr bool operator==(TSet A, TSet B) = default;
 
 private:
     static constexpr Bits Bit(E Member) { return static_cast<Bits>(Bits{1} << static_cast<unsigned>(Member)); }

@@ -68,7 +68,7 @@ class TSingleInstance : public QObject {
 public:
     // Name: the application title (characters other than letters, digits, '.', '-' and '_' become '_').
     // Directory: where the lock and the socket live; empty means LockFolder(Name).
-    explicit TSingleInstance(const QString& Name, const QString& Directory = {}, QObject* Parent = nullptr);
+    explicit TSingleInstance(const QString& Name, QString Directory = {}, QObject* Parent = nullptr);
     ~TSingleInstance() override;
     TSingleInstance(const TSingleInstance&) = delete;
     TSingleInstance& operator=(const TSingleInstance&) = delete;

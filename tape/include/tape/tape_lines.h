@@ -76,7 +76,7 @@ public:
         using pointer = void;
 
         const_iterator() = default;
-        explicit const_iterator(std::deque<TTapeLine>::const_iterator At) : FAt(At) {}
+        explicit const_iterator(const std::deque<TTapeLine>::const_iterator& At) : FAt(At) {}
 
         std::string_view operator*() const { return FAt->View(); }
         std::string_view operator[](difference_type N) const { return FAt[N].View(); }

@@ -76,11 +76,11 @@ public:
     // nothing at width 0).
     void Refitted() {
         const auto& Lines = FTape.Lines();
-        for (std::size_t i = 0; i < Lines.size() && i < FKinds.size(); ++i) {
-            const std::string_view Line = Lines[i];
-            if (FKinds[i] == Entry && !Line.empty() && (Line.front() < '0' || Line.front() > '9') &&
+        for (std::size_t I = 0; I < Lines.size() && I < FKinds.size(); ++I) {
+            const std::string_view Line = Lines[I];
+            if (FKinds[I] == Entry && !Line.empty() && (Line.front() < '0' || Line.front() > '9') &&
                 Line.find_first_not_of(Line.front()) == std::string_view::npos) {
-                FKinds[i] = Separator;
+                FKinds[I] = Separator;
                 FSeparatorChars.push_back(Line.front());
             }
         }
@@ -239,29 +239,29 @@ public:
             return "line kinds out of step with the lines";
         }
         bool Printed = false;
-        for (std::size_t i = 0; i < Lines.size(); ++i) {
-            const std::string_view Line = Lines[i];
-            switch (Kinds[i]) {
+        for (std::size_t I = 0; I < Lines.size(); ++I) {
+            const std::string_view Line = Lines[I];
+            switch (Kinds[I]) {
             case TKindTracker::Paper:
                 if (!Line.empty()) {
-                    return "blank paper at line " + std::to_string(i) + " holds text";
+                    return "blank paper at line " + std::to_string(I) + " holds text";
                 }
                 if (Printed) {
-                    return "blank paper at line " + std::to_string(i) + " below printed lines";
+                    return "blank paper at line " + std::to_string(I) + " below printed lines";
                 }
                 break;
             case TKindTracker::Entry:
                 // Padding only ever changes at the front: the operator stays at the end. (An entry line of
                 // an empty entry, narrowed far enough, keeps only its operator; see Refitted.)
                 if (Line.empty() || Line.back() == ' ') {
-                    return "entry line " + std::to_string(i) + " lost its operator column: \"" + std::string(Line) +
+                    return "entry line " + std::to_string(I) + " lost its operator column: \"" + std::string(Line) +
                            "\"";
                 }
                 Printed = true;
                 break;
             case TKindTracker::TextLine:
                 if (Line.empty()) {
-                    return "text line " + std::to_string(i) + " is blank";
+                    return "text line " + std::to_string(I) + " is blank";
                 }
                 Printed = true;
                 break;
@@ -269,7 +269,7 @@ public:
                 if (!Line.empty()) {
                     if (Line.find_first_not_of(Line.front()) != std::string::npos ||
                         FKinds.SeparatorChars().find(Line.front()) == std::string::npos) {
-                        return "separator line " + std::to_string(i) + " is not one repeated character";
+                        return "separator line " + std::to_string(I) + " is not one repeated character";
                     }
                     Printed = true;
                 }
