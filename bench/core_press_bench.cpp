@@ -3,6 +3,7 @@
 #include "core/buttons.h"
 #include "core/calculator_core.h"
 #include "core/calculator_host.h"
+#include "core/number_text.h"
 #include "machine/headless_host.h"
 
 #include <benchmark/benchmark.h>
@@ -29,6 +30,7 @@ public:
         Last += Operator;
         ++Lines;
     }
+    void AddTotal(const std::string& Text) override { AddEntry(Text, TapeTotalSymbol); }
     void AddText(const std::string& Text) override {
         Last = Text;
         ++Lines;

@@ -233,7 +233,7 @@ void TCalculatorCore::TapeStep(TCalculatorButton Button) {
             FTape->AddText(
                 FormatItemCount(static_cast<std::int32_t>(static_cast<std::uint32_t>(FEngine.ItemCount()) + 1u)));
         }
-        FTape->AddEntry(FormatDisplayNumber(FDisplayValue), TapeTotalSymbol);
+        FTape->AddTotal(FormatDisplayNumber(FDisplayValue));
         FTape->AddSeparator(FTapeSeparatorChar);
     }
 }

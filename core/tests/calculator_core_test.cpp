@@ -1,4 +1,5 @@
 #include "core/calculator_core.h"
+#include "core/number_text.h"
 #include "testing/recording_host.h"
 
 #include <climits>
@@ -21,6 +22,8 @@ class TRecordingTape final : public TTapeSink {
 public:
     std::int32_t Width = 20;
     std::vector<std::string> Lines;
+    // Which of Lines were handed over as totals.
+    std::vector<std::size_t> Totals;
     int Prepared = 0;
 
     std::int32_t LineWidth() const override { return Width; }
@@ -31,6 +34,10 @@ public:
         Line += ' ';
         Line += Operator;
         Lines.push_back(Line);
+    }
+    void AddTotal(const std::string& Text) override {
+        AddEntry(Text, TapeTotalSymbol);
+        Totals.push_back(Lines.size() - 1);
     }
     void AddText(const std::string& Text) override { Lines.push_back(Text); }
     void AddSeparator(char Ch) override { Lines.emplace_back(Width > 0 ? static_cast<std::size_t>(Width) : 0u, Ch); }
@@ -510,6 +517,15 @@ TEST_F(CalculatorCoreTest, LoadEntryTextDropsLeadingBlanks) {
         Core.LoadEntryText(Text);
         EXPECT_EQ(Core.EntryText(), Entry);
     }
+}
+
+TEST_F(CalculatorCoreTest, OnlyTheSumsTotalIsHandedOverAsATotal) {
+    // "5.00 *" after "5 =" is the times key's entry line, though it reads like a total.
+    Type(Core, "5 = * 3 =");
+    ASSERT_EQ(Tape.Lines.size(), 6u);
+    EXPECT_EQ(Shown(Tape.Lines[1]), "5.00 *");
+    EXPECT_EQ(Shown(Tape.Lines[4]), "15.00 *");
+    EXPECT_EQ(Tape.Totals, std::vector<std::size_t>{4});
 }
 
 TEST_F(CalculatorCoreTest, RecalledEntryIsTakenByOperatorAfterEquals) {

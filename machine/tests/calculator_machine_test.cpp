@@ -16,12 +16,15 @@ namespace {
 
 using test::TRecordingHost;
 
-// Every notification of a tape, in order, as text: "+ <line>" for an entry, "t <line>" for a text line,
-// "_ <line>" for a separator, "clear" for a clear.
+// Every notification of a tape, in order, as text: "+ <line>" for an entry, "* <line>" for a total, "t <line>"
+// for a text line, "_ <line>" for a separator, "clear" for a clear.
 class TRecordingObserver final : public TTapeObserver {
 public:
     void LineAdded(TTapeLineKind Kind, std::string_view Line) override {
-        const char* Mark = Kind == TTapeLineKind::Entry ? "+ " : Kind == TTapeLineKind::Text ? "t " : "_ ";
+        const char* Mark = Kind == TTapeLineKind::Entry   ? "+ "
+                           : Kind == TTapeLineKind::Total ? "* "
+                           : Kind == TTapeLineKind::Text  ? "t "
+                                                          : "_ ";
         Events.push_back(Mark + std::string(Line));
     }
     void LinesCleared() override { Events.emplace_back("clear"); }
@@ -291,7 +294,7 @@ TEST_F(CalculatorMachineTest, ObserversSeeEveryLineWithItsKindAndTheClear) {
     TypeAll(U"\x1b");
     const std::vector<std::string> Expected = {
         "+ " + std::string(17, ' ') + "5 +",    "+ " + std::string(17, ' ') + "3 =", "t 002",
-        "+ " + std::string(14, ' ') + "8.00 *", "_ " + std::string(20, '_'),         "clear",
+        "* " + std::string(14, ' ') + "8.00 *", "_ " + std::string(20, '_'),         "clear",
     };
     EXPECT_EQ(Second.Events, Expected);
     std::vector<std::string> WithSeparator = Expected;

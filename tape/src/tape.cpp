@@ -127,6 +127,14 @@ void TCalcTape::AddEntry(const std::string& Text, std::string_view Operator) {
     AppendLine(BlankedLine(Blanks, {Text, " ", Operator}), TTapeLineKind::Entry);
 }
 
+void TCalcTape::AddTotal(const std::string& Text) {
+    ListBoxNeeded();
+    const auto Width = static_cast<std::int64_t>(FLineWidth);
+    const std::int64_t Pad = Width - static_cast<std::int64_t>(Text.size()) - FOperatorWidth;
+    const std::size_t Blanks = Pad > 0 ? static_cast<std::size_t>(Pad) : 0;
+    AppendLine(BlankedLine(Blanks, {Text, " ", TapeTotalSymbol}), TTapeLineKind::Total);
+}
+
 void TCalcTape::AddText(const std::string& Text) {
     ListBoxNeeded();
     AppendLine(TTapeLine(Text), TTapeLineKind::Text);
@@ -154,7 +162,7 @@ void TCalcTape::AppendLine(TTapeLine Line, TTapeLineKind Kind) {
     if (FFirstPrinted < 0 && !Line.Empty()) {
         FFirstPrinted = ToIndex(FLines.size());
     }
-    FLines.push_back(std::move(Line));
+    FLines.push_back(std::move(Line), Kind);
     AdvancePaper();
     if (FListBox != nullptr) {
         FListBox->LinesChanged();
@@ -245,7 +253,7 @@ void TCalcTape::Reformat() {
 
 void TCalcTape::ClearLines() {
     ListBoxNeeded();
-    FLines.for_each_slot([](std::size_t, TTapeLine& Line) { Line = TTapeLine(); });
+    FLines.blank_all();
     FFirstPrinted = -1;
     if (FListBox != nullptr) {
         FListBox->LinesChanged();

@@ -1,5 +1,7 @@
 #include "tape/tape_lines.h"
 
+#include <algorithm>
+
 #include <cstring>
 #include <limits>
 #include <stdexcept>
@@ -97,6 +99,14 @@ void TTapeLine::Release() noexcept {
 void TTapeLines::assign_blank(std::size_t Count) {
     FLines.clear();
     FLines.resize(Count);
+    FKinds.assign(Count, TTapeLineKind::Blank);
+}
+
+void TTapeLines::blank_all() {
+    for (TTapeLine& Line : FLines) {
+        Line = TTapeLine();
+    }
+    std::fill(FKinds.begin(), FKinds.end(), TTapeLineKind::Blank);
 }
 
 } // namespace numvane

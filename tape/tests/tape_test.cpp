@@ -140,6 +140,34 @@ TEST(TapeLines, CoreWritesTheTapeOfFivePlusThree) {
     EXPECT_EQ(Lines.size(), 30u);
 }
 
+TEST(TapeLines, EachLineKeepsTheKindItWasPrintedAs) {
+    TTapeRig Rig(false);
+    Rig.Core.ClearCalculator();
+    // The times key and the total print the same mark; only the kind tells them apart.
+    for (TCalculatorButton B : {cbtDigit5, cbtTimes, cbtDigit3, cbtEquals}) {
+        Rig.Core.ProcessButton(B);
+    }
+    const TTapeLines& Lines = Rig.Tape.Lines();
+    ASSERT_EQ(Lines.size(), 30u);
+    const std::vector<TTapeLineKind> Expected = {TTapeLineKind::Blank, TTapeLineKind::Entry, TTapeLineKind::Entry,
+                                                 TTapeLineKind::Text,  TTapeLineKind::Total, TTapeLineKind::Separator};
+    std::vector<TTapeLineKind> Kinds;
+    for (std::size_t I = 24; I < Lines.size(); ++I) {
+        Kinds.push_back(Lines.kind(I));
+    }
+    EXPECT_EQ(Kinds, Expected);
+    EXPECT_EQ(Lines[26], Blanks(17) + "3 =");
+    EXPECT_EQ(Lines[28], Blanks(13) + "15.00 *");
+    // A re-fit keeps the kinds; a clear makes every line blank paper again.
+    Rig.Tape.SetLineWidth(16);
+    Rig.Tape.Reformat();
+    EXPECT_EQ(Lines.kind(28), TTapeLineKind::Total);
+    Rig.Tape.ClearLines();
+    for (std::size_t I = 0; I < Lines.size(); ++I) {
+        EXPECT_EQ(Lines.kind(I), TTapeLineKind::Blank) << I;
+    }
+}
+
 // --- clearing and text ---
 
 TEST(TapeClear, KeepsTheCountAndEmptiesEveryLine) {

@@ -15,6 +15,9 @@ public:
     virtual std::int32_t LineWidth() const = 0;
     // An entry line: Text right-aligned to the line width with Operator in the last column.
     virtual void AddEntry(const std::string& Text, std::string_view Operator) = 0;
+    // The total of a sum: an entry line of Text with the total mark (TapeTotalSymbol). Its own call, since
+    // the mark is also the operator of the times key and a record of the tape must tell the two apart.
+    virtual void AddTotal(const std::string& Text) = 0;
     // A text line (the item count of a sum) as it is.
     virtual void AddText(const std::string& Text) = 0;
     // A separator line: Ch over the line width.

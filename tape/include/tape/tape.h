@@ -51,6 +51,8 @@ public:
     std::int32_t LineWidth() const override { return FLineWidth; }
     // Text right-aligned so that the line is FLineWidth long with the operator last; not cut when too long.
     void AddEntry(const std::string& Text, std::string_view Operator) override;
+    // An entry line of Text with the total mark, reported to observers as a total.
+    void AddTotal(const std::string& Text) override;
     // Text as it is (the drawing fills it out).
     void AddText(const std::string& Text) override;
     // FLineWidth copies of Ch; an empty line when FLineWidth <= 0.

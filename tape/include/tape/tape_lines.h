@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tape/tape_observer.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -120,9 +122,22 @@ public:
     const_iterator begin() const { return const_iterator(FLines.cbegin()); }
     const_iterator end() const { return const_iterator(FLines.cend()); }
 
-    void push_back(std::string_view Text) { FLines.emplace_back(Text); }
-    void push_back(TTapeLine&& Line) { FLines.push_back(std::move(Line)); }
-    void pop_front() { FLines.pop_front(); }
+    // The kind of line Index: how it was printed (Blank for paper and cleared lines). A re-fit that
+    // rewrites a line keeps its kind.
+    TTapeLineKind kind(std::size_t Index) const { return FKinds[Index]; }
+
+    void push_back(std::string_view Text, TTapeLineKind Kind = TTapeLineKind::Text) {
+        FLines.emplace_back(Text);
+        FKinds.push_back(Text.empty() && Kind == TTapeLineKind::Text ? TTapeLineKind::Blank : Kind);
+    }
+    void push_back(TTapeLine&& Line, TTapeLineKind Kind) {
+        FLines.push_back(std::move(Line));
+        FKinds.push_back(Kind);
+    }
+    void pop_front() {
+        FLines.pop_front();
+        FKinds.pop_front();
+    }
     void assign(std::size_t Index, std::string_view Text) { FLines[Index] = Text; }
     // Calls Fn(Index, TTapeLine&) for every line, oldest first: one walk, no lookup per line.
     template <class TFn> void for_each_slot(TFn&& Fn) {
@@ -133,10 +148,17 @@ public:
     }
     // Count empty lines.
     void assign_blank(std::size_t Count);
-    void clear() noexcept { FLines.clear(); }
+    // Every line becomes empty, of kind Blank; the count stays.
+    void blank_all();
+    void clear() noexcept {
+        FLines.clear();
+        FKinds.clear();
+    }
 
 private:
     std::deque<TTapeLine> FLines;
+    // One byte a line beside the 16 of its text.
+    std::deque<TTapeLineKind> FKinds;
 };
 
 static_assert(std::random_access_iterator<TTapeLines::const_iterator>);

@@ -7,7 +7,9 @@ namespace numvane {
 
 // The kind of a printed line, by the builder that made it.
 enum class TTapeLineKind : std::uint8_t {
+    Blank,     // blank paper, or a line the clear-tape press emptied; never reported as added
     Entry,     // AddEntry: a number right-aligned with its operator last
+    Total,     // AddTotal: an entry line of the sum with the total mark
     Text,      // AddText: the item count of a sum
     Separator, // AddSeparator: one character over the line width (empty at width 0 or less)
 };

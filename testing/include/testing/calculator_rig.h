@@ -49,7 +49,12 @@ public:
             FBroken = true;
         }
         switch (Kind) {
+        case TTapeLineKind::Blank:
+            FBroken = true; // a blank line is never printed
+            FKinds.push_back(Paper);
+            break;
         case TTapeLineKind::Entry:
+        case TTapeLineKind::Total:
             FKinds.push_back(Entry);
             break;
         case TTapeLineKind::Text:
