@@ -120,19 +120,19 @@ void TCalcTape::ResetLines() {
 }
 
 void TCalcTape::AddEntry(const std::string& Text, std::string_view Operator) {
-    ListBoxNeeded();
-    const auto Width = static_cast<std::int64_t>(FLineWidth);
-    const std::int64_t Pad = Width - static_cast<std::int64_t>(Text.size()) - FOperatorWidth;
-    const std::size_t Blanks = Pad > 0 ? static_cast<std::size_t>(Pad) : 0;
-    AppendLine(BlankedLine(Blanks, {Text, " ", Operator}), TTapeLineKind::Entry);
+    AppendEntryLine(Text, Operator, TTapeLineKind::Entry);
 }
 
 void TCalcTape::AddTotal(const std::string& Text) {
+    AppendEntryLine(Text, TapeTotalSymbol, TTapeLineKind::Total);
+}
+
+void TCalcTape::AppendEntryLine(std::string_view Text, std::string_view Operator, TTapeLineKind Kind) {
     ListBoxNeeded();
     const auto Width = static_cast<std::int64_t>(FLineWidth);
     const std::int64_t Pad = Width - static_cast<std::int64_t>(Text.size()) - FOperatorWidth;
     const std::size_t Blanks = Pad > 0 ? static_cast<std::size_t>(Pad) : 0;
-    AppendLine(BlankedLine(Blanks, {Text, " ", TapeTotalSymbol}), TTapeLineKind::Total);
+    AppendLine(BlankedLine(Blanks, {Text, " ", Operator}), Kind);
 }
 
 void TCalcTape::AddText(const std::string& Text) {

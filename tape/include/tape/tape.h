@@ -120,6 +120,8 @@ public:
 private:
     void ListBoxNeeded();
     void ResetLines();
+    // Text right-aligned so that the line is FLineWidth long with Operator last; not cut when too long.
+    void AppendEntryLine(std::string_view Text, std::string_view Operator, TTapeLineKind Kind);
     void AppendLine(TTapeLine Line, TTapeLineKind Kind);
     void AdvancePaper();
     bool ListHasWindow() const;
