@@ -1,7 +1,6 @@
 #include "tape/tape_lines.h"
 
 #include <algorithm>
-
 #include <cstring>
 #include <limits>
 #include <stdexcept>
