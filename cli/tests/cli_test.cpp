@@ -3,11 +3,14 @@
 #include <array>
 #include <charconv>
 #include <cstdio>
+#include <fcntl.h>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <optional>
 #include <poll.h>
 #include <sstream>
 #include <string>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -745,6 +748,65 @@ TEST(TapeProgramTest, APipeGetsEachLinesOutputBeforeTheNextLineIsSent) {
     close(FromProgram[0]);
     int Raw = 0;
     ASSERT_EQ(waitpid(Child, &Raw, 0), Child);
+    EXPECT_TRUE(WIFEXITED(Raw) && WEXITSTATUS(Raw) == 0);
+}
+
+// Whether Child sits in a read of its standard input (the first two fields of /proc/PID/syscall: the
+// number of read and descriptor 0); nullopt when the system does not tell.
+std::optional<bool> WaitsOnInput(pid_t Child) {
+    std::ifstream Syscall("/proc/" + std::to_string(Child) + "/syscall");
+    std::string Number;
+    std::string Descriptor;
+    if (!(Syscall >> Number)) {
+        return std::nullopt;
+    }
+    Syscall >> Descriptor;
+    return Number == "0" && Descriptor == "0x0";
+}
+
+TEST(TapeProgramTest, AFileGetsTheOutputInBlocksNotLineByLine) {
+    const std::string Path = ::testing::TempDir() + "numvane_tape_file_" + PidText() + ".out";
+    const int File = open(Path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ASSERT_GE(File, 0);
+    int ToProgram[2];
+    ASSERT_EQ(pipe(ToProgram), 0);
+    const pid_t Child = fork();
+    ASSERT_GE(Child, 0);
+    if (Child == 0) {
+        dup2(ToProgram[0], STDIN_FILENO);
+        dup2(File, STDOUT_FILENO);
+        close(ToProgram[1]);
+        execl(NUMVANE_TAPE_PROGRAM, NUMVANE_TAPE_PROGRAM, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(File);
+    ASSERT_EQ(write(ToProgram[1], "5+3=\n", 5), 5);
+    // Wait, within a generous bound, until the program took the line and waits for the next one.
+    bool Waiting = false;
+    for (int Round = 0; Round < 60000 && !Waiting; ++Round) {
+        int Unread = 0;
+        ioctl(ToProgram[0], FIONREAD, &Unread);
+        const std::optional<bool> InRead = WaitsOnInput(Child);
+        if (!InRead) {
+            break;
+        }
+        Waiting = Unread == 0 && *InRead;
+        if (!Waiting) {
+            usleep(1000);
+        }
+    }
+    const std::string Before = FileText(Path);
+    close(ToProgram[0]);
+    close(ToProgram[1]);
+    int Raw = 0;
+    ASSERT_EQ(waitpid(Child, &Raw, 0), Child);
+    const std::string After = FileText(Path);
+    std::remove(Path.c_str());
+    if (!Waiting) {
+        GTEST_SKIP() << "the system does not show what the program waits on";
+    }
+    EXPECT_EQ(Before, "") << "nothing written while the program waits for more input";
+    EXPECT_EQ(After, FivePlusThreeTape) << "all of it at the end";
     EXPECT_TRUE(WIFEXITED(Raw) && WEXITSTATUS(Raw) == 0);
 }
 
