@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
-"""Writes the fuzzer's seed corpus: the calculator's test cases in the fuzzer's input format
-(see calculator_fuzzer.cpp). Run from anywhere; it rewrites fuzz/corpus/."""
+"""Writes the fuzzers' seed corpora: the calculator's test cases in the calculator fuzzer's input format
+(see calculator_fuzzer.cpp) into fuzz/corpus/, and the command line's cases in the command-line
+fuzzer's format (see cli_fuzzer.cpp) into fuzz/cli_corpus/. Run from anywhere; it rewrites both."""
 
 import pathlib
 
 CORPUS = pathlib.Path(__file__).resolve().parent / "corpus"
+CLI_CORPUS = pathlib.Path(__file__).resolve().parent / "cli_corpus"
 
 # Steps
 CTRL_C, BACK, CTRL_L, CTRL_P, CTRL_R, CTRL_S, CTRL_T, CTRL_V, ESC = (
@@ -127,12 +129,64 @@ SEEDS = {
 }
 
 
-def main():
-    CORPUS.mkdir(exist_ok=True)
-    for old in CORPUS.iterdir():
+def cli(*args, stdin=None, comma=False, live=False, reads=0):
+    """A command-line seed: the arguments, then standard input after 0xFF when there is one."""
+    data = bytes([(1 if comma else 0) | (2 if live else 0), reads])
+    data += b"".join(arg.encode() + b"\x00" for arg in args)
+    if stdin is not None:
+        data += b"\xff" + stdin.encode()
+    return data
+
+
+CLI_SEEDS = {
+    "keys": cli("5+3="),
+    "keys_joined": cli("5+", "3", "=", "--display"),
+    "names": cli("{CT}{Back}{CE}{C}{MC}{MR}{MS}{M+}{M-}{Sqrt}{1/x}{+/-}{Enter}{Esc}{Del}{F9}"),
+    "name_across_arguments": cli("2{Sq", "rt}="),
+    "bad_name": cli("5{Nope}"),
+    "unclosed_name": cli("5+{Sqrt"),
+    "comment_in_keys": cli("5+ # 7", "3="),
+    "comment_in_name": cli("{Sq#rt}"),
+    "options": cli("-d", "+5", "-w12", "--separator==", "--separate-percent", "--no-item-count", "200+10%="),
+    "decimals_negative": cli("-d-2", "--display", "537{Back}"),
+    "prefixes": cli("--wid=8", "--dec=0", "--disp", "1/3="),
+    "ambiguous": cli("--s", "1"),
+    "double_dash": cli("--", "-5=", "--total"),
+    "help": cli("--help"),
+    "version": cli("--version"),
+    "exclusive_outputs": cli("--total", "--display"),
+    "csv": cli("--csv", "5+3=", "{C}", "1,5*2="),
+    "decimal_point": cli("--decimal-point=,", "--total", "1.234,56+1,234.56="),
+    "two_marks_comma_locale": cli("--total", "1.234,56+1,234.56=", comma=True),
+    "error_display": cli("--total", "5/0="),
+    "stdin_lines": cli(stdin="5+\n3\n\n=\n"),
+    "stdin_display": cli("--display", stdin="5+\n3{Bad}9=\n3=\n"),
+    "stdin_comments": cli(stdin="# a sum\n5+ # 7=\n3=#\n"),
+    "stdin_crlf": cli("--sum", stdin="10\r\n20\r\n"),
+    "sum_stdin": cli("--sum", stdin="10\n20.5\n\n# note\n30\n-4\n+2\n2*\n3\n=\n5\n", reads=2),
+    "sum_total": cli("-s", "--total", stdin="food 10\ntea 5.5\n1.\n"),
+    "sum_arguments": cli("-s", "--csv", "--", "10", "-2", "+3", "4*"),
+    "sum_errors": cli("-s", stdin="5/0\n3\n"),
+    "sum_comma": cli("-s", "--total", stdin="1.234,56\n1,234.56\n", comma=True),
+    "long_line_pieces": cli("--total", stdin="1+" * 300 + "{Bad}\n7=\n", reads=3),
+    "long_run": cli("--total", stdin="1." + "234" * 200 + ",5+1=\n", comma=True, reads=5),
+    "long_name": cli(stdin="{" + "a" * 300 + "}\n{" + "b" * 300 + "\n"),
+    "live": cli("--display", stdin="1+\n2=\n", live=True),
+    "control_characters": cli(stdin="5\x1b7+\x0c\x10\x12\x13\x14\x08=\n"),
+}
+
+
+def write(corpus, seeds):
+    corpus.mkdir(exist_ok=True)
+    for old in corpus.iterdir():
         old.unlink()
-    for name, data in SEEDS.items():
-        (CORPUS / name).write_bytes(data)
+    for name, data in seeds.items():
+        (corpus / name).write_bytes(data)
+
+
+def main():
+    write(CORPUS, SEEDS)
+    write(CLI_CORPUS, CLI_SEEDS)
 
 
 if __name__ == "__main__":

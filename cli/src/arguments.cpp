@@ -1,5 +1,6 @@
 #include "cli/tape_cli.h"
-#include "core/key_map.h"
+#include "key_reader.h"
+#include "message_text.h"
 
 #include <array>
 #include <charconv>
@@ -20,7 +21,10 @@ enum class TOptionId : std::uint8_t {
     NoItemCount,
     Separator,
     DecimalPoint,
+    Sum,
     Display,
+    Total,
+    Csv,
     Help,
     Version
 };
@@ -34,7 +38,8 @@ struct TOptionSpec {
 
 constexpr std::string_view MaxTapeWidthText = "10000";
 
-constexpr std::array<TOptionSpec, 9> OptionSpecs = {{
+constexpr std::array<TOptionSpec, 12> OptionSpecs = {{
+    {TOptionId::Sum, 's', "sum", false},
     {TOptionId::Decimals, 'd', "decimals", true},
     {TOptionId::Width, 'w', "width", true},
     {TOptionId::SeparatePercent, '\0', "separate-percent", false},
@@ -42,59 +47,17 @@ constexpr std::array<TOptionSpec, 9> OptionSpecs = {{
     {TOptionId::Separator, '\0', "separator", true},
     {TOptionId::DecimalPoint, '\0', "decimal-point", true},
     {TOptionId::Display, '\0', "display", false},
+    {TOptionId::Total, '\0', "total", false},
+    {TOptionId::Csv, '\0', "csv", false},
     {TOptionId::Help, 'h', "help", false},
     {TOptionId::Version, '\0', "version", false},
 }};
 
-// Keyboard keys by name, in braces beside the keys' own command names (KeyTable's CommandName column).
-struct TKeyboardKeyName {
-    std::string_view Name;
-    TCalculatorButton Button;
-};
-
-constexpr std::array<TKeyboardKeyName, 4> KeyboardKeyNames = {{
-    {"Enter", cbtEquals},
-    {"Esc", cbtClearAll},
-    {"Del", cbtClearEntry},
-    {"F9", cbtPlusMinus},
-}};
-
-// The key a name in braces presses: a key's command name or a keyboard key's name; cbtNone for neither.
-TCalculatorButton ButtonOfName(std::string_view Name) {
-    for (const TKeyInfo& Key : KeyTable) {
-        if (!Key.CommandName.empty() && Key.CommandName == Name) {
-            return Key.Button;
-        }
-    }
-    for (const TKeyboardKeyName& Key : KeyboardKeyNames) {
-        if (Key.Name == Name) {
-            return Key.Button;
-        }
-    }
-    return cbtNone;
-}
-
-// Shows a user's text in a one-line message: control and non-ASCII bytes as \xNN.
-std::string Quoted(std::string_view Text) {
-    static constexpr char Hex[] = "0123456789ABCDEF";
-    std::string Result = "'";
-    for (char Ch : Text) {
-        const auto Byte = static_cast<unsigned char>(Ch);
-        if (Byte >= 0x20 && Byte < 0x7F && Ch != '\\') {
-            Result.push_back(Ch);
-        } else if (Ch == '\\') {
-            Result += "\\\\";
-        } else {
-            Result += "\\x";
-            Result.push_back(Hex[Byte >> 4]);
-            Result.push_back(Hex[Byte & 0xF]);
-        }
-    }
-    Result.push_back('\'');
-    return Result;
-}
-
+// A whole number with an optional sign ("+5" too), nothing before or after it.
 std::optional<std::int32_t> ParseInt32(std::string_view Text) {
+    if (Text.size() > 1 && Text[0] == '+' && Text[1] != '-') {
+        Text.remove_prefix(1);
+    }
     std::int32_t Value = 0;
     const char* First = Text.data();
     const char* Last = First + Text.size();
@@ -111,12 +74,12 @@ bool IsPrintableAscii(char Ch) {
 }
 
 // A decimal point must keep number texts and key sequences readable: not a digit, sign, exponent
-// letter, blank or a character that already presses another key.
+// letter, blank, comment sign or a character that already presses another key.
 bool IsAcceptableDecimalPoint(char Ch) {
     if (!IsPrintableAscii(Ch) || Ch == ' ' || (Ch >= '0' && Ch <= '9')) {
         return false;
     }
-    return std::string_view("+-Ee*/=%@r{}").find(Ch) == std::string_view::npos;
+    return std::string_view("+-Ee*/=%@r{}#").find(Ch) == std::string_view::npos;
 }
 
 bool ApplyValue(TOptionId Id, std::string_view Name, std::string_view Value, TTapeOptions& Options,
@@ -152,14 +115,39 @@ bool ApplyValue(TOptionId Id, std::string_view Name, std::string_view Value, TTa
             return true;
         }
         Error = "invalid value " + Quoted(Value) + " for " + std::string(Name) +
-                ": expected one printable ASCII character other than a blank, a digit, E, e, + - * / = % @ r { }";
+                ": expected one printable ASCII character other than a blank, a digit, E, e, + - * / = % @ r { } #";
         return false;
     default:
         return true;
     }
 }
 
-void ApplyFlag(TOptionId Id, TTapeOptions& Options) {
+// The long name of the option that chose Output.
+std::string_view OutputOptionName(TTapeOutput Output) {
+    switch (Output) {
+    case TTapeOutput::Csv:
+        return "--csv";
+    case TTapeOutput::Display:
+        return "--display";
+    case TTapeOutput::Total:
+        return "--total";
+    default:
+        return "";
+    }
+}
+
+// One output only: the display, the total and the CSV tape each replace the tape.
+bool ChooseOutput(TTapeOutput Output, TTapeOptions& Options, std::string& Error) {
+    if (Options.Output != TTapeOutput::Tape && Options.Output != Output) {
+        Error = std::string(OutputOptionName(Output)) + " and " + std::string(OutputOptionName(Options.Output)) +
+                " exclude each other";
+        return false;
+    }
+    Options.Output = Output;
+    return true;
+}
+
+bool ApplyFlag(TOptionId Id, TTapeOptions& Options, std::string& Error) {
     switch (Id) {
     case TOptionId::SeparatePercent:
         Options.SeparatePercent = true;
@@ -167,9 +155,15 @@ void ApplyFlag(TOptionId Id, TTapeOptions& Options) {
     case TOptionId::NoItemCount:
         Options.ItemCount = false;
         break;
-    case TOptionId::Display:
-        Options.Display = true;
+    case TOptionId::Sum:
+        Options.Sum = true;
         break;
+    case TOptionId::Display:
+        return ChooseOutput(TTapeOutput::Display, Options, Error);
+    case TOptionId::Total:
+        return ChooseOutput(TTapeOutput::Total, Options, Error);
+    case TOptionId::Csv:
+        return ChooseOutput(TTapeOutput::Csv, Options, Error);
     case TOptionId::Help:
         Options.Help = true;
         break;
@@ -179,6 +173,7 @@ void ApplyFlag(TOptionId Id, TTapeOptions& Options) {
     default:
         break;
     }
+    return true;
 }
 
 // An exact long name, else the one long name it begins; nullptr with Error when none or several.
@@ -223,8 +218,7 @@ bool ParseTapeArguments(const std::vector<std::string>& Args, char LocaleSeparat
     for (std::size_t I = 0; I < Args.size(); ++I) {
         const std::string_view Arg = Args[I];
         if (OptionsEnded || Arg.size() < 2 || Arg[0] != '-') {
-            Options.Keys += Arg;
-            Options.HasKeys = true;
+            Options.KeyArguments.push_back({std::string(Arg), static_cast<std::uint32_t>(I + 1)});
             continue;
         }
         if (Arg == "--") {
@@ -244,7 +238,9 @@ bool ParseTapeArguments(const std::vector<std::string>& Args, char LocaleSeparat
                     Error = "option " + Name + " takes no value";
                     return false;
                 }
-                ApplyFlag(Spec->Id, Options);
+                if (!ApplyFlag(Spec->Id, Options, Error)) {
+                    return false;
+                }
             } else if (Eq != std::string_view::npos) {
                 if (!ApplyValue(Spec->Id, Name, Body.substr(Eq + 1), Options, Error)) {
                     return false;
@@ -267,7 +263,9 @@ bool ParseTapeArguments(const std::vector<std::string>& Args, char LocaleSeparat
                 }
                 const std::string Name = std::string("-") + Arg[K];
                 if (!Spec->TakesValue) {
-                    ApplyFlag(Spec->Id, Options);
+                    if (!ApplyFlag(Spec->Id, Options, Error)) {
+                        return false;
+                    }
                     if (Options.Help) {
                         return true;
                     }
@@ -292,35 +290,6 @@ bool ParseTapeArguments(const std::vector<std::string>& Args, char LocaleSeparat
             return true;
         }
     }
-    return true;
-}
-
-bool ParseKeySequence(std::string_view Text, char DecimalSeparator, std::vector<TCalculatorButton>& Presses,
-                      std::string& Error) {
-    std::vector<TCalculatorButton> Parsed;
-    for (std::size_t I = 0; I < Text.size(); ++I) {
-        if (Text[I] == '{') {
-            const std::size_t Close = Text.find('}', I + 1);
-            if (Close == std::string_view::npos) {
-                Error = "unclosed key name " + Quoted(Text.substr(I));
-                return false;
-            }
-            const TCalculatorButton Button = ButtonOfName(Text.substr(I + 1, Close - I - 1));
-            if (Button == cbtNone) {
-                Error = "unknown key name " + Quoted(Text.substr(I, Close - I + 1));
-                return false;
-            }
-            Parsed.push_back(Button);
-            I = Close;
-            continue;
-        }
-        // Copy and paste have no clipboard here; they press nothing, like unmapped characters.
-        const TKeyAction Action = CharacterAction(static_cast<unsigned char>(Text[I]), DecimalSeparator);
-        if (Action.Kind == TKeyActionKind::Press) {
-            Parsed.push_back(Action.Button);
-        }
-    }
-    Presses.insert(Presses.end(), Parsed.begin(), Parsed.end());
     return true;
 }
 
@@ -355,41 +324,63 @@ std::string TapeHelpText() {
     return R"(Usage: numvane-tape [OPTIONS] [KEYS...]
 The adding machine with its paper tape on a terminal.
 
-KEYS are typed in order as one sequence (all KEYS arguments joined). Without KEYS, each line of
-standard input is typed the same way, in order.
+KEYS are typed in order as one sequence (all KEYS arguments joined). Without
+KEYS, each line of standard input is typed the same way, in order.
 
-A character presses what the keyboard's character map gives it: 0-9, ".", the decimal point,
-+ - * / = % (percent), @ (square root), r (reciprocal); Backspace, Esc (C), Ctrl+L (MC),
-Ctrl+R (MR), Ctrl+P (M+), Ctrl+S (M-), Ctrl+T (CT). Every other character, blanks and Ctrl+C,
-Ctrl+V included, does nothing. A name in braces presses a key:
+A character presses what the keyboard's character map gives it: 0-9, ".", the
+decimal point, + - * / = % (percent), @ (square root), r (reciprocal);
+Backspace, Esc (C), Ctrl+L (MC), Ctrl+R (MR), Ctrl+P (M+), Ctrl+S (M-),
+Ctrl+T (CT). Every other character, blanks and Ctrl+C, Ctrl+V included, does
+nothing. "#" starts a comment that runs to the end of the line or argument.
+In a run of digits with both "." and the decimal point, the last of them is
+the decimal mark and the others are skipped: with the decimal point ",",
+1.234,56 and 1,234.56 both type 1234,56. A name in braces presses a key:
 )" + KeyNames +
            "\n" + KeyboardNames +
            R"(
 
-Output: each tape line as it is printed, one per output line (the blank paper is not shown).
+Output: each tape line as it is printed (the blank paper is not shown).
 
 Options:
-  -d, --decimals N       decimals shown, a 32-bit whole number (default 2; 0 is the general
-                         format, a negative value also enters digits as on a cash register)
-  -w, --width N          tape line width in characters, 0 to 10000 (default 20)
+  -s, --sum              a list, one line per argument or input line: a line
+                         ending in an amount is added (+ is pressed before it
+                         when the last line that held anything ended in an
+                         amount too, unless it begins with + or -); other
+                         lines are typed as they stand; = is pressed once at
+                         the end when the last line ended in an amount
+  -d, --decimals N       decimals shown, a 32-bit whole number (default 2; 0
+                         is the general format, a negative value also enters
+                         digits as on a cash register)
+  -w, --width N          tape line width in characters, 0 to 10000 (default
+                         20)
       --separate-percent % shows the percentage; = then prints the total
       --no-item-count    print no item count before a total
-      --separator C      the separator line's character, one printable ASCII character
-                         (default _)
-      --decimal-point C  the decimal point, one printable ASCII character other than a blank,
-                         a digit, E, e, + - * / = % @ r { } (default: the locale's, else .)
-      --display          print no tape; print the display text, padded as the display holds
-                         it, after the whole sequence, or after each line of standard input
+      --separator C      the separator line's character, one printable ASCII
+                         character (default _)
+      --decimal-point C  the decimal point, one printable ASCII character but
+                         a blank, a digit, E, e, + - * / = % @ r { } #
+                         (default: the locale's, else .)
+      --display          print no tape; print the display text, padded as the
+                         display holds it, after the whole sequence, or after
+                         each line of standard input (and after the final =)
+      --total            print no tape; print the display text without its
+                         padding once at the end (****** after an error)
+      --csv              print the tape as CSV: line,amount,operator,kind
+                         after a header row
   -h, --help             show this help and exit
       --version          show the version and exit
-  --                     end of the options, so that a sequence may begin with -
+  --                     end of the options, so that a sequence may begin
+                         with -
+--display, --total and --csv exclude each other.
 
-Exit status: 0 when every key was typed (an error display counts as typed); 1 when the output
-could not be written; 2 for a bad option or key name (nothing typed) or, from standard input,
-when a line with a bad key name was refused (the other lines are typed; with --display the
-unchanged display is still printed for it).
+Exit status: 0 fine; 1 the output could not be written or the input could not
+be read; 2 a bad option or key name (nothing typed), or a line of standard
+input with a bad key name (that line is not typed, the others are); 3 a key
+showed the error display (the first is named); the lowest that applies.
 
-Example: numvane-tape '5+3='
+Examples:
+  numvane-tape '5+3='
+  printf '10\n20.5\n30\n' | numvane-tape --sum --total
 )";
 }
 

@@ -1,6 +1,7 @@
 #include "machine/calculator_machine.h"
 
 #include "core/color.h"
+#include "machine/decimal_marks.h"
 
 #include <utility>
 
@@ -100,7 +101,7 @@ void TCalculatorMachine::Paste() {
     }
     const TTypingRun Run(*this);
     FCore.ClearCalculator();
-    for (const char Ch : FilterPasteText(Text, FHost.DecimalSeparator())) {
+    for (const char Ch : FilterPasteText(DropGroupingMarks(Text, FHost.DecimalSeparator()), FHost.DecimalSeparator())) {
         Type(static_cast<unsigned char>(Ch));
     }
 }
@@ -108,7 +109,7 @@ void TCalculatorMachine::Paste() {
 void TCalculatorMachine::SetText(std::u32string_view Text) {
     const TTypingRun Run(*this);
     FCore.ClearCalculator();
-    for (const char32_t Character : Text) {
+    for (const char32_t Character : DropGroupingMarks(Text, FHost.DecimalSeparator())) {
         if (Character == 0) {
             break;
         }
