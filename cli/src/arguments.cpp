@@ -208,6 +208,22 @@ const TOptionSpec* FindShort(char Ch) {
     return nullptr;
 }
 
+// An option given without "=value" (long) or without characters after it (short).
+constexpr std::optional<std::string_view> NoInlineValue;
+
+// The value of an option that takes one: the one given with it, else the next argument (I moves on).
+bool TakeValue(const TOptionSpec& Spec, const std::string& Name, std::optional<std::string_view> Inline,
+               const std::vector<std::string>& Args, std::size_t& I, TTapeOptions& Options, std::string& Error) {
+    if (Inline) {
+        return ApplyValue(Spec.Id, Name, *Inline, Options, Error);
+    }
+    if (I + 1 < Args.size()) {
+        return ApplyValue(Spec.Id, Name, Args[++I], Options, Error);
+    }
+    Error = "option " + Name + " needs a value";
+    return false;
+}
+
 } // namespace
 
 bool ParseTapeArguments(const std::vector<std::string>& Args, char LocaleSeparator, TTapeOptions& Options,
@@ -241,16 +257,8 @@ bool ParseTapeArguments(const std::vector<std::string>& Args, char LocaleSeparat
                 if (!ApplyFlag(Spec->Id, Options, Error)) {
                     return false;
                 }
-            } else if (Eq != std::string_view::npos) {
-                if (!ApplyValue(Spec->Id, Name, Body.substr(Eq + 1), Options, Error)) {
-                    return false;
-                }
-            } else if (I + 1 < Args.size()) {
-                if (!ApplyValue(Spec->Id, Name, Args[++I], Options, Error)) {
-                    return false;
-                }
-            } else {
-                Error = "option " + Name + " needs a value";
+            } else if (!TakeValue(*Spec, Name, Eq != std::string_view::npos ? Body.substr(Eq + 1) : NoInlineValue, Args,
+                                  I, Options, Error)) {
                 return false;
             }
         } else {
@@ -271,16 +279,8 @@ bool ParseTapeArguments(const std::vector<std::string>& Args, char LocaleSeparat
                     }
                     continue;
                 }
-                if (K + 1 < Arg.size()) {
-                    if (!ApplyValue(Spec->Id, Name, Arg.substr(K + 1), Options, Error)) {
-                        return false;
-                    }
-                } else if (I + 1 < Args.size()) {
-                    if (!ApplyValue(Spec->Id, Name, Args[++I], Options, Error)) {
-                        return false;
-                    }
-                } else {
-                    Error = "option " + Name + " needs a value";
+                if (!TakeValue(*Spec, Name, K + 1 < Arg.size() ? Arg.substr(K + 1) : NoInlineValue, Args, I, Options,
+                               Error)) {
                     return false;
                 }
                 break;

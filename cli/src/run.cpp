@@ -183,6 +183,18 @@ public:
     void Refused() { FRefused = true; }
     std::ostream& Err() { return FErr; }
 
+    // The end of a run: the display or the total when the options ask for it, everything flushed; the
+    // run's exit status.
+    int Finish() {
+        if (FOptions.Output == TTapeOutput::Display) {
+            PrintDisplay();
+        } else if (FOptions.Output == TTapeOutput::Total) {
+            PrintTotal();
+        }
+        Flush();
+        return Status();
+    }
+
     int Status() const {
         if (FOutputFailed || FInputFailed) {
             return 1;
@@ -245,13 +257,7 @@ int TypeArguments(const TTapeOptions& Options, std::ostream& Out, std::ostream& 
         }
         TTapeSession Session(Options, Out, Err);
         Session.Type(Presses, 0);
-        if (Options.Output == TTapeOutput::Display) {
-            Session.PrintDisplay();
-        } else if (Options.Output == TTapeOutput::Total) {
-            Session.PrintTotal();
-        }
-        Session.Flush();
-        return Session.Status();
+        return Session.Finish();
     }
 
     std::vector<TListItem> Items;
@@ -274,13 +280,7 @@ int TypeArguments(const TTapeOptions& Options, std::ostream& Out, std::ostream& 
                              "the argument");
     }
     Session.EndList("end of the arguments");
-    if (Options.Output == TTapeOutput::Display) {
-        Session.PrintDisplay();
-    } else if (Options.Output == TTapeOutput::Total) {
-        Session.PrintTotal();
-    }
-    Session.Flush();
-    return Session.Status();
+    return Session.Finish();
 }
 
 // Sets a stream's exception mask for as long as it lives, so that a failing read throws with its reason.
