@@ -11,6 +11,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <memory>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -206,36 +207,67 @@ bool WriteAll(TJournalFiles& Files, int Fd, std::string_view Data, std::uint64_t
     return true;
 }
 
-// The whole of a regular file; false with errno set when it cannot be read (EINVAL: not a regular file).
-bool ReadFile(int Fd, std::unique_ptr<char[]>& Bytes, std::size_t& Size) {
-    struct stat Status {};
-    if (::fstat(Fd, &Status) != 0) {
-        return false;
+// A regular file's bytes. A short file is read into memory; a long one is mapped (the page cache's own
+// pages, neither cleared nor copied).
+class TFileBytes {
+public:
+    TFileBytes() = default;
+    TFileBytes(const TFileBytes&) = delete;
+    TFileBytes& operator=(const TFileBytes&) = delete;
+    ~TFileBytes() {
+        if (FMapped != nullptr) {
+            ::munmap(FMapped, FSize);
+        }
     }
-    if (!S_ISREG(Status.st_mode)) {
-        errno = EINVAL;
-        return false;
-    }
-    Size = static_cast<std::size_t>(Status.st_size);
-    Bytes = std::make_unique_for_overwrite<char[]>(Size == 0 ? 1 : Size);
-    std::size_t Done = 0;
-    while (Done < Size) {
-        const ssize_t Got = ::read(Fd, Bytes.get() + Done, Size - Done);
-        if (Got < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
+
+    // False with errno set when Fd cannot be read (EINVAL: not a regular file).
+    bool Read(int Fd) {
+        struct stat Status {};
+        if (::fstat(Fd, &Status) != 0) {
             return false;
         }
-        if (Got == 0) {
-            // Shorter than it said (it shrank meanwhile): what was read is the file.
-            break;
+        if (!S_ISREG(Status.st_mode)) {
+            errno = EINVAL;
+            return false;
         }
-        Done += static_cast<std::size_t>(Got);
+        const auto Size = static_cast<std::size_t>(Status.st_size);
+        if (Size >= MapFrom) {
+            void* Data = ::mmap(nullptr, Size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, Fd, 0);
+            if (Data != MAP_FAILED) {
+                FMapped = Data;
+                FSize = Size;
+                return true;
+            }
+        }
+        FBuffer.resize(Size);
+        std::size_t Done = 0;
+        while (Done < Size) {
+            const ssize_t Got = ::read(Fd, FBuffer.data() + Done, Size - Done);
+            if (Got < 0) {
+                if (errno == EINTR) {
+                    continue;
+                }
+                return false;
+            }
+            if (Got == 0) {
+                // Shorter than it said (it shrank meanwhile): what was read is the file.
+                break;
+            }
+            Done += static_cast<std::size_t>(Got);
+        }
+        FBuffer.resize(Done);
+        return true;
     }
-    Size = Done;
-    return true;
-}
+    std::string_view Bytes() const {
+        return FMapped != nullptr ? std::string_view(static_cast<const char*>(FMapped), FSize) : FBuffer;
+    }
+
+private:
+    static constexpr std::size_t MapFrom = 1 << 20;
+    std::string FBuffer;
+    void* FMapped = nullptr;
+    std::size_t FSize = 0;
+};
 
 // Two digits of Value, zero-padded, appended to Out.
 void AppendDigits(std::string& Out, int Value, int Width) {
@@ -370,19 +402,17 @@ TJournalReport TTapeJournal::Open(TCalculatorMachine& Machine, bool Restore) {
     std::uint64_t ReuseSize = 0;
     if (Restore) {
         const int Fd = FFiles.Open(Path().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0);
-        std::unique_ptr<char[]> Bytes;
-        std::size_t Size = 0;
+        TFileBytes File;
         if (Fd < 0 && errno != ENOENT) {
             Report.Unreadable = SystemErrorText(errno);
         } else if (Fd >= 0) {
-            const bool Read = ReadFile(Fd, Bytes, Size);
+            const bool Read = File.Read(Fd);
             const int Error = errno;
             ::close(Fd);
             if (!Read) {
                 Report.Unreadable = Error == EINVAL ? "not a regular file" : SystemErrorText(Error);
             } else {
-                format::TScan Scan = format::Scan({Bytes.get(), Size});
-                Bytes.reset();
+                format::TScan Scan = format::Scan(File.Bytes());
                 if (Scan.Unreadable) {
                     Report.Unreadable = "not a tape journal";
                 } else {

@@ -270,7 +270,26 @@ void TCalcTape::ClearLines() {
 
 void TCalcTape::RestorePrinted(TTapeLines&& Printed) {
     ListBoxNeeded();
-    Printed.for_each_slot([&](std::size_t Index, TTapeLine& Line) { PushLine(std::move(Line), Printed.kind(Index)); });
+    const bool AllBlank = FFirstPrinted < 0 &&
+                          std::all_of(FLines.begin(), FLines.end(), [](std::string_view Line) { return Line.empty(); });
+    const bool NoneBlank =
+        std::none_of(Printed.begin(), Printed.end(), [](std::string_view Line) { return Line.empty(); });
+    if (AllBlank && NoneBlank) {
+        // Blank paper only, as at start: the lines take its place whole instead of one by one, which is
+        // what appending them would leave (paper pushed off the top until the count grows).
+        const std::size_t Count = Printed.size();
+        const std::size_t Paper = FLines.size();
+        FLines = std::move(Printed);
+        if (Count < Paper) {
+            FLines.prepend_blank(Paper - Count);
+        }
+        FLineCount = ToIndex(FLines.size());
+        FFirstPrinted = Count == 0 ? -1 : ToIndex(FLines.size() - Count);
+        FFittedWidth = NoFittedWidth;
+    } else {
+        Printed.for_each_slot(
+            [&](std::size_t Index, TTapeLine& Line) { PushLine(std::move(Line), Printed.kind(Index)); });
+    }
     Printed.clear();
     if (FListBox != nullptr) {
         FListBox->LinesChanged();
