@@ -403,7 +403,8 @@ TJournalReport TTapeJournal::Open(TCalculatorMachine& Machine, bool Restore) {
     if (Restore) {
         const int Fd = FFiles.Open(Path().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0);
         TFileBytes File;
-        if (Fd < 0 && errno != ENOENT) {
+        // No journal, or no folder for one: nothing to put back.
+        if (Fd < 0 && errno != ENOENT && errno != ENOTDIR) {
             Report.Unreadable = SystemErrorText(errno);
         } else if (Fd >= 0) {
             const bool Read = File.Read(Fd);
