@@ -100,7 +100,14 @@ void TF1::SaveTapeAs1Click(QObject*) {
     if (Path.isEmpty()) {
         return;
     }
-    const TTapeFileType Type = Filter == QLatin1String(CsvFilter) ? TTapeFileType::Csv : TTapeFileType::Text;
+    // The file type chosen decides, unless the name typed ends in the other type's suffix.
+    const QString Suffix = QFileInfo(Path).suffix().toLower();
+    TTapeFileType Type = Filter == QLatin1String(CsvFilter) ? TTapeFileType::Csv : TTapeFileType::Text;
+    if (Suffix == QLatin1String("csv")) {
+        Type = TTapeFileType::Csv;
+    } else if (Suffix == QLatin1String("txt")) {
+        Type = TTapeFileType::Text;
+    }
     QString Target = Path;
     if (QFileInfo(Target).suffix().isEmpty()) {
         Target += Type == TTapeFileType::Csv ? QStringLiteral(".csv") : QStringLiteral(".txt");
@@ -142,7 +149,7 @@ bool TF1::PrintTape(const QString& OutputFile, QString& Error) {
     Job.LineWidth = Calculator->Machine().Tape().LineWidth();
     Job.TextRgb = Rgb(TapeFont.Color());
     Job.NegativeRgb = Rgb(clRed);
-    Job.Title = "Numvane tape";
+    Job.Title = "numvane-tape";
     Job.Parent = this;
     Job.OutputFile = File.isEmpty() ? nullptr : File.constData();
     Job.Error = Why.data();
