@@ -11,7 +11,7 @@ packages=(
     xvfb xauth xdotool xclip x11-utils wmctrl openbox
     libx11-dev libxtst-dev libxdamage-dev libxext-dev
     clang-14 libclang-rt-14-dev
-    desktop-file-utils appstream man-db groff-base librsvg2-bin dpkg-dev lintian
+    desktop-file-utils appstream man-db groff-base librsvg2-bin dpkg-dev lintian poppler-utils
 )
 
 missing=()

@@ -107,6 +107,10 @@ void TMemo::resizeEvent(QResizeEvent* Event) {
 
 TMenuItem::TMenuItem(QObject* Parent) : QAction(Parent) {
     connect(this, &QAction::triggered, this, [this] {
+        // A checkable action toggles itself; an item without AutoCheck keeps its mark for the handler to set.
+        if (isCheckable() && !FAutoCheck) {
+            setChecked(!isChecked());
+        }
         if (OnClick) {
             OnClick(this);
         }
@@ -118,6 +122,18 @@ void TMenuItem::SetCaption(const QString& Value) {
     const bool Separator = Value == QStringLiteral("-");
     setSeparator(Separator);
     setText(Separator ? QString() : Value);
+}
+
+void TMenuItem::SetChecked(bool Value) {
+    setCheckable(true);
+    setChecked(Value);
+}
+
+void TMenuItem::SetAutoCheck(bool Value) {
+    FAutoCheck = Value;
+    if (Value) {
+        setCheckable(true);
+    }
 }
 
 TPopupMenu::TPopupMenu(QWidget* Parent) : QMenu(Parent) {}

@@ -342,7 +342,8 @@ constexpr TLoaderRow MemoRows[] = {
 };
 
 constexpr TLoaderRow MenuItemRows[] = {
-    Store<&TMenuItem::SetCaption>("Caption"),
+    Store<&TMenuItem::SetCaption>("Caption"),     Store<&TMenuItem::SetChecked>("Checked"),
+    Store<&TMenuItem::SetAutoCheck>("AutoCheck"), Store<&QAction::setEnabled>("Enabled"),
     Store<&TMenuItem::OnClick>("OnClick"),
 };
 
@@ -535,6 +536,7 @@ bool TLoader::Load(const TFormObject& Root, TFormError& Error) {
     }
     if (Ok) {
         FForm.ApplyLayout();
+        FForm.Loaded();
     }
     return Ok;
 }

@@ -1,11 +1,15 @@
 // The program: one borderless calculator window, on top, of which only one copy runs per session.
 #include "app/command_line.h"
+#include "app/kept_tape.h"
 #include "app/main_form.h"
 #include "app/settings.h"
+#include "app/user_settings.h"
 #include "platform/font_substitutions.h"
 
 #include <QApplication>
+#include <QStringList>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -55,8 +59,15 @@ int main(int argc, char** argv) {
             return 0;
         }
     }
-    // A kept tape may write its journal only in a guarded run (RunOnce1()->Guarded()): unguarded copies could
-    // write one journal at once.
+    // The user's settings, and the kept tape put back before the first paint. Only the guarded copy may
+    // write the journal: unguarded copies could write one journal at once.
+    QStringList Messages;
+    const TRunOnce* Guard = Form->RunOnce1();
+    Form->UseUserSettings(std::make_unique<TUserSettings>(), Guard != nullptr && Guard->Guarded(),
+                          TKeptTape::DefaultFolder(), Messages);
+    for (const QString& Message : Messages) {
+        Complain(Message.toStdString());
+    }
 
     Form->ShowForm();
     return QApplication::exec();

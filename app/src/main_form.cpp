@@ -1,8 +1,12 @@
 #include "app/main_form.h"
 
 #include "app/caption_strip.h"
+#include "app/kept_tape.h"
 #include "app/settings.h"
+#include "app/user_settings.h"
 #include "control/calculator.h"
+#include "machine/calculator_machine.h"
+#include "machine/tape_export.h"
 #include "platform/clipboard.h"
 #include "platform/open_url.h"
 #include "platform/system_colors.h"
@@ -11,6 +15,8 @@
 #include <QPainter>
 #include <QScreen>
 #include <algorithm>
+#include <cstdio>
+#include <optional>
 
 namespace numvane {
 
@@ -18,7 +24,10 @@ TF1::TF1(QWidget* Parent) : QWidget(Parent), FClient(new QWidget(this)) {
     FClient->setObjectName(QStringLiteral("Client"));
 }
 
-TF1::~TF1() = default;
+TF1::~TF1() {
+    // The kept tape follows the calculator's machine: it goes before the calculator does.
+    delete FKeptTape;
+}
 
 QObject* TF1::FindObject(std::string_view Name) const {
     const auto Found = FObjects.find(Name);
@@ -63,6 +72,140 @@ void TF1::CopyTape1Click(QObject*) {
     SetClipboardText(Text);
 }
 
+void TF1::CopyNumber1Click(QObject*) {
+    TCalculator* Calculator = Calculator1();
+    if (Calculator == nullptr || FMenuLine < 0) {
+        return;
+    }
+    const TTapeLines& Lines = Calculator->TapeLines();
+    const auto Index = static_cast<std::size_t>(FMenuLine);
+    if (Index < Lines.size() && Lines.kind(Index) != TTapeLineKind::Blank) {
+        SetClipboardText(ExportFieldsOf(Lines.kind(Index), Lines[Index]).Amount);
+    }
+}
+
+void TF1::KeepTape1Click(QObject*) {
+    TMenuItem* Item = MenuItem("KeepTape1");
+    if (Item == nullptr || FKeptTape == nullptr) {
+        return;
+    }
+    const bool Keep = Item->isChecked();
+    if (Keep && FMayKeepTape) {
+        for (const QString& Message : FKeptTape->Start(false)) {
+            std::fputs(("numvane: " + Message.toStdString() + "\n").c_str(), stderr);
+        }
+    } else if (!Keep) {
+        const QString Problem = FKeptTape->Stop();
+        if (!Problem.isEmpty()) {
+            std::fputs(("numvane: " + Problem.toStdString() + "\n").c_str(), stderr);
+        }
+    }
+    if (FSettings != nullptr && !FSettings->SetKeepTape(Keep)) {
+        std::fputs(("numvane: " + FSettings->WriteError().toStdString() + "\n").c_str(), stderr);
+    }
+    ShowKeepTapeState();
+}
+
+void TF1::ItemCount1Click(QObject*) {
+    TMenuItem* Item = MenuItem("ItemCount1");
+    TCalculator* Calculator = Calculator1();
+    if (Item == nullptr || Calculator == nullptr) {
+        return;
+    }
+    TCalculatorOptions Options = Calculator->Options();
+    if (Item->isChecked()) {
+        Options.Include(coShowItemCount);
+    } else {
+        Options.Exclude(coShowItemCount);
+    }
+    Calculator->SetOptions(Options);
+    if (FSettings != nullptr && !FSettings->SetShowItemCount(Item->isChecked())) {
+        std::fputs(("numvane: " + FSettings->WriteError().toStdString() + "\n").c_str(), stderr);
+    }
+}
+
+TMenuItem* TF1::MenuItem(std::string_view Name) const {
+    return qobject_cast<TMenuItem*>(FindObject(Name));
+}
+
+void TF1::Loaded() {
+    if (TMenuItem* Item = MenuItem("ItemCount1"); Item != nullptr && Calculator1() != nullptr) {
+        Item->SetChecked(Calculator1()->Options().Contains(coShowItemCount));
+    }
+    ShowKeepTapeState();
+    TPopupMenu* Menu = PopupMenu1();
+    if (Menu == nullptr) {
+        return;
+    }
+    connect(Menu, &QMenu::aboutToShow, this, [this] {
+        TCalculator* Calculator = Calculator1();
+        FMenuLine = Calculator != nullptr ? Calculator->PopupTapeLine() : -1;
+        bool HasNumber = false;
+        if (Calculator != nullptr && FMenuLine >= 0) {
+            const TTapeLines& Lines = Calculator->TapeLines();
+            const auto Index = static_cast<std::size_t>(FMenuLine);
+            if (Index < Lines.size() && Lines.kind(Index) != TTapeLineKind::Blank) {
+                const TExportFields Fields = ExportFieldsOf(Lines.kind(Index), Lines[Index]);
+                HasNumber = (Fields.Kind == "entry" || Fields.Kind == "total") && !Fields.Amount.empty();
+            }
+        }
+        if (TMenuItem* Item = MenuItem("CopyNumber1")) {
+            Item->setEnabled(HasNumber);
+        }
+    });
+}
+
+void TF1::UseUserSettings(std::unique_ptr<TUserSettings> Settings, bool MayKeepTape, const QString& DataFolder,
+                          QStringList& Messages) {
+    FSettings = std::move(Settings);
+    FMayKeepTape = MayKeepTape;
+    TCalculator* Calculator = Calculator1();
+    if (Calculator == nullptr || FSettings == nullptr) {
+        return;
+    }
+    if (const std::optional<bool> ShowCount = FSettings->ShowItemCount()) {
+        TCalculatorOptions Options = Calculator->Options();
+        if (*ShowCount) {
+            Options.Include(coShowItemCount);
+        } else {
+            Options.Exclude(coShowItemCount);
+        }
+        Calculator->SetOptions(Options);
+        if (TMenuItem* Item = MenuItem("ItemCount1")) {
+            Item->SetChecked(*ShowCount);
+        }
+    }
+    delete FKeptTape;
+    FKeptTape = new TKeptTape(Calculator->Machine(), DataFolder, this);
+    FKeptTape->OnStateChanged = [this] { ShowKeepTapeState(); };
+    FKeptTape->OnMessage = [](const QString& Message) {
+        std::fputs(("numvane: " + Message.toStdString() + "\n").c_str(), stderr);
+    };
+    if (FSettings->KeepTape() && FMayKeepTape) {
+        Messages << FKeptTape->Start(true);
+    }
+    ShowKeepTapeState();
+}
+
+void TF1::ShowKeepTapeState() {
+    TMenuItem* Item = MenuItem("KeepTape1");
+    if (Item == nullptr) {
+        return;
+    }
+    const bool Wanted = FSettings != nullptr ? FSettings->KeepTape() : Item->isChecked();
+    QString Why;
+    if (Wanted && !FMayKeepTape) {
+        Why = QStringLiteral("no single-instance lock");
+    } else if (Wanted && FKeptTape != nullptr) {
+        Why = FKeptTape->ProblemText();
+    }
+    const QString Text =
+        Why.isEmpty() ? QStringLiteral("&Keep Tape") : QStringLiteral("&Keep Tape (not kept: %1)").arg(Why);
+    Item->SetCaption(Text);
+    Item->setChecked(Wanted);
+    Item->setStatusTip(Why.isEmpty() ? QString() : QStringLiteral("The tape is not being kept: %1").arg(Why));
+}
+
 void TF1::Image2DblClick(QObject*) {
     close();
     QCoreApplication::quit();
@@ -75,9 +218,10 @@ void TF1::VisitWebSite1Click(QObject*) {
 TNotifyEvent TF1::HandlerByName(std::string_view Name) {
     using THandler = void (TF1::*)(QObject*);
     static constexpr std::pair<std::string_view, THandler> Handlers[] = {
-        {"CopyTape1Click", &TF1::CopyTape1Click},
-        {"Image2DblClick", &TF1::Image2DblClick},
-        {"VisitWebSite1Click", &TF1::VisitWebSite1Click},
+        {"CopyTape1Click", &TF1::CopyTape1Click},     {"CopyNumber1Click", &TF1::CopyNumber1Click},
+        {"SaveTapeAs1Click", &TF1::SaveTapeAs1Click}, {"PrintTape1Click", &TF1::PrintTape1Click},
+        {"KeepTape1Click", &TF1::KeepTape1Click},     {"ItemCount1Click", &TF1::ItemCount1Click},
+        {"Image2DblClick", &TF1::Image2DblClick},     {"VisitWebSite1Click", &TF1::VisitWebSite1Click},
     };
     for (const auto& [HandlerName, Handler] : Handlers) {
         if (SameName(HandlerName, Name)) {

@@ -155,17 +155,37 @@ TEST_F(MainFormTest, ProgramDescriptionBuildsEveryObjectWithItsValues) {
         SCOPED_TRACE("PopupMenu1");
         ASSERT_NE(Form->PopupMenu1(), nullptr);
         const QList<QAction*> Items = Form->PopupMenu1()->actions();
-        ASSERT_EQ(Items.size(), 4);
+        ASSERT_GE(Items.size(), 9);
         EXPECT_EQ(Items[0]->objectName(), QStringLiteral("CopyTape1"));
         EXPECT_EQ(Items[0]->text(), QStringLiteral("Copy Tape"));
-        EXPECT_EQ(Items[1]->objectName(), QStringLiteral("N1"));
-        EXPECT_TRUE(Items[1]->isSeparator());
-        EXPECT_EQ(Items[2]->text(), QStringLiteral("Click to visit Corvell Ltd Web Site for more freeware"));
-        EXPECT_EQ(Items[3]->objectName(), QStringLiteral("Copyright1"));
-        EXPECT_TRUE(Items[3]->text().startsWith(QStringLiteral("Numvane (c) ")));
+        // The additions follow Copy Tape, each with its own mnemonic.
+        struct TItem {
+            const char* Name;
+            const char* Text;
+            bool Checkable;
+        } const Added[] = {
+            {"CopyNumber1", "Copy &Number", false},     {"SaveTapeAs1", "&Save Tape As\u2026", false},
+            {"PrintTape1", "&Print Tape\u2026", false}, {"KeepTape1", "&Keep Tape", true},
+            {"ItemCount1", "&Item Count", true},
+        };
+        for (int I = 0; I < 5; ++I) {
+            SCOPED_TRACE(Added[I].Name);
+            EXPECT_EQ(Items[I + 1]->objectName(), QLatin1String(Added[I].Name));
+            EXPECT_EQ(Items[I + 1]->text(), QString::fromUtf8(Added[I].Text));
+            EXPECT_EQ(Items[I + 1]->isCheckable(), Added[I].Checkable);
+            EXPECT_FALSE(Items[I + 1]->isChecked());
+            EXPECT_TRUE(static_cast<bool>(qobject_cast<TMenuItem*>(Items[I + 1])->OnClick));
+        }
+        // The separator, the web page and the copyright line stay last.
+        const qsizetype Last = Items.size() - 1;
+        EXPECT_EQ(Items[Last - 2]->objectName(), QStringLiteral("N1"));
+        EXPECT_TRUE(Items[Last - 2]->isSeparator());
+        EXPECT_EQ(Items[Last - 1]->text(), QStringLiteral("Click to visit Corvell Ltd Web Site for more freeware"));
+        EXPECT_EQ(Items[Last]->objectName(), QStringLiteral("Copyright1"));
+        EXPECT_TRUE(Items[Last]->text().startsWith(QStringLiteral("Numvane (c) ")));
         EXPECT_TRUE(static_cast<bool>(qobject_cast<TMenuItem*>(Items[0])->OnClick));
-        EXPECT_TRUE(static_cast<bool>(qobject_cast<TMenuItem*>(Items[2])->OnClick));
-        EXPECT_FALSE(static_cast<bool>(qobject_cast<TMenuItem*>(Items[3])->OnClick));
+        EXPECT_TRUE(static_cast<bool>(qobject_cast<TMenuItem*>(Items[Last - 1])->OnClick));
+        EXPECT_FALSE(static_cast<bool>(qobject_cast<TMenuItem*>(Items[Last])->OnClick));
     }
     {
         SCOPED_TRACE("RunOnce1");
@@ -397,12 +417,11 @@ TEST_F(MainFormTest, MenuOpensTheWebPageAndTheCopyrightLineDoesNothing) {
     QDesktopServices::setUrlHandler(QStringLiteral("http"), &Catcher, "Open");
     QGuiApplication::clipboard()->setText(QStringLiteral("untouched"));
 
-    const QList<QAction*> Items = Form->PopupMenu1()->actions();
-    Items.value(3)->trigger();
+    Form->MenuItem("Copyright1")->trigger();
     EXPECT_TRUE(Catcher.Opened.isEmpty());
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("untouched"));
 
-    Items.value(2)->trigger();
+    Form->MenuItem("VisitWebSite1")->trigger();
     ASSERT_EQ(Catcher.Opened.size(), 1);
     EXPECT_EQ(Catcher.Opened[0], QUrl(QString::fromLatin1(WebSiteAddress)));
 

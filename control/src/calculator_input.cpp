@@ -1,6 +1,7 @@
 // Keyboard, mouse, clipboard and window-text input: every path ends in one ProcessButton per key.
 #include "calc_panel.h"
 #include "control/calculator.h"
+#include "control/tape_list_view.h"
 #include "core/calculator_core.h"
 #include "core/key_map.h"
 #include "machine/calculator_machine.h"
@@ -211,6 +212,17 @@ void TCustomCalculator::focusOutEvent(QFocusEvent* Event) {
 }
 
 void TCustomCalculator::contextMenuEvent(QContextMenuEvent* Event) {
+    FPopupTapeLine = -1;
+    if (FListView != nullptr && FListView->isVisible()) {
+        if (Event->reason() == QContextMenuEvent::Keyboard) {
+            FPopupTapeLine = FListView->SelectedIndex();
+        } else {
+            const QPoint At = FListView->viewport()->mapFromGlobal(Event->globalPos());
+            if (FListView->viewport()->rect().contains(At)) {
+                FPopupTapeLine = FListView->RowAt(At.y());
+            }
+        }
+    }
     if (FPopupMenu != nullptr) {
         FPopupMenu->popup(Event->globalPos());
         Event->accept();

@@ -41,7 +41,8 @@ build_step() {
     [ "$(field Priority)" = optional ] || fail "Priority: $(field Priority)"
     local depends dep
     depends=$(field Depends)
-    for dep in fonts-liberation2 fonts-dejavu-core libqt6widgets6 libqt6gui6 libqt6core6 libc6 libstdc++6; do
+    # libqt6printsupport6 comes from the print module, which the program loads on first use.
+    for dep in fonts-liberation2 fonts-dejavu-core libqt6widgets6 libqt6gui6 libqt6core6 libqt6printsupport6 libc6 libstdc++6; do
         tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/ .*//' | grep -qxF "$dep" || fail "Depends lacks $dep: $depends"
     done
 

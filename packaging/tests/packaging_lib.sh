@@ -29,6 +29,7 @@ expected_files() {
     {
         echo bin/numvane
         echo bin/numvane-tape
+        echo lib/numvane/modules/libnumvane-print.so
         echo share/applications/numvane.desktop
         echo share/doc/numvane/README.md
         if [ "$1" = plain ]; then
@@ -97,6 +98,12 @@ check_installed() {
         zcat "$prefix/share/man/man1/$page.1.gz" | grep -q "^\.TH .*\"Numvane $version\"" ||
             fail "$page.1 does not name version $version"
     done
+
+    # The print module sits where the program looks for it (../lib/numvane/modules from its folder), resolves
+    # every library it needs, and is the only one to bring Qt's print support.
+    [ -f "$prefix/lib/numvane/modules/libnumvane-print.so" ] || fail "no print module in $prefix/lib/numvane/modules"
+    ! ldd "$prefix/lib/numvane/modules/libnumvane-print.so" | grep -q 'not found' || fail "the print module lacks a library"
+    ! ldd "$prefix/bin/numvane" | grep -qi printsupport || fail "the program links Qt's print support"
 
     # The version, with no display at all.
     out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/numvane" --version) ||

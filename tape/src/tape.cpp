@@ -155,7 +155,7 @@ void TCalcTape::RemoveObserver(TTapeObserver& Observer) {
     FObservers.erase(std::remove(FObservers.begin(), FObservers.end(), &Observer), FObservers.end());
 }
 
-void TCalcTape::AppendLine(TTapeLine Line, TTapeLineKind Kind) {
+void TCalcTape::PushLine(TTapeLine&& Line, TTapeLineKind Kind) {
     if (FFittedWidth != FLineWidth || NeedsFit(Line.View(), FLineWidth)) {
         FFittedWidth = NoFittedWidth;
     }
@@ -164,6 +164,10 @@ void TCalcTape::AppendLine(TTapeLine Line, TTapeLineKind Kind) {
     }
     FLines.push_back(std::move(Line), Kind);
     AdvancePaper();
+}
+
+void TCalcTape::AppendLine(TTapeLine Line, TTapeLineKind Kind) {
+    PushLine(std::move(Line), Kind);
     if (FListBox != nullptr) {
         FListBox->LinesChanged();
     }
@@ -262,6 +266,35 @@ void TCalcTape::ClearLines() {
     for (TTapeObserver* Observer : FObservers) {
         Observer->LinesCleared();
     }
+}
+
+void TCalcTape::RestorePrinted(TTapeLines&& Printed) {
+    ListBoxNeeded();
+    const bool AllBlank = FFirstPrinted < 0 &&
+                          std::all_of(FLines.begin(), FLines.end(), [](std::string_view Line) { return Line.empty(); });
+    const bool NoneBlank =
+        std::none_of(Printed.begin(), Printed.end(), [](std::string_view Line) { return Line.empty(); });
+    if (AllBlank && NoneBlank) {
+        // Blank paper only, as at start: the lines take its place whole instead of one by one, which is
+        // what appending them would leave (paper pushed off the top until the count grows).
+        const std::size_t Count = Printed.size();
+        const std::size_t Paper = FLines.size();
+        FLines = std::move(Printed);
+        if (Count < Paper) {
+            FLines.prepend_blank(Paper - Count);
+        }
+        FLineCount = ToIndex(FLines.size());
+        FFirstPrinted = Count == 0 ? -1 : ToIndex(FLines.size() - Count);
+        FFittedWidth = NoFittedWidth;
+    } else {
+        Printed.for_each_slot(
+            [&](std::size_t Index, TTapeLine& Line) { PushLine(std::move(Line), Printed.kind(Index)); });
+    }
+    Printed.clear();
+    if (FListBox != nullptr) {
+        FListBox->LinesChanged();
+    }
+    ScrollToEnd();
 }
 
 void TCalcTape::SetBounds(std::int32_t Left, std::int32_t Top, std::int32_t Width, std::int32_t Height) {

@@ -208,6 +208,25 @@ TEST_F(TapeDraw, EndOfRollMarkCountsPrintedLines) {
     }
 }
 
+// Lines put back from an earlier run count as printed: the mark falls where it fell before.
+TEST_F(TapeDraw, RestoredLinesCarryTheEndOfRollMarkAsPrinted) {
+    Rig.Tape.SetMaxPaperCount(5);
+    TTapeLines Printed;
+    for (int I = 1; I <= 8; ++I) {
+        Printed.push_back(Blanks(15) + std::to_string(I) + ".00 +", TTapeLineKind::Entry);
+    }
+    Rig.Tape.RestorePrinted(std::move(Printed));
+    EXPECT_TRUE(Printed.empty());
+    ASSERT_EQ(Rig.Tape.LineCount(), 30);
+    std::vector<std::int32_t> Rows;
+    for (std::int32_t Index = 0; Index < Rig.Tape.LineCount(); ++Index) {
+        if (Marked(Index)) {
+            Rows.push_back(Index);
+        }
+    }
+    EXPECT_EQ(Rows, (std::vector<std::int32_t>{27, 28, 29}));
+}
+
 TEST_F(TapeDraw, MarkIsTheLastCellOnRed) {
     Rig.Tape.SetMaxPaperCount(0);
     Rig.Tape.AddText("003");

@@ -168,6 +168,53 @@ TEST(TapeLines, EachLineKeepsTheKindItWasPrintedAs) {
     }
 }
 
+// Lines put back from an earlier run are appended as printing appends them, but nobody is told they
+// were printed, and the view hears of them once.
+TEST(TapeRestore, RestoredLinesAreAppendedAsPrintedWithoutTellingObservers) {
+    class TCounter final : public TTapeObserver {
+    public:
+        int Added = 0;
+        void LineAdded(TTapeLineKind, std::string_view) override { ++Added; }
+    };
+    struct TCase {
+        const char* Name;
+        int Count;
+        std::int32_t LineCount;
+    } const Cases[] = {{"fewer_than_the_paper", 3, 30}, {"exactly_the_paper", 30, 30}, {"more", 45, 45}};
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TTapeRig Rig(true);
+        Rig.Tape.SetHeight(100);
+        Rig.Tape.SetVisible(true);
+        TCounter Counter;
+        Rig.Tape.AddObserver(Counter);
+        const int ChangesBefore = Rig.View->FLinesChanged;
+        TTapeLines Printed;
+        for (int I = 0; I < C.Count; ++I) {
+            Printed.push_back(std::to_string(I), I % 2 == 0 ? TTapeLineKind::Text : TTapeLineKind::Total);
+        }
+        Rig.Tape.RestorePrinted(std::move(Printed));
+        EXPECT_EQ(Counter.Added, 0);
+        EXPECT_EQ(Rig.View->FLinesChanged, ChangesBefore + 1);
+        EXPECT_EQ(Rig.Tape.LineCount(), C.LineCount);
+        const TTapeLines& Lines = Rig.Tape.Lines();
+        ASSERT_EQ(Lines.size(), static_cast<std::size_t>(C.LineCount));
+        EXPECT_EQ(Lines.back(), std::to_string(C.Count - 1));
+        EXPECT_EQ(Lines.kind(Lines.size() - 1), C.Count % 2 == 0 ? TTapeLineKind::Total : TTapeLineKind::Text);
+        const std::size_t FirstPrinted = Lines.size() - static_cast<std::size_t>(C.Count);
+        EXPECT_EQ(Lines[FirstPrinted], "0");
+        if (FirstPrinted > 0) {
+            EXPECT_EQ(Lines.kind(FirstPrinted - 1), TTapeLineKind::Blank);
+        }
+        EXPECT_GE(Rig.View->FTopIndex + Rig.View->WholeRows(), Rig.Tape.LineCount());
+        // Printing goes on below them.
+        Rig.Tape.AddText("next");
+        EXPECT_EQ(Counter.Added, 1);
+        EXPECT_EQ(Rig.Tape.Lines().back(), "next");
+        Rig.Tape.RemoveObserver(Counter);
+    }
+}
+
 // --- clearing and text ---
 
 TEST(TapeClear, KeepsTheCountAndEmptiesEveryLine) {

@@ -72,11 +72,17 @@ public:
 
     QString Caption() const { return FCaption; }
     void SetCaption(const QString& Value);
+    // A check mark beside the caption (the item becomes checkable).
+    void SetChecked(bool Value);
+    // A click toggles the check mark before OnClick runs.
+    void SetAutoCheck(bool Value);
+    bool AutoCheck() const { return FAutoCheck; }
 
     TNotifyEvent OnClick;
 
 private:
     QString FCaption;
+    bool FAutoCheck = false;
 };
 
 // A pop-up menu; its items are added in the order of the description.

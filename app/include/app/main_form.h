@@ -7,6 +7,7 @@
 
 #include <QIcon>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <cstdint>
 #include <map>
@@ -19,6 +20,8 @@ namespace numvane {
 
 class TCalculator;
 class TCaptionStrip;
+class TKeptTape;
+class TUserSettings;
 
 enum class TFormStyle { fsNormal, fsStayOnTop };
 enum class TFormPosition { poDesigned, poDefault, poScreenCenter, poDesktopCenter };
@@ -73,8 +76,41 @@ public:
     void Image2DblClick(QObject* Sender);
     // Opens the maker's web page; failures are silent.
     void VisitWebSite1Click(QObject* Sender);
+    // The amount of the tape line the menu was opened over, unpadded as it reads ("-30.00"); the item is
+    // greyed over blank paper, separators, item counts and outside the tape.
+    void CopyNumber1Click(QObject* Sender);
+    // Asks for a file and saves the printed lines as plain text or CSV, by the file type chosen.
+    void SaveTapeAs1Click(QObject* Sender);
+    // Prints the printed lines (or makes a PDF) through the print dialog.
+    void PrintTape1Click(QObject* Sender);
+    // Keeps the tape across restarts, or stops and deletes what was kept; remembered.
+    void KeepTape1Click(QObject* Sender);
+    // Prints the item count after each total, or not; remembered.
+    void ItemCount1Click(QObject* Sender);
     // The handler of that name bound to this form; empty for an unknown name.
     TNotifyEvent HandlerByName(std::string_view Name);
+
+    // --- The tape's files
+    enum class TTapeFileType { Text, Csv };
+    // Writes the printed lines to Path (plain UTF-8 text with LF, or CSV) through a temporary file in its
+    // folder; false with Error when it could not be written, any file at Path then left as it was.
+    bool SaveTape(const QString& Path, TTapeFileType Type, QString& Error);
+    // Prints the printed lines through the print module, loaded on first use; OutputFile non-empty makes
+    // that PDF without a dialog. False with Error when the module is missing or printing failed; a
+    // cancelled dialog is no failure.
+    bool PrintTape(const QString& OutputFile, QString& Error);
+
+    // --- The user's settings
+    // Takes the user's settings: the item count as last chosen, and the kept tape put back and kept on
+    // when it was turned on and MayKeepTape (only the one guarded copy may write it). Lines for the
+    // standard error go to Messages; later ones (a disk that fills) go straight there.
+    void UseUserSettings(std::unique_ptr<TUserSettings> Settings, bool MayKeepTape, const QString& DataFolder,
+                         QStringList& Messages);
+    TUserSettings* UserSettings() const { return FSettings.get(); }
+    // The kept tape; nullptr before UseUserSettings.
+    TKeptTape* KeptTape() const { return FKeptTape; }
+    // A menu item by name; nullptr when absent.
+    TMenuItem* MenuItem(std::string_view Name) const;
 
     // The window as the properties ask (border, flags, size, icon, title), placed by Position, shown, with
     // the focus in ActiveControl.
@@ -88,12 +124,21 @@ public:
     void SetTabOrderOf(QWidget* Control, std::int32_t Order);
     // After loading: client size, alignment of the controls, tab order.
     void ApplyLayout();
+    // Every object is loaded: the menu's check marks follow the calculator, and Copy Number is greyed
+    // where it has nothing to copy.
+    void Loaded();
 
 protected:
     // The border in the form's Color around the client area.
     void paintEvent(QPaintEvent* Event) override;
 
 private:
+    void ShowKeepTapeState();
+    // The printed line the pop-up menu is about, or -1.
+    std::int32_t FMenuLine = -1;
+    std::unique_ptr<TUserSettings> FSettings;
+    TKeptTape* FKeptTape = nullptr;
+    bool FMayKeepTape = false;
     QWidget* FClient = nullptr;
     std::map<std::string, QObject*, TNameLess> FObjects;
     std::vector<std::pair<QWidget*, TAlign>> FAligned;

@@ -20,8 +20,10 @@ need Xvfb xdotool xprop xwininfo xclip timeout
 
 WORK=$(mktemp -d /tmp/numvane-e2e.XXXXXX)
 chmod 700 "$WORK"
-mkdir -m 700 "$WORK/run"
+mkdir -m 700 "$WORK/run" "$WORK/data" "$WORK/config"
 export XDG_RUNTIME_DIR="$WORK/run"
+# The user's settings and kept tape stay inside the test.
+export XDG_DATA_HOME="$WORK/data" XDG_CONFIG_HOME="$WORK/config"
 export DBUS_SESSION_BUS_ADDRESS=disabled:
 export QT_QPA_PLATFORM=xcb
 unset WAYLAND_DISPLAY SESSION_MANAGER

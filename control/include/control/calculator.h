@@ -152,6 +152,11 @@ public:
     const TTapeLines& TapeLines();
     // Every tape line followed by CR LF.
     std::string TapeText();
+    // The machine behind the control: its core and tape (the shell keeps the tape with a journal).
+    TCalculatorMachine& Machine() { return *FMachine; }
+    // The tape line the pop-up menu was last opened over: the row under the mouse, or the selected row
+    // when the keyboard opened it; -1 when there was none (blank space, the keys, no selection).
+    std::int32_t PopupTapeLine() const { return FPopupTapeLine; }
     // Puts the display text, padding included, on the clipboard.
     void CopyDisplayText();
     // Resets and types the clipboard's acceptable characters; an empty clipboard changes nothing.
@@ -252,6 +257,7 @@ private:
     TFont FTapeFont;
     QMenu* FPopupMenu = nullptr;
     std::string FPopupMenuName;
+    std::int32_t FPopupTapeLine = -1;
     // Platform properties kept as given and read back as set (the shell arranges the control itself).
     std::vector<std::pair<std::string_view, TFormValue>> FStoredProperties;
     // The table of properties by name (calculator_properties.cpp).

@@ -38,6 +38,8 @@ public:
     TColor Color() const { return FColor; }
     std::int32_t TopIndex() const;
     void SetSelectedIndex(std::int32_t Index);
+    // The row under a viewport point, or -1 above the first or past the last line.
+    std::int32_t RowAt(std::int32_t Y) const;
 
     // TTapeView
     bool HasWindow() const override;
@@ -64,8 +66,6 @@ private:
     std::int32_t LineCount() const;
     std::int32_t FullRows() const;
     void UpdateScrollRange();
-    // The row under a viewport point, or -1 past the last line.
-    std::int32_t RowAt(std::int32_t Y) const;
 
     TCustomCalculator& FOwner;
     TCalcTape* FTape;

@@ -61,6 +61,11 @@ public:
     void PrepareLines() override;
     // Every line becomes empty (the count stays), then Reformat (which finds nothing to fit and scrolls).
     void ClearLines() override;
+    // Puts back lines printed in an earlier run (oldest first, each with its kind) as if printed now, one
+    // after the other: they push blank paper off the top, and the count of printed lines, so the
+    // end-of-roll mark, comes back with them. Observers are not told (the lines are not printed again);
+    // the view is told once. Printed is left empty.
+    void RestorePrinted(TTapeLines&& Printed);
 
     // Re-pads every line to FLineWidth and scrolls to the end; nothing at all unless the list exists,
     // has a window and FShowTape is set.
@@ -123,6 +128,8 @@ private:
     // Text right-aligned so that the line is FLineWidth long with Operator last; not cut when too long.
     void AppendEntryLine(std::string_view Text, std::string_view Operator, TTapeLineKind Kind);
     void AppendLine(TTapeLine Line, TTapeLineKind Kind);
+    // The bottom line is added and the paper advanced: what appending does before the view hears of it.
+    void PushLine(TTapeLine&& Line, TTapeLineKind Kind);
     void AdvancePaper();
     bool ListHasWindow() const;
     std::int32_t FirstPrintedLine(std::int32_t Index) const;

@@ -134,6 +134,11 @@ public:
         FLines.push_back(std::move(Line));
         FKinds.push_back(Kind);
     }
+    // Count empty lines of kind Blank above the first.
+    void prepend_blank(std::size_t Count) {
+        FLines.insert(FLines.begin(), Count, TTapeLine());
+        FKinds.insert(FKinds.begin(), Count, TTapeLineKind::Blank);
+    }
     void pop_front() {
         FLines.pop_front();
         FKinds.pop_front();

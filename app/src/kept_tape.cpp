@@ -1,0 +1,105 @@
+// SPDX-License-Identifier: MIT
+#include "app/kept_tape.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QStandardPaths>
+#include <utility>
+
+namespace numvane {
+
+TKeptTape::TKeptTape(TCalculatorMachine& Machine, QString Folder, QObject* Parent)
+    : QObject(Parent), FMachine(Machine), FJournal(QFile::encodeName(Folder).toStdString()) {
+    FSyncTimer.setSingleShot(true);
+    FSyncTimer.setInterval(SyncDelayMs);
+    connect(&FSyncTimer, &QTimer::timeout, this, &TKeptTape::Sync);
+    FJournal.SetOnUnsynced([this] { FSyncTimer.start(); });
+    FJournal.SetOnStateChanged([this] { StateChanged(); });
+    // A clean end makes the last lines durable at once, whatever becomes of this object afterwards.
+    if (QCoreApplication::instance() != nullptr) {
+        connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, &TKeptTape::Sync);
+    }
+}
+
+TKeptTape::~TKeptTape() {
+    FJournal.SetOnStateChanged({});
+    FJournal.Close();
+}
+
+QString TKeptTape::DefaultFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/numvane");
+}
+
+QStringList TKeptTape::Start(bool Restore) {
+    const TJournalReport Report = FJournal.Open(FMachine, Restore);
+    QStringList Messages;
+    const QString Path = QString::fromStdString(FJournal.Path());
+    if (!Report.Unreadable.empty()) {
+        QString Message = QStringLiteral("the kept tape %1 could not be read (%2); ")
+                              .arg(Path, QString::fromStdString(Report.Unreadable));
+        Message += Report.MovedAside.empty()
+                       ? QStringLiteral("it could not be moved aside either; ")
+                       : QStringLiteral("it was moved aside to %1; ").arg(QString::fromStdString(Report.MovedAside));
+        Messages << Message + QStringLiteral("starting with blank paper");
+    }
+    if (Report.DamagedBytes != 0) {
+        Messages << QStringLiteral("the kept tape %1 had %2 damaged bytes; the lines around them were put back")
+                        .arg(Path)
+                        .arg(Report.DamagedBytes);
+    }
+    if (FJournal.State() == TJournalState::NotKept) {
+        Messages << QStringLiteral("the tape is not being kept: %1; trying again at the next line")
+                        .arg(QString::fromStdString(FJournal.ProblemDetail()));
+    }
+    FLastState = FJournal.State();
+    if (OnStateChanged) {
+        OnStateChanged();
+    }
+    return Messages;
+}
+
+QString TKeptTape::Stop() {
+    FSyncTimer.stop();
+    const bool Deleted = FJournal.Discard();
+    FLastState = TJournalState::Closed;
+    if (OnStateChanged) {
+        OnStateChanged();
+    }
+    return Deleted ? QString()
+                   : QStringLiteral("the kept tape could not be deleted: %1")
+                         .arg(QString::fromStdString(FJournal.ProblemDetail()));
+}
+
+void TKeptTape::Sync() {
+    FSyncTimer.stop();
+    FJournal.Sync();
+}
+
+QString TKeptTape::ProblemText() const {
+    if (FJournal.State() != TJournalState::NotKept) {
+        return {};
+    }
+    return QString::fromLatin1(numvane::ProblemText(FJournal.Problem()));
+}
+
+void TKeptTape::StateChanged() {
+    const TJournalState State = FJournal.State();
+    // Only a change while started is news: opening reports through Start.
+    if (FLastState != TJournalState::Closed && State != FLastState && OnMessage) {
+        if (State == TJournalState::NotKept) {
+            OnMessage(QStringLiteral("the tape is not being kept: %1; trying again at the next line")
+                          .arg(QString::fromStdString(FJournal.ProblemDetail())));
+        } else if (State == TJournalState::Kept) {
+            OnMessage(
+                QStringLiteral("the tape is being kept again in %1").arg(QString::fromStdString(FJournal.Path())));
+        }
+    }
+    if (FLastState != TJournalState::Closed) {
+        FLastState = State;
+    }
+    if (OnStateChanged) {
+        OnStateChanged();
+    }
+}
+
+} // namespace numvane
