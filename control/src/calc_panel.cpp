@@ -1,9 +1,11 @@
 #include "calc_panel.h"
 
+#include "calculator_accessible.h"
 #include "control/calculator.h"
 #include "platform/qt_canvas.h"
 #include "platform/system_colors.h"
 
+#include <QAccessible>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -18,6 +20,9 @@ void TCalcPanel::SetCaption(std::string Value) {
     if (Value != FCaption) {
         FCaption = std::move(Value);
         update();
+        if (QAccessible::isActive()) {
+            AccessibleDisplayChanged(*this);
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 #include "control/calculator.h"
 
 #include "calc_panel.h"
+#include "calculator_accessible.h"
 #include "control/layout.h"
 #include "control/tape_list_view.h"
 #include "core/calculator_core.h"
@@ -16,6 +17,7 @@
 #include "platform/text_metrics.h"
 #include "tape/tape.h"
 
+#include <QAccessible>
 #include <QShowEvent>
 
 namespace numvane {
@@ -49,6 +51,8 @@ void TCustomCalculator::Construct() {
     if (FPopup) {
         setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     }
+    // Costs nothing until an assistive technology asks for the calculator.
+    InstallCalculatorAccessibility();
     // Paint covers every pixel, so nothing is erased first.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
@@ -359,6 +363,9 @@ std::string TCustomCalculator::DisplayPanelText() const {
 void TCustomCalculator::MemoryChanged() {
     UpdateLayout();
     Invalidate();
+    if (QAccessible::isActive()) {
+        AccessibleKeysChanged(*this);
+    }
 }
 
 } // namespace numvane
