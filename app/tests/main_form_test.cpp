@@ -109,6 +109,7 @@ TEST_F(MainFormTest, ProgramDescriptionBuildsEveryObjectWithItsValues) {
         ASSERT_NE(C.Image, nullptr);
         EXPECT_EQ(C.Image->geometry(), C.Bounds);
         EXPECT_EQ(C.Image->Picture().size(), QSize(29, 22));
+        EXPECT_EQ(C.Image->toolTip(), QStringLiteral("Close"));
         EXPECT_TRUE(static_cast<bool>(C.Image->OnClick));
     }
     {
@@ -155,17 +156,20 @@ TEST_F(MainFormTest, ProgramDescriptionBuildsEveryObjectWithItsValues) {
         SCOPED_TRACE("PopupMenu1");
         ASSERT_NE(Form->PopupMenu1(), nullptr);
         const QList<QAction*> Items = Form->PopupMenu1()->actions();
-        ASSERT_EQ(Items.size(), 4);
+        ASSERT_EQ(Items.size(), 5);
         EXPECT_EQ(Items[0]->objectName(), QStringLiteral("CopyTape1"));
         EXPECT_EQ(Items[0]->text(), QStringLiteral("Copy Tape"));
-        EXPECT_EQ(Items[1]->objectName(), QStringLiteral("N1"));
-        EXPECT_TRUE(Items[1]->isSeparator());
-        EXPECT_EQ(Items[2]->text(), QStringLiteral("Click to visit Corvell Ltd Web Site for more freeware"));
-        EXPECT_EQ(Items[3]->objectName(), QStringLiteral("Copyright1"));
-        EXPECT_TRUE(Items[3]->text().startsWith(QStringLiteral("Numvane (c) ")));
-        EXPECT_TRUE(static_cast<bool>(qobject_cast<TMenuItem*>(Items[0])->OnClick));
-        EXPECT_TRUE(static_cast<bool>(qobject_cast<TMenuItem*>(Items[2])->OnClick));
-        EXPECT_FALSE(static_cast<bool>(qobject_cast<TMenuItem*>(Items[3])->OnClick));
+        EXPECT_EQ(Items[1]->objectName(), QStringLiteral("KeyboardKeys1"));
+        EXPECT_EQ(Items[1]->text(), QStringLiteral("Keyboard Ke&ys"));
+        EXPECT_EQ(Items[2]->objectName(), QStringLiteral("N1"));
+        EXPECT_TRUE(Items[2]->isSeparator());
+        EXPECT_EQ(Items[3]->text(), QStringLiteral("Click to visit Corvell Ltd Web Site for more freeware"));
+        EXPECT_EQ(Items[4]->objectName(), QStringLiteral("Copyright1"));
+        EXPECT_TRUE(Items[4]->text().startsWith(QStringLiteral("Numvane (c) ")));
+        for (const int WithHandler : {0, 1, 3}) {
+            EXPECT_TRUE(static_cast<bool>(qobject_cast<TMenuItem*>(Items[WithHandler])->OnClick)) << WithHandler;
+        }
+        EXPECT_FALSE(static_cast<bool>(qobject_cast<TMenuItem*>(Items[4])->OnClick));
     }
     {
         SCOPED_TRACE("RunOnce1");
@@ -397,12 +401,12 @@ TEST_F(MainFormTest, MenuOpensTheWebPageAndTheCopyrightLineDoesNothing) {
     QDesktopServices::setUrlHandler(QStringLiteral("http"), &Catcher, "Open");
     QGuiApplication::clipboard()->setText(QStringLiteral("untouched"));
 
-    const QList<QAction*> Items = Form->PopupMenu1()->actions();
-    Items.value(3)->trigger();
+    const auto Item = [&Form](const char* Name) { return Form->PopupMenu1()->findChild<QAction*>(Name); };
+    Item("Copyright1")->trigger();
     EXPECT_TRUE(Catcher.Opened.isEmpty());
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("untouched"));
 
-    Items.value(2)->trigger();
+    Item("VisitWebSite1")->trigger();
     ASSERT_EQ(Catcher.Opened.size(), 1);
     EXPECT_EQ(Catcher.Opened[0], QUrl(QString::fromLatin1(WebSiteAddress)));
 

@@ -6,6 +6,7 @@
 #include "platform/font.h"
 
 #include <QIcon>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <cstdint>
@@ -73,6 +74,10 @@ public:
     void Image2DblClick(QObject* Sender);
     // Opens the maker's web page; failures are silent.
     void VisitWebSite1Click(QObject* Sender);
+    // Shows the keyboard keys window (one at a time: a second choice brings it forward).
+    void KeyboardKeys1Click(QObject* Sender);
+    // The keyboard keys window while it is open, else nullptr.
+    QWidget* KeyboardKeysWindow() const { return FKeyboardKeys; }
     // The handler of that name bound to this form; empty for an unknown name.
     TNotifyEvent HandlerByName(std::string_view Name);
 
@@ -95,6 +100,7 @@ protected:
 
 private:
     QWidget* FClient = nullptr;
+    QPointer<QWidget> FKeyboardKeys;
     std::map<std::string, QObject*, TNameLess> FObjects;
     std::vector<std::pair<QWidget*, TAlign>> FAligned;
     std::vector<std::pair<QWidget*, std::int32_t>> FTabOrders;
