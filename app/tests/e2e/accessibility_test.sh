@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 # A screen reader's view of the program, through the accessibility registry on a private session bus: the
 # calculator lists its 29 keys by name, the display reads 8.00 after 5+3 Enter, the tape's newest lines are
-# list items, a key's press action presses it, and the two pictures are buttons named "Close".
+# list items, a key's press action presses it, hovering = shows the tooltip "Enter or =", and the two pictures
+# are buttons named "Close" whose action ends the program.
 source "$(dirname "$0")/e2e_lib.sh"
 need dbus-daemon
 launcher=""
@@ -135,6 +136,17 @@ if not until(lambda: display.name == "7"):
 equals = next(c for c in children if c.name == "equals")
 if "Enter" not in equals.description:
     fail("the description of equals does not name Enter: %r" % equals.description)
+
+# Hovering the key shows its keyboard keys; the key's extents are where it is drawn.
+extents = equals.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+if extents.width <= 0 or extents.height <= 0:
+    fail("the equals key has no extents")
+subprocess.run(["xdotool", "mousemove", str(extents.x + extents.width // 2), str(extents.y + extents.height // 2)],
+               check=True)
+tip = until(lambda: next((n for n in walk(app) if n.name == "Enter or ="), None))
+if tip is None:
+    fail("no tooltip 'Enter or =' over the equals key")
+subprocess.run(["xdotool", "mousemove", "0", "0"], check=True)
 
 closers = [n for n in walk(app) if n.getRole() == pyatspi.ROLE_PUSH_BUTTON and n.name == "Close"]
 if len(closers) != 2:
