@@ -5,7 +5,6 @@
 #include "platform/qt_canvas.h"
 #include "platform/system_colors.h"
 
-#include <QAccessible>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -20,7 +19,7 @@ void TCalcPanel::SetCaption(std::string Value) {
     if (Value != FCaption) {
         FCaption = std::move(Value);
         update();
-        if (QAccessible::isActive()) {
+        if (AccessibilityActive()) {
             AccessibleDisplayChanged(*this);
         }
     }

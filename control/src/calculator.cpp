@@ -17,7 +17,6 @@
 #include "platform/text_metrics.h"
 #include "tape/tape.h"
 
-#include <QAccessible>
 #include <QShowEvent>
 
 namespace numvane {
@@ -363,7 +362,7 @@ std::string TCustomCalculator::DisplayPanelText() const {
 void TCustomCalculator::MemoryChanged() {
     UpdateLayout();
     Invalidate();
-    if (QAccessible::isActive()) {
+    if (AccessibilityActive()) {
         AccessibleKeysChanged(*this);
     }
 }

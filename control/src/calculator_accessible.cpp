@@ -27,6 +27,20 @@ namespace numvane {
 
 namespace {
 
+QAccessible::UpdateHandler& Listener() {
+    static QAccessible::UpdateHandler Value = nullptr;
+    return Value;
+}
+
+// To the platform's bridge, or to the test that stands in for it.
+void Send(QAccessibleEvent& Event) {
+    if (Listener() != nullptr) {
+        Listener()(&Event);
+    } else {
+        QAccessible::updateAccessibility(&Event);
+    }
+}
+
 QString FromLatin1(std::string_view Text) {
     return QString::fromLatin1(Text.data(), static_cast<qsizetype>(Text.size()));
 }
@@ -180,7 +194,7 @@ public:
                 QAccessible::State Changed;
                 Changed.disabled = true;
                 QAccessibleStateChangeEvent Event(Made, Changed);
-                QAccessible::updateAccessibility(&Event);
+                Send(Event);
             }
         }
     }
@@ -414,24 +428,25 @@ public:
         return State;
     }
 
-    // The lines changed: a line more is announced as a new item; anything else (a clear, new paper) drops
-    // the items made so far.
+    // The lines changed. More lines keep every item in its place (lines are added only at the end), and the
+    // newest is announced; fewer (a clear, new paper) drop the items made so far. The count may be stale by
+    // several lines: lines printed while no assistive technology listened were not told.
     void LinesChanged() {
         const std::int32_t Count = PrintedCount();
         if (Count == FKnownCount) {
             // Re-fitted lines are read anew when asked for.
             return;
         }
-        if (Count == FKnownCount + 1) {
+        if (Count > FKnownCount) {
             FKnownCount = Count;
             QAccessibleEvent Event(Item(Count - 1), QAccessible::ObjectCreated);
-            QAccessible::updateAccessibility(&Event);
+            Send(Event);
             return;
         }
         DropItems();
         FKnownCount = Count;
         QAccessibleTableModelChangeEvent Event(this, QAccessibleTableModelChangeEvent::ModelReset);
-        QAccessible::updateAccessibility(&Event);
+        Send(Event);
     }
 
 private:
@@ -491,6 +506,14 @@ QAccessibleInterface* CalculatorFactory(const QString&, QObject* Object) {
 
 } // namespace
 
+bool AccessibilityActive() {
+    return Listener() != nullptr || QAccessible::isActive();
+}
+
+void SetAccessibilityListener(QAccessible::UpdateHandler Value) {
+    Listener() = Value;
+}
+
 void InstallCalculatorAccessibility() {
     static const bool Installed = [] {
         QAccessible::installFactory(&CalculatorFactory);
@@ -500,15 +523,15 @@ void InstallCalculatorAccessibility() {
 }
 
 void AccessibleDisplayChanged(QWidget& Panel) {
-    if (!QAccessible::isActive()) {
+    if (!AccessibilityActive()) {
         return;
     }
     QAccessibleEvent Event(&Panel, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&Event);
+    Send(Event);
 }
 
 void AccessibleTapeChanged(TTapeListView& View) {
-    if (!QAccessible::isActive()) {
+    if (!AccessibilityActive()) {
         return;
     }
     if (auto* Tape = dynamic_cast<TTapeAccessible*>(QAccessible::queryAccessibleInterface(&View))) {
@@ -517,7 +540,7 @@ void AccessibleTapeChanged(TTapeListView& View) {
 }
 
 void AccessibleKeysChanged(TCustomCalculator& Calculator) {
-    if (!QAccessible::isActive()) {
+    if (!AccessibilityActive()) {
         return;
     }
     if (auto* Keys = dynamic_cast<TCalculatorAccessible*>(QAccessible::queryAccessibleInterface(&Calculator))) {

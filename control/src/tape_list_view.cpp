@@ -8,7 +8,6 @@
 #include "platform/text_metrics.h"
 #include "tape/tape.h"
 
-#include <QAccessible>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -133,7 +132,7 @@ void TTapeListView::Scroll(QAbstractSlider::SliderAction Action) {
 void TTapeListView::LinesChanged() {
     UpdateScrollRange();
     viewport()->update();
-    if (QAccessible::isActive()) {
+    if (AccessibilityActive()) {
         AccessibleTapeChanged(*this);
     }
 }
