@@ -9,7 +9,7 @@
 # proportional memory one second after the first paint, and the time from a key sent with XTEST to
 # changed pixels: a digit in the display, Enter in the tape. Then the ratios to the floor, and the
 # targets: start at most 1.15 times the floor, memory at most 5 MB above it, digit within 2 ms,
-# Enter within 3.5 ms. Needs: cc, cmake, Qt 6 development files, Xvfb, libX11/Xdamage/Xtst headers
+# Enter within 3.5 ms; and that nothing of accessibility is mapped without an assistive technology. Needs: cc, cmake, Qt 6 development files, Xvfb, libX11/Xdamage/Xtst headers
 # (scripts/setup.sh installs them). With --check as the first argument, exits 1 when a target is missed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -74,11 +74,13 @@ done
 [[ -s $work/display ]] || { echo "startup: Xvfb did not start" >&2; exit 1; }
 export DISPLAY=:$(head -n1 "$work/display")
 
-# One measured start: prints xstart's line, then ends the program and waits until it is gone.
+# One measured start: prints xstart's line, then ends the program and waits until it is gone. The files the
+# process maps at that moment (after the keys were typed) are kept in $work/maps-NAME.txt.
 measure() {
     local line pid
     line=$("$build/xstart" -t 30 -n "$samples" -d "$display_region" -e "$tape_region" -- "$@") || return 1
     pid=$(sed -n 's/.*pid=\([0-9]*\).*/\1/p' <<<"$line")
+    awk 'NF >= 6 { print $6 }' "/proc/$pid/maps" 2>/dev/null | sort -u >"$work/maps-$(basename "$1").txt" || true
     kill "$pid" 2>/dev/null || true
     for _ in $(seq 100); do
         kill -0 "$pid" 2>/dev/null || break
@@ -151,4 +153,12 @@ target "start to first paint at most 1.15 x the floor ($paint vs $paint_floor ms
 target "memory at most 5 MB above the floor ($rss vs $rss_floor kB resident)" "$rss - $rss_floor <= 5 * 1024"
 target "digit to display pixels within 2 ms ($digit ms)" "$digit <= 2"
 target "Enter to tape pixels within 3.5 ms ($enter ms)" "$enter <= 3.5"
+# Accessibility loads only when an assistive technology runs: a default start maps no accessible plugin,
+# no AT-SPI or ATK bridge, and no library the floor does not map that has to do with accessibility.
+a11y_pattern='accessib|atspi|at-spi|atk'
+a11y=$(grep -Ei "$a11y_pattern" "$work/maps-$(basename "$program").txt" || true)
+echo
+echo "Mapped by the program and not by the floor (last run):"
+comm -23 "$work/maps-$(basename "$program").txt" "$work/maps-$(basename "$floor").txt" | sed 's/^/  /'
+target "nothing of accessibility mapped in a default start${a11y:+ ($(tr '\n' ' ' <<<"$a11y"))}" "${#a11y} == 0"
 ((check == 0)) || exit "$verdict"

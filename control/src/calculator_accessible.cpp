@@ -367,7 +367,8 @@ private:
             return -1;
         }
         const std::int64_t Line = static_cast<std::int64_t>(Tape.FirstPrinted()) + FIndex;
-        return Line < Tape.LineCount() ? static_cast<std::int32_t>(Line) : -1;
+        const auto Stored = static_cast<std::int64_t>(FView->Tape()->Lines().size());
+        return Line < Tape.LineCount() && Line < Stored ? static_cast<std::int32_t>(Line) : -1;
     }
     // The row of the list that shows this line, or -1 when it is scrolled out of view.
     std::int32_t VisibleRow() const {
