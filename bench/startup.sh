@@ -10,10 +10,11 @@
 # changed pixels: a digit in the display, Enter in the tape. Then the ratios to the floor, and the
 # targets: start at most 1.15 times the floor, memory at most 5 MB above it, digit within 2 ms,
 # Enter within 3.5 ms. The program is measured twice: with every setting at its default, and with a
-# kept tape of 1,000 lines to put back (start at most 1.10 times the floor, memory as above). After every start of the program its memory
-# map must hold no print support library (printing loads it on first use). Needs: cc, cmake, Qt 6
-# development files, Xvfb, xdotool, xclip, libX11/Xdamage/Xtst headers (scripts/setup.sh installs
-# them). With --check as the first argument, exits 1 when a target is missed.
+# kept tape of 1,000 lines to put back (start at most 1.10 times the floor, memory as above). After
+# every start of the program its memory map must hold no print support library (printing loads it on
+# first use), and a default start maps nothing of accessibility (no assistive technology runs). Needs:
+# cc, cmake, Qt 6 development files, Xvfb, xdotool, xclip, libX11/Xdamage/Xtst headers
+# (scripts/setup.sh installs them). With --check as the first argument, exits 1 when a target is missed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -80,7 +81,8 @@ done
 export DISPLAY=:$(head -n1 "$work/display")
 
 # One measured start: prints xstart's line, then ends the program and waits until it is gone. Print
-# support mapped into the program is noted in $work/printsupport.
+# support mapped into the program is noted in $work/printsupport; the files the process maps at that
+# moment (after the keys were typed) are kept in $work/maps-NAME.txt.
 measure() {
     local line pid
     line=$("$build/xstart" -t 30 -n "$samples" -d "$display_region" -e "$tape_region" -- "$@") || return 1
@@ -89,6 +91,7 @@ measure() {
         echo "$*: $(grep -i 'printsupport\|libnumvane-print' "/proc/$pid/maps" | awk '{print $NF}' | sort -u | tr '\n' ' ')" \
             >>"$work/printsupport"
     fi
+    awk 'NF >= 6 { print $6 }' "/proc/$pid/maps" 2>/dev/null | sort -u >"$work/maps-$(basename "$1").txt" || true
     kill "$pid" 2>/dev/null || true
     for _ in $(seq 100); do
         kill -0 "$pid" 2>/dev/null || break
@@ -226,4 +229,12 @@ if [[ -s $work/printsupport ]]; then
 else
     echo "  met:    no print support mapped after any start of the program"
 fi
+# Accessibility loads only when an assistive technology runs: a default start maps no accessible plugin,
+# no AT-SPI or ATK bridge, and no library the floor does not map that has to do with accessibility.
+a11y_pattern='accessib|atspi|at-spi|atk'
+a11y=$(grep -Ei "$a11y_pattern" "$work/maps-$(basename "$program").txt" || true)
+echo
+echo "Mapped by the program and not by the floor (last run):"
+comm -23 "$work/maps-$(basename "$program").txt" "$work/maps-$(basename "$floor").txt" | sed 's/^/  /'
+target "nothing of accessibility mapped in a default start${a11y:+ ($(tr '\n' ' ' <<<"$a11y"))}" "${#a11y} == 0"
 ((check == 0)) || exit "$verdict"

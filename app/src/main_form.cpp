@@ -2,12 +2,15 @@
 
 #include "app/caption_strip.h"
 #include "app/kept_tape.h"
+#include "app/keyboard_keys_window.h"
 #include "app/settings.h"
 #include "app/user_settings.h"
+#include "app_accessible.h"
 #include "control/calculator.h"
 #include "machine/calculator_machine.h"
 #include "machine/tape_export.h"
 #include "platform/clipboard.h"
+#include "platform/locale_separator.h"
 #include "platform/open_url.h"
 #include "platform/system_colors.h"
 
@@ -22,6 +25,7 @@ namespace numvane {
 
 TF1::TF1(QWidget* Parent) : QWidget(Parent), FClient(new QWidget(this)) {
     FClient->setObjectName(QStringLiteral("Client"));
+    InstallAppAccessibility();
 }
 
 TF1::~TF1() {
@@ -215,13 +219,25 @@ void TF1::VisitWebSite1Click(QObject*) {
     OpenUrl(QString::fromLatin1(WebSiteAddress));
 }
 
+void TF1::KeyboardKeys1Click(QObject*) {
+    if (FKeyboardKeys == nullptr) {
+        auto* Window = new TKeyboardKeysWindow(LocaleDecimalSeparator(), this);
+        Window->setAttribute(Qt::WA_DeleteOnClose);
+        FKeyboardKeys = Window;
+    }
+    FKeyboardKeys->show();
+    FKeyboardKeys->raise();
+    FKeyboardKeys->activateWindow();
+}
+
 TNotifyEvent TF1::HandlerByName(std::string_view Name) {
     using THandler = void (TF1::*)(QObject*);
     static constexpr std::pair<std::string_view, THandler> Handlers[] = {
-        {"CopyTape1Click", &TF1::CopyTape1Click},     {"CopyNumber1Click", &TF1::CopyNumber1Click},
-        {"SaveTapeAs1Click", &TF1::SaveTapeAs1Click}, {"PrintTape1Click", &TF1::PrintTape1Click},
-        {"KeepTape1Click", &TF1::KeepTape1Click},     {"ItemCount1Click", &TF1::ItemCount1Click},
-        {"Image2DblClick", &TF1::Image2DblClick},     {"VisitWebSite1Click", &TF1::VisitWebSite1Click},
+        {"CopyTape1Click", &TF1::CopyTape1Click},         {"CopyNumber1Click", &TF1::CopyNumber1Click},
+        {"SaveTapeAs1Click", &TF1::SaveTapeAs1Click},     {"PrintTape1Click", &TF1::PrintTape1Click},
+        {"KeepTape1Click", &TF1::KeepTape1Click},         {"ItemCount1Click", &TF1::ItemCount1Click},
+        {"Image2DblClick", &TF1::Image2DblClick},         {"VisitWebSite1Click", &TF1::VisitWebSite1Click},
+        {"KeyboardKeys1Click", &TF1::KeyboardKeys1Click},
     };
     for (const auto& [HandlerName, Handler] : Handlers) {
         if (SameName(HandlerName, Name)) {

@@ -109,6 +109,7 @@ TEST_F(MainFormTest, ProgramDescriptionBuildsEveryObjectWithItsValues) {
         ASSERT_NE(C.Image, nullptr);
         EXPECT_EQ(C.Image->geometry(), C.Bounds);
         EXPECT_EQ(C.Image->Picture().size(), QSize(29, 22));
+        EXPECT_EQ(C.Image->toolTip(), QStringLiteral("Close"));
         EXPECT_TRUE(static_cast<bool>(C.Image->OnClick));
     }
     {
@@ -155,7 +156,6 @@ TEST_F(MainFormTest, ProgramDescriptionBuildsEveryObjectWithItsValues) {
         SCOPED_TRACE("PopupMenu1");
         ASSERT_NE(Form->PopupMenu1(), nullptr);
         const QList<QAction*> Items = Form->PopupMenu1()->actions();
-        ASSERT_GE(Items.size(), 9);
         EXPECT_EQ(Items[0]->objectName(), QStringLiteral("CopyTape1"));
         EXPECT_EQ(Items[0]->text(), QStringLiteral("Copy Tape"));
         // The additions follow Copy Tape, each with its own mnemonic.
@@ -166,9 +166,11 @@ TEST_F(MainFormTest, ProgramDescriptionBuildsEveryObjectWithItsValues) {
         } const Added[] = {
             {"CopyNumber1", "Copy &Number", false},     {"SaveTapeAs1", "&Save Tape As\u2026", false},
             {"PrintTape1", "&Print Tape\u2026", false}, {"KeepTape1", "&Keep Tape", true},
-            {"ItemCount1", "&Item Count", true},
+            {"ItemCount1", "&Item Count", true},        {"KeyboardKeys1", "Keyboard Ke&ys", false},
         };
-        for (int I = 0; I < 5; ++I) {
+        const auto AddedCount = static_cast<qsizetype>(std::size(Added));
+        ASSERT_GE(Items.size(), AddedCount + 4);
+        for (qsizetype I = 0; I < AddedCount; ++I) {
             SCOPED_TRACE(Added[I].Name);
             EXPECT_EQ(Items[I + 1]->objectName(), QLatin1String(Added[I].Name));
             EXPECT_EQ(Items[I + 1]->text(), QString::fromUtf8(Added[I].Text));

@@ -1,5 +1,6 @@
 #include "calc_panel.h"
 
+#include "calculator_accessible.h"
 #include "control/calculator.h"
 #include "platform/qt_canvas.h"
 #include "platform/system_colors.h"
@@ -18,6 +19,9 @@ void TCalcPanel::SetCaption(std::string Value) {
     if (Value != FCaption) {
         FCaption = std::move(Value);
         update();
+        if (AccessibilityActive()) {
+            AccessibleDisplayChanged(*this);
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 #include "control/calculator.h"
 
 #include "calc_panel.h"
+#include "calculator_accessible.h"
 #include "control/layout.h"
 #include "control/tape_list_view.h"
 #include "core/calculator_core.h"
@@ -49,6 +50,8 @@ void TCustomCalculator::Construct() {
     if (FPopup) {
         setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     }
+    // Costs nothing until an assistive technology asks for the calculator.
+    InstallCalculatorAccessibility();
     // Paint covers every pixel, so nothing is erased first.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
@@ -359,6 +362,9 @@ std::string TCustomCalculator::DisplayPanelText() const {
 void TCustomCalculator::MemoryChanged() {
     UpdateLayout();
     Invalidate();
+    if (AccessibilityActive()) {
+        AccessibleKeysChanged(*this);
+    }
 }
 
 } // namespace numvane

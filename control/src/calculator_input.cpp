@@ -1,6 +1,7 @@
 // Keyboard, mouse, clipboard and window-text input: every path ends in one ProcessButton per key.
 #include "calc_panel.h"
 #include "control/calculator.h"
+#include "control/key_help.h"
 #include "control/tape_list_view.h"
 #include "core/calculator_core.h"
 #include "core/key_map.h"
@@ -85,12 +86,16 @@ std::u32string TypedCharacters(const QKeyEvent& Event) {
 } // namespace
 
 bool TCustomCalculator::event(QEvent* Event) {
+    if (Event->type() == QEvent::ToolTip && ShowKeyToolTip(*static_cast<QHelpEvent*>(Event))) {
+        return true;
+    }
     // Keys the calculator handles must reach keyPressEvent even where the window defines shortcuts.
     if (Event->type() == QEvent::ShortcutOverride) {
         auto* Key = static_cast<QKeyEvent*>(Event);
         const TKeyModifiers Modifiers = ModifiersOf(Key->modifiers());
         bool Ours = VirtualKeyButton(VirtualKeyOf(Key->key()), Modifiers, TKeyStage::BeforeKeyDown) != cbtNone ||
-                    VirtualKeyButton(VirtualKeyOf(Key->key()), Modifiers, TKeyStage::AfterKeyDown) != cbtNone;
+                    VirtualKeyButton(VirtualKeyOf(Key->key()), Modifiers, TKeyStage::AfterKeyDown) != cbtNone ||
+                    ReachKeyRule(Key->key(), Key->modifiers()) != nullptr;
         for (const char32_t C : TypedCharacters(*Key)) {
             Ours = Ours || CharacterAction(C, FDecimalSeparator).Kind != TKeyActionKind::Nothing;
         }
@@ -121,6 +126,10 @@ void TCustomCalculator::keyPressEvent(QKeyEvent* Event) {
     }
     if (Key != 0) {
         FMachine->KeyDown(VirtualKeyOf(Key), ModifiersOf(Event->modifiers()), TKeyStage::AfterKeyDown);
+        if (ReachKey(Key, Event->modifiers())) {
+            Event->accept();
+            return;
+        }
     }
     for (const char32_t C : TypedCharacters(*Event)) {
         KeyPress(C);
@@ -224,7 +233,8 @@ void TCustomCalculator::contextMenuEvent(QContextMenuEvent* Event) {
         }
     }
     if (FPopupMenu != nullptr) {
-        FPopupMenu->popup(Event->globalPos());
+        // From the keyboard (Menu, Shift+F10) the menu opens below the display, wherever the mouse is.
+        FPopupMenu->popup(Event->reason() == QContextMenuEvent::Keyboard ? KeyboardMenuPoint() : Event->globalPos());
         Event->accept();
         return;
     }

@@ -14,16 +14,6 @@ constexpr std::int32_t Div(std::int32_t A, std::int32_t B) {
     return A / B;
 }
 
-// A key's caption from its row of KeyTable, cut to MaxCaptionLength.
-std::string CaptionOf(TCalculatorButton Button, char DecimalSeparator) {
-    const TKeyCaption& Caption = KeyTable[Button].Caption;
-    if (Caption.DecimalSeparator) {
-        return std::string(1, DecimalSeparator);
-    }
-    const std::string_view Text = Caption.StringId != 0 ? LoadStr(Caption.StringId) : Caption.Text;
-    return std::string(Text.substr(0, MaxCaptionLength));
-}
-
 TRect Cell(std::int32_t Left, std::int32_t Top, std::int32_t Width, std::int32_t Height) {
     return {Left, Top, Left + Width, Top + Height};
 }
@@ -41,6 +31,15 @@ constexpr std::array<TCalculatorButton, 5> MemoryColumn = {
 };
 
 } // namespace
+
+std::string CaptionOf(TCalculatorButton Button, char DecimalSeparator) {
+    const TKeyCaption& Caption = KeyTable[Button].Caption;
+    if (Caption.DecimalSeparator) {
+        return std::string(1, DecimalSeparator);
+    }
+    const std::string_view Text = Caption.StringId != 0 ? LoadStr(Caption.StringId) : Caption.Text;
+    return std::string(Text.substr(0, MaxCaptionLength));
+}
 
 std::int32_t DisplayPanelHeight(const TLayoutInput& In) {
     const std::int32_t H = In.FontLineHeight;

@@ -1,5 +1,6 @@
 #include "control/tape_list_view.h"
 
+#include "calculator_accessible.h"
 #include "control/calculator.h"
 #include "control/layout.h"
 #include "platform/qt_canvas.h"
@@ -124,9 +125,16 @@ void TTapeListView::SetSelectedIndex(std::int32_t Index) {
     }
 }
 
+void TTapeListView::Scroll(QAbstractSlider::SliderAction Action) {
+    verticalScrollBar()->triggerAction(Action);
+}
+
 void TTapeListView::LinesChanged() {
     UpdateScrollRange();
     viewport()->update();
+    if (AccessibilityActive()) {
+        AccessibleTapeChanged(*this);
+    }
 }
 
 std::int32_t TTapeListView::RowAt(std::int32_t Y) const {

@@ -97,6 +97,15 @@ TEST_F(CalculatorInputTest, TypedCharactersAndVirtualKeysPressTheirKeys) {
          {cbtMemoryPlus, cbtMemoryMinus, cbtClearTape}},
         {"Ctrl+5 types nothing", [](QWidget& W) { Key(W, Qt::Key_5, "5", Qt::ControlModifier); }, {}},
         {"Alt+5 types nothing", [](QWidget& W) { Key(W, Qt::Key_5, "5", Qt::AltModifier); }, {}},
+        {"the tape and menu keys press nothing",
+         [](QWidget& W) {
+             Key(W, Qt::Key_PageUp);
+             Key(W, Qt::Key_PageDown);
+             Key(W, Qt::Key_Home, {}, Qt::ControlModifier);
+             Key(W, Qt::Key_End, {}, Qt::ControlModifier);
+             Key(W, Qt::Key_F10, {}, Qt::ShiftModifier);
+         },
+         {}},
     };
     for (const Case& K : Cases) {
         SCOPED_TRACE(K.Name);

@@ -6,6 +6,7 @@
 #include "platform/font.h"
 
 #include <QIcon>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -87,6 +88,10 @@ public:
     void KeepTape1Click(QObject* Sender);
     // Prints the item count after each total, or not; remembered.
     void ItemCount1Click(QObject* Sender);
+    // Shows the keyboard keys window (one at a time: a second choice brings it forward).
+    void KeyboardKeys1Click(QObject* Sender);
+    // The keyboard keys window while it is open, else nullptr.
+    QWidget* KeyboardKeysWindow() const { return FKeyboardKeys; }
     // The handler of that name bound to this form; empty for an unknown name.
     TNotifyEvent HandlerByName(std::string_view Name);
 
@@ -140,6 +145,7 @@ private:
     TKeptTape* FKeptTape = nullptr;
     bool FMayKeepTape = false;
     QWidget* FClient = nullptr;
+    QPointer<QWidget> FKeyboardKeys;
     std::map<std::string, QObject*, TNameLess> FObjects;
     std::vector<std::pair<QWidget*, TAlign>> FAligned;
     std::vector<std::pair<QWidget*, std::int32_t>> FTabOrders;

@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+class QHelpEvent;
 class QMenu;
 class QPainter;
 
@@ -168,6 +169,20 @@ public:
 
     // The locale's decimal separator, read at construction; settable for another locale.
     void SetDecimalSeparator(char Value) { FDecimalSeparator = Value; }
+    char DecimalSeparator() const override { return FDecimalSeparator; }
+
+    // --- The keys as others see them (tooltips, screen readers)
+    // The visible key at a point in widget coordinates, or cbtNone.
+    TCalculatorButton KeyAt(QPoint WidgetPoint) const;
+    // A key's rectangle in widget coordinates; empty for a hidden key or cbtNone.
+    QRect KeyRect(TCalculatorButton Button) const;
+    bool KeyVisible(TCalculatorButton Button) const;
+    // False where a click presses nothing: MC and MR while the memory holds zero (they are drawn greyed).
+    bool KeyEnabled(TCalculatorButton Button) const;
+    // The keyboard keys that press Button, from the key maps ("Enter or =" for =, "Ctrl+M" for MS).
+    QString KeyToolTip(TCalculatorButton Button) const;
+    // Asks for the pop-up menu as the Menu key and Shift+F10 do: it opens below the display.
+    void PopupFromKeyboard();
 
     // --- Geometry
     // The client area inside the border the window parameters ask for.
@@ -210,7 +225,6 @@ private:
     bool DisplayHasWindow() const override { return FWindowCreated; }
     void SetDisplayPanelText(const std::string& Text) override;
     std::string DisplayPanelText() const override;
-    char DecimalSeparator() const override { return FDecimalSeparator; }
     void MemoryChanged() override;
 
     void Construct();
@@ -231,6 +245,13 @@ private:
     void DisplayFontChanged();
     // A typed character: OnKeyPress, then the character map.
     void KeyPress(char32_t Key);
+    // The tape and menu keys (Page Up, Page Down, Ctrl+Home, Ctrl+End, Shift+F10); false for any other key.
+    // They never press a key.
+    bool ReachKey(int Key, Qt::KeyboardModifiers Modifiers);
+    // Shows the keyboard keys of the key under the pointer; false off the keys (the widget's own tooltip then).
+    bool ShowKeyToolTip(const QHelpEvent& Event);
+    // Where a menu opened from the keyboard appears: below the display, in global coordinates.
+    QPoint KeyboardMenuPoint() const;
     // Cell rectangle in widget coordinates.
     QRect CellRect(TCalculatorButton Button) const;
     // Whole-control repaint request.

@@ -30,6 +30,10 @@ inline constexpr std::string_view DisplayCharSample = " 0123456789";
 inline constexpr std::int32_t LeastTapeHeight = 30;
 inline constexpr std::size_t MaxCaptionLength = 10;
 
+// A key's caption from its row of KeyTable (the string table, or DecimalSeparator for the point key), cut to
+// MaxCaptionLength.
+std::string CaptionOf(TCalculatorButton Button, char DecimalSeparator);
+
 // Everything the geometry depends on.
 struct TLayoutInput {
     std::int32_t OuterWidth = 0;   // the control's Width, border included

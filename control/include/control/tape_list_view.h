@@ -5,6 +5,7 @@
 #include "tape/tape_view.h"
 
 #include <QAbstractScrollArea>
+#include <QAbstractSlider>
 #include <cstdint>
 #include <functional>
 
@@ -27,6 +28,8 @@ public:
 
     // The tape is going away: paint and clicks no longer reach it.
     void DetachTape() { FTape = nullptr; }
+    // The tape whose lines the list shows; nullptr once detached.
+    TCalcTape* Tape() const { return FTape; }
 
     const TFont& ListFont() const { return FListFont; }
     // Takes a copy of Value and raises OnListFontChange (the calculator's display-font reaction).
@@ -37,9 +40,13 @@ public:
     void SetCtl3DStyle(bool Value);
     TColor Color() const { return FColor; }
     std::int32_t TopIndex() const;
+    // Rows that fit the list whole.
+    std::int32_t FullRows() const;
     void SetSelectedIndex(std::int32_t Index);
     // The row under a viewport point, or -1 above the first or past the last line.
     std::int32_t RowAt(std::int32_t Y) const;
+    // Scrolls as the scroll bar's Action does (a page, the top, the end); the lines and the selection stay.
+    void Scroll(QAbstractSlider::SliderAction Action);
 
     // TTapeView
     bool HasWindow() const override;
@@ -64,7 +71,6 @@ protected:
 
 private:
     std::int32_t LineCount() const;
-    std::int32_t FullRows() const;
     void UpdateScrollRange();
 
     TCustomCalculator& FOwner;

@@ -97,6 +97,9 @@ public:
     // Line Index as stored, or an empty text out of range; makes nothing (for the view's painting).
     std::string_view Line(std::int32_t Index) const;
     std::int32_t LineCount() const { return FLineCount; }
+    // Index of the first printed (non-empty) line; -1 while every line is blank paper or cleared. The lines
+    // above it are always blank, so the printed lines are the ones from here to the last.
+    std::int32_t FirstPrinted() const { return FFirstPrinted; }
     // Every line followed by CR LF, oldest first, blank lines included.
     std::string Text();
 
