@@ -1,6 +1,7 @@
 #include "app/form_components.h"
 
 #include "platform/single_instance.h"
+#include "platform/system_colors.h"
 
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -11,15 +12,15 @@ namespace numvane {
 
 TImage::TImage(QWidget* Parent) : QWidget(Parent) {}
 
-void TImage::SetPicture(const QPixmap& Value) {
+void TImage::SetPicture(const TPicture& Value) {
     FPicture = Value;
     update();
 }
 
 void TImage::paintEvent(QPaintEvent*) {
-    if (!FPicture.isNull()) {
+    if (!FPicture.IsNull()) {
         QPainter Painter(this);
-        Painter.drawPixmap(0, 0, FPicture);
+        Painter.drawPixmap(0, 0, FPicture.Pixmap(devicePixelRatioF(), ActiveLook()));
     }
 }
 

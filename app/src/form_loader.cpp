@@ -114,7 +114,7 @@ public:
         Result = QString::fromStdString(Text);
         return true;
     }
-    bool Read(const TFormValue& Value, QPixmap& Result, std::string& Why) {
+    bool Read(const TFormValue& Value, TPicture& Result, std::string& Why) {
         if (Value.Kind == TFormValue::TKind::Identifier && PictureByName(Value.Text, Result)) {
             return true;
         }
@@ -122,11 +122,11 @@ public:
         return false;
     }
     bool Read(const TFormValue& Value, QIcon& Result, std::string& Why) {
-        QPixmap Picture;
+        TPicture Picture;
         if (!Read(Value, Picture, Why)) {
             return false;
         }
-        Result = QIcon(Picture);
+        Result = QIcon(Picture.Pixmap(1, TLook::Classic));
         return true;
     }
     bool Read(const TFormValue& Value, TNotifyEvent& Result, std::string& Why) {

@@ -96,7 +96,7 @@ TEST_F(MainFormTest, ProgramDescriptionBuildsEveryObjectWithItsValues) {
         EXPECT_EQ(Strip->geometry(), QRect(0, 0, 196, 33));
         EXPECT_EQ(Strip->Color(), clNavy);
         EXPECT_TRUE(Strip->FormDrag());
-        EXPECT_EQ(Strip->Glyph().size(), QSize(196, 33));
+        EXPECT_EQ(Strip->Glyph().Size(), QSize(196, 33));
     }
     struct ImageCase {
         const char* Name;
@@ -108,7 +108,7 @@ TEST_F(MainFormTest, ProgramDescriptionBuildsEveryObjectWithItsValues) {
         SCOPED_TRACE(C.Name);
         ASSERT_NE(C.Image, nullptr);
         EXPECT_EQ(C.Image->geometry(), C.Bounds);
-        EXPECT_EQ(C.Image->Picture().size(), QSize(29, 22));
+        EXPECT_EQ(C.Image->Picture().Size(), QSize(29, 22));
         EXPECT_TRUE(static_cast<bool>(C.Image->OnClick));
     }
     {
@@ -334,7 +334,7 @@ TEST_F(MainFormTest, TheDescriptionReadsTheSameWithEveryNameInCapitals) {
     EXPECT_EQ(Form->FormStyle, TFormStyle::fsStayOnTop);
     EXPECT_EQ(Form->ActiveControl, Form->Calculator1());
     ASSERT_NE(Form->CaptionStrip1(), nullptr);
-    EXPECT_EQ(Form->CaptionStrip1()->Glyph().size(), QSize(196, 33));
+    EXPECT_EQ(Form->CaptionStrip1()->Glyph().Size(), QSize(196, 33));
     EXPECT_TRUE(Form->CaptionStrip1()->FormDrag());
     ASSERT_NE(Form->Image1(), nullptr);
     EXPECT_TRUE(static_cast<bool>(Form->Image1()->OnClick));
@@ -460,7 +460,7 @@ TEST_F(MainFormTest, StripTilesItsGlyphFromTheTopLeft) {
             Tile.setPixelColor(X, Y, QColor(X * 20, Y * 20, 100));
         }
     }
-    Strip.SetGlyph(QPixmap::fromImage(Tile));
+    Strip.SetGlyph(TPicture(QPixmap::fromImage(Tile)));
     const QImage Shot = Strip.grab().toImage();
     for (const QPoint P : {QPoint(0, 0), QPoint(3, 7), QPoint(12, 3), QPoint(24, 12), QPoint(20, 10)}) {
         SCOPED_TRACE(P.x() * 100 + P.y());

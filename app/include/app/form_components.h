@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/pictures.h"
+
 #include <QAction>
 #include <QMenu>
 #include <QPixmap>
@@ -16,15 +18,16 @@ class TSingleInstance;
 // A form's handler: takes the sender, returns nothing.
 using TNotifyEvent = std::function<void(QObject* Sender)>;
 
-// A picture at its top-left corner; a left click (press and release over it) raises OnClick.
+// A picture at its top-left corner, drawn for the screen's scale factor and the active look; a left click
+// (press and release over it) raises OnClick.
 class TImage : public QWidget {
     Q_OBJECT
 
 public:
     explicit TImage(QWidget* Parent = nullptr);
 
-    const QPixmap& Picture() const { return FPicture; }
-    void SetPicture(const QPixmap& Value);
+    const TPicture& Picture() const { return FPicture; }
+    void SetPicture(const TPicture& Value);
 
     TNotifyEvent OnClick;
 
@@ -34,7 +37,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* Event) override;
 
 private:
-    QPixmap FPicture;
+    TPicture FPicture;
     bool FPressed = false;
 };
 
