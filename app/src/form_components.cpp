@@ -3,6 +3,7 @@
 #include "platform/single_instance.h"
 #include "platform/system_colors.h"
 
+#include <QActionGroup>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
@@ -119,6 +120,47 @@ void TMenuItem::SetCaption(const QString& Value) {
     const bool Separator = Value == QStringLiteral("-");
     setSeparator(Separator);
     setText(Separator ? QString() : Value);
+}
+
+void TMenuItem::SetChecked(bool Value) {
+    setCheckable(true);
+    setChecked(Value);
+}
+
+void TMenuItem::SetRadioItem(bool Value) {
+    FRadioItem = Value;
+    setCheckable(Value || isCheckable());
+    UpdateGroup();
+}
+
+void TMenuItem::SetGroupIndex(std::int32_t Value) {
+    FGroupIndex = Value;
+    UpdateGroup();
+}
+
+void TMenuItem::UpdateGroup() {
+    auto* Menu = qobject_cast<QMenu*>(parent());
+    if (!FRadioItem || Menu == nullptr) {
+        setActionGroup(nullptr);
+        return;
+    }
+    const QString Name = QStringLiteral("RadioGroup%1").arg(FGroupIndex);
+    auto* Group = Menu->findChild<QActionGroup*>(Name, Qt::FindDirectChildrenOnly);
+    if (Group == nullptr) {
+        Group = new QActionGroup(Menu);
+        Group->setObjectName(Name);
+        Group->setExclusive(true);
+    }
+    setActionGroup(Group);
+}
+
+QMenu* TMenuItem::SubMenu() {
+    auto* Sub = menu<QMenu*>();
+    if (Sub == nullptr) {
+        Sub = new QMenu(qobject_cast<QWidget*>(parent()));
+        setMenu(Sub);
+    }
+    return Sub;
 }
 
 TPopupMenu::TPopupMenu(QWidget* Parent) : QMenu(Parent) {}

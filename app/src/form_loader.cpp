@@ -343,6 +343,10 @@ constexpr TLoaderRow MemoRows[] = {
 
 constexpr TLoaderRow MenuItemRows[] = {
     Store<&TMenuItem::SetCaption>("Caption"),
+    Store<&TMenuItem::SetChecked>("Checked"),
+    Store<&TMenuItem::SetGroupIndex>("GroupIndex"),
+    Store<&TMenuItem::SetRadioItem>("RadioItem"),
+    Store<&TMenuItem::Tag>("Tag"),
     Store<&TMenuItem::OnClick>("OnClick"),
 };
 
@@ -437,11 +441,15 @@ constexpr TClassRow Classes[] = {
      TPlace::InPopupMenu,
      [](TLoader& Loader, QObject&) -> QObject* { return new TPopupMenu(&Loader.Form()); },
      {}},
-    {"TMenuItem", TPlace::InPopupMenu, TPlace::Nowhere,
+    {"TMenuItem", TPlace::InPopupMenu, TPlace::InPopupMenu,
      [](TLoader&, QObject& Container) -> QObject* {
-         auto& Menu = static_cast<TPopupMenu&>(Container);
-         auto* Item = new TMenuItem(&Menu);
-         Menu.addAction(Item);
+         // In the pop-up menu itself, or in the submenu of the item it is nested in.
+         auto* Menu = qobject_cast<QMenu*>(&Container);
+         if (Menu == nullptr) {
+             Menu = static_cast<TMenuItem&>(Container).SubMenu();
+         }
+         auto* Item = new TMenuItem(Menu);
+         Menu->addAction(Item);
          return Item;
      },
      MenuItemRows},

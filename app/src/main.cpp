@@ -2,7 +2,10 @@
 #include "app/command_line.h"
 #include "app/main_form.h"
 #include "app/settings.h"
+#include "app/user_settings.h"
+#include "app/window_system.h"
 #include "platform/font_substitutions.h"
+#include "platform/system_colors.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -26,11 +29,19 @@ int main(int argc, char** argv) {
         return *Status;
     }
 
+    // On a Wayland desktop with XWayland, X11: there the window can stay on top, be centred and come forward.
+    ChooseWindowSystem(argc, argv);
     QApplication Application(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(ApplicationTitle));
     QApplication::setApplicationDisplayName(QString::fromLatin1(ApplicationTitle));
     QApplication::setDesktopFileName(QString::fromLatin1(DesktopName));
     InstallFontSubstitutions();
+
+    // The look is chosen before anything is made, so the first paint has its colours; Follow Desktop reads
+    // the desktop's palette now, before ours replaces it.
+    const bool DesktopIsDark = IsDarkPalette(QApplication::palette());
+    TUserSettings Settings;
+    ApplyLook(LookFor(Settings.Appearance(), DesktopIsDark));
 
     std::string Error;
     const std::unique_ptr<TF1> Form = LoadMainForm(MainFormDescription(), Error);
@@ -39,6 +50,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     QApplication::setWindowIcon(Form->Icon);
+    Form->UseSettings(Settings, DesktopIsDark);
 
     // Once every object is loaded: a second copy asks the first forward and ends here, quietly.
     if (TRunOnce* Guard = Form->RunOnce1()) {

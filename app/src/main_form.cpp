@@ -3,6 +3,7 @@
 #include "app/caption_strip.h"
 #include "app/settings.h"
 #include "control/calculator.h"
+#include "control/layout.h"
 #include "platform/clipboard.h"
 #include "platform/open_url.h"
 #include "platform/system_colors.h"
@@ -72,11 +73,63 @@ void TF1::VisitWebSite1Click(QObject*) {
     OpenUrl(QString::fromLatin1(WebSiteAddress));
 }
 
+TLook LookFor(TAppearance Appearance, bool DesktopIsDark) {
+    switch (Appearance) {
+    case TAppearance::Classic:
+        break;
+    case TAppearance::Dark:
+        return TLook::Dark;
+    case TAppearance::FollowDesktop:
+        return DesktopIsDark ? TLook::Dark : TLook::Classic;
+    }
+    return TLook::Classic;
+}
+
+namespace {
+
+// The items of the appearance submenu, Tag being the appearance each stands for.
+QList<TMenuItem*> AppearanceItems(const TF1& Form) {
+    QList<TMenuItem*> Items;
+    if (auto* Parent = qobject_cast<TMenuItem*>(Form.FindObject("Appearance1")); Parent != nullptr) {
+        if (const QMenu* Sub = Parent->menu<QMenu*>(); Sub != nullptr) {
+            for (QAction* Action : Sub->actions()) {
+                if (auto* Item = qobject_cast<TMenuItem*>(Action); Item != nullptr && Item->RadioItem()) {
+                    Items.append(Item);
+                }
+            }
+        }
+    }
+    return Items;
+}
+
+} // namespace
+
+void TF1::UseSettings(TUserSettings& Settings, bool DesktopIsDark) {
+    FSettings = &Settings;
+    FDesktopIsDark = DesktopIsDark;
+    for (TMenuItem* Item : AppearanceItems(*this)) {
+        Item->setChecked(Item->Tag == static_cast<std::int32_t>(Settings.Appearance()));
+    }
+}
+
+void TF1::AppearanceClick(QObject* Sender) {
+    const auto* Item = qobject_cast<TMenuItem*>(Sender);
+    if (Item == nullptr || Item->Tag < 0 || Item->Tag > static_cast<std::int32_t>(TAppearance::FollowDesktop)) {
+        return;
+    }
+    const auto Appearance = static_cast<TAppearance>(Item->Tag);
+    if (FSettings != nullptr) {
+        static_cast<void>(FSettings->SetAppearance(Appearance));
+    }
+    ApplyLook(LookFor(Appearance, FDesktopIsDark));
+}
+
 TNotifyEvent TF1::HandlerByName(std::string_view Name) {
     using THandler = void (TF1::*)(QObject*);
     static constexpr std::pair<std::string_view, THandler> Handlers[] = {
         {"CopyTape1Click", &TF1::CopyTape1Click},
         {"Image2DblClick", &TF1::Image2DblClick},
+        {"AppearanceClick", &TF1::AppearanceClick},
         {"VisitWebSite1Click", &TF1::VisitWebSite1Click},
     };
     for (const auto& [HandlerName, Handler] : Handlers) {
@@ -186,14 +239,13 @@ void TF1::ShowForm() {
         setFixedSize(size());
     }
 
-    const QScreen* Screen = QGuiApplication::primaryScreen();
+    const QScreen* Screen = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
     switch (Position) {
     case TFormPosition::poScreenCenter:
     case TFormPosition::poDesktopCenter:
         if (Screen != nullptr) {
-            const QRect Area =
-                Position == TFormPosition::poScreenCenter ? Screen->geometry() : Screen->virtualGeometry();
-            move(Area.left() + (Area.width() - width()) / 2, Area.top() + (Area.height() - height()) / 2);
+            Place(Position == TFormPosition::poScreenCenter ? Screen->availableGeometry()
+                                                            : Screen->availableVirtualGeometry());
         }
         break;
     case TFormPosition::poDesigned:
@@ -209,6 +261,26 @@ void TF1::ShowForm() {
     if (ActiveControl != nullptr) {
         ActiveControl->setFocus(Qt::ActiveWindowFocusReason);
     }
+}
+
+void TF1::Place(const QRect& Area) {
+    // Too tall for the area (a large scale factor on a small screen): the tape gives up the difference.
+    TCalculator* Calculator = Calculator1();
+    if (const std::int32_t Excess = height() - Area.height(); Excess > 0 && Calculator != nullptr) {
+        const std::int32_t Shorter = std::min(Excess, std::max(Calculator->TapeHeight() - LeastTapeHeight, 0));
+        if (Shorter > 0) {
+            ClientHeight -= Shorter;
+            Calculator->SetTapeHeight(Calculator->TapeHeight() - Shorter);
+            ApplyLayout();
+            if (BorderStyle != TFormBorderStyle::bsSizeable) {
+                setFixedSize(size());
+            }
+        }
+    }
+    const auto Centred = [](int Start, int Length, int Size) {
+        return std::max(Start, Start + std::min((Length - Size) / 2, Length - Size));
+    };
+    move(Centred(Area.left(), Area.width(), width()), Centred(Area.top(), Area.height(), height()));
 }
 
 void TF1::BringForward() {

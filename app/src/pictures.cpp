@@ -120,6 +120,7 @@ QImage DrawnGlyph(qreal Ratio, const TCaptionGlyphColors& Colors) {
     Font.setBold(true);
     Font.setPixelSize(static_cast<int>(std::lround(NamePixelSize * Ratio)));
     Painter.setFont(Font);
+    Painter.setLayoutDirection(Qt::LeftToRight);
     Painter.setPen(QColor::fromRgb(Opaque(Colors.Lettering)));
     Painter.drawText(QRect(L, T, R - L, B - T), Qt::AlignCenter | Qt::TextSingleLine, QString::fromLatin1(Name));
     return Image;
@@ -206,9 +207,12 @@ QPixmap ClosePicture(qreal DevicePixelRatio, TLook Look) {
             while (End < Width && Row[End] == Row[X]) {
                 ++End;
             }
+            // The last column and row reach the image's edge, which is rounded up.
             const int L = Snap(X, Ratio);
             const int T = Snap(Y, Ratio);
-            Painter.fillRect(QRect(L, T, Snap(End, Ratio) - L, Snap(Y + 1, Ratio) - T),
+            const int R = End == Width ? Image.width() : Snap(End, Ratio);
+            const int B = Y + 1 == Height ? Image.height() : Snap(Y + 1, Ratio);
+            Painter.fillRect(QRect(L, T, R - L, B - T),
                              QColor::fromRgb(ColorOf[static_cast<unsigned char>(Row[X]) & 0x7Fu]));
             X = End;
         }

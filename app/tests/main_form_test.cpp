@@ -155,17 +155,20 @@ TEST_F(MainFormTest, ProgramDescriptionBuildsEveryObjectWithItsValues) {
         SCOPED_TRACE("PopupMenu1");
         ASSERT_NE(Form->PopupMenu1(), nullptr);
         const QList<QAction*> Items = Form->PopupMenu1()->actions();
-        ASSERT_EQ(Items.size(), 4);
+        ASSERT_EQ(Items.size(), 5);
         EXPECT_EQ(Items[0]->objectName(), QStringLiteral("CopyTape1"));
         EXPECT_EQ(Items[0]->text(), QStringLiteral("Copy Tape"));
-        EXPECT_EQ(Items[1]->objectName(), QStringLiteral("N1"));
-        EXPECT_TRUE(Items[1]->isSeparator());
-        EXPECT_EQ(Items[2]->text(), QStringLiteral("Click to visit Corvell Ltd Web Site for more freeware"));
-        EXPECT_EQ(Items[3]->objectName(), QStringLiteral("Copyright1"));
-        EXPECT_TRUE(Items[3]->text().startsWith(QStringLiteral("Numvane (c) ")));
+        EXPECT_EQ(Items[1]->objectName(), QStringLiteral("Appearance1"));
+        EXPECT_EQ(Items[1]->text(), QStringLiteral("&Appearance"));
+        EXPECT_NE(Items[1]->menu<QMenu*>(), nullptr);
+        EXPECT_EQ(Items[2]->objectName(), QStringLiteral("N1"));
+        EXPECT_TRUE(Items[2]->isSeparator());
+        EXPECT_EQ(Items[3]->text(), QStringLiteral("Click to visit Corvell Ltd Web Site for more freeware"));
+        EXPECT_EQ(Items[4]->objectName(), QStringLiteral("Copyright1"));
+        EXPECT_TRUE(Items[4]->text().startsWith(QStringLiteral("Numvane (c) ")));
         EXPECT_TRUE(static_cast<bool>(qobject_cast<TMenuItem*>(Items[0])->OnClick));
-        EXPECT_TRUE(static_cast<bool>(qobject_cast<TMenuItem*>(Items[2])->OnClick));
-        EXPECT_FALSE(static_cast<bool>(qobject_cast<TMenuItem*>(Items[3])->OnClick));
+        EXPECT_TRUE(static_cast<bool>(qobject_cast<TMenuItem*>(Items[3])->OnClick));
+        EXPECT_FALSE(static_cast<bool>(qobject_cast<TMenuItem*>(Items[4])->OnClick));
     }
     {
         SCOPED_TRACE("RunOnce1");
@@ -223,6 +226,9 @@ TEST_F(MainFormTest, RefusesBadDescriptionsNamingTheLine) {
         {"not a boolean", "    FormDrag = True", "    FormDrag = Yes", "True or False"},
         {"unknown picture", "    Glyph = CaptionGlyph", "    Glyph = Sunset", "unknown picture"},
         {"unknown handler", "    OnClick = Image2DblClick", "    OnClick = Explode", "no such handler"},
+        {"radio item not a boolean", "        RadioItem = True", "        RadioItem = Maybe", "True or False"},
+        {"group index as text", "        GroupIndex = 1", "        GroupIndex = one", "bad value"},
+        {"item nested in the separator's place", "    object N1: TMenuItem", "    object N1: TMemo", "cannot be placed"},
         {"calculator bad decimals", "    Decimals = 2", "    Decimals = two", "bad value"},
         {"calculator unknown option", "coShowClearTapeButton,", "coShowEverything,", "bad value"},
         {"calculator unknown scheme", "cscalcPlain", "cscalcPlaid", "bad value"},
@@ -397,12 +403,11 @@ TEST_F(MainFormTest, MenuOpensTheWebPageAndTheCopyrightLineDoesNothing) {
     QDesktopServices::setUrlHandler(QStringLiteral("http"), &Catcher, "Open");
     QGuiApplication::clipboard()->setText(QStringLiteral("untouched"));
 
-    const QList<QAction*> Items = Form->PopupMenu1()->actions();
-    Items.value(3)->trigger();
+    qobject_cast<QAction*>(Form->FindObject("Copyright1"))->trigger();
     EXPECT_TRUE(Catcher.Opened.isEmpty());
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("untouched"));
 
-    Items.value(2)->trigger();
+    qobject_cast<QAction*>(Form->FindObject("VisitWebSite1"))->trigger();
     ASSERT_EQ(Catcher.Opened.size(), 1);
     EXPECT_EQ(Catcher.Opened[0], QUrl(QString::fromLatin1(WebSiteAddress)));
 

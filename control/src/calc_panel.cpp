@@ -75,6 +75,7 @@ void TCalcPanel::paintEvent(QPaintEvent*) {
     Canvas.FillRect(R);
     if (R.Width() > 0 && R.Height() > 0 && !FCaption.empty()) {
         Painter.setClipRect(QRect(R.Left, R.Top, R.Width(), R.Height()));
+        Painter.setLayoutDirection(Qt::LeftToRight);
         Painter.setFont(ToQFont(FFont));
         Painter.setPen(ResolveColor(FFont.Color(), TColorUse::Ink));
         Painter.drawText(QRect(R.Left, R.Top, R.Width(), R.Height()),

@@ -72,7 +72,11 @@ struct TDeviceGrid {
 
 } // namespace
 
-TQtCanvas::TQtCanvas(QPainter& Painter) : FPainter(Painter) {}
+TQtCanvas::TQtCanvas(QPainter& Painter) : FPainter(Painter) {
+    // Captions such as "+M" and the tape's columns read left to right whatever the language; a painter
+    // otherwise takes the application's direction.
+    FPainter.setLayoutDirection(Qt::LeftToRight);
+}
 
 void TQtCanvas::SetFont(const TFont& Font) {
     FPainter.setFont(ToQFont(Font));

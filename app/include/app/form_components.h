@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QString>
 #include <QWidget>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -66,7 +67,9 @@ private:
     bool FAllSelected = false;
 };
 
-// One item of a pop-up menu; the caption "-" makes it a separator line.
+// One item of a pop-up menu; the caption "-" makes it a separator line. Items nested in an item make its
+// submenu. A radio item shows a round check mark and is one of a choice: choosing it unchecks the other radio
+// items of its menu with the same GroupIndex.
 class TMenuItem : public QAction {
     Q_OBJECT
 
@@ -75,11 +78,26 @@ public:
 
     QString Caption() const { return FCaption; }
     void SetCaption(const QString& Value);
+    // Checkable, with a check mark while Checked.
+    void SetChecked(bool Value);
+    bool RadioItem() const { return FRadioItem; }
+    void SetRadioItem(bool Value);
+    std::int32_t GroupIndex() const { return FGroupIndex; }
+    void SetGroupIndex(std::int32_t Value);
+    // The submenu that items nested in this one go to; made on the first call.
+    QMenu* SubMenu();
 
+    // A number for the handler to read (which of a choice was chosen).
+    std::int32_t Tag = 0;
     TNotifyEvent OnClick;
 
 private:
+    // Joins the radio group of GroupIndex in the menu that holds the item, or leaves every group.
+    void UpdateGroup();
+
     QString FCaption;
+    bool FRadioItem = false;
+    std::int32_t FGroupIndex = 0;
 };
 
 // A pop-up menu; its items are added in the order of the description.

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "app/form_components.h"
+#include "app/user_settings.h"
 #include "control/form_value.h"
 #include "core/color.h"
 #include "platform/font.h"
+#include "platform/look.h"
 
 #include <QIcon>
 #include <QString>
@@ -73,11 +75,20 @@ public:
     void Image2DblClick(QObject* Sender);
     // Opens the maker's web page; failures are silent.
     void VisitWebSite1Click(QObject* Sender);
+    // An appearance item was chosen (its Tag is the TAppearance): remembered in the user's settings and
+    // applied at once; a setting that cannot be written still applies.
+    void AppearanceClick(QObject* Sender);
     // The handler of that name bound to this form; empty for an unknown name.
     TNotifyEvent HandlerByName(std::string_view Name);
 
+    // The user's settings (not owned; they outlive the form) and whether the desktop's palette was dark when
+    // the program started; the appearance items are checked from them.
+    void UseSettings(TUserSettings& Settings, bool DesktopIsDark);
+
     // The window as the properties ask (border, flags, size, icon, title), placed by Position, shown, with
-    // the focus in ActiveControl.
+    // the focus in ActiveControl. Centred means centred in the available area of the screen (without panels
+    // and docks); a window taller than that area gives up tape until it fits (the tape keeps at least its
+    // least height), and is then kept inside the area from its top-left corner.
     void ShowForm();
     // Restores the window when minimised, else raises it; then activates it.
     void BringForward();
@@ -94,7 +105,12 @@ protected:
     void paintEvent(QPaintEvent* Event) override;
 
 private:
+    // Fits the window into Area by shortening the tape, then places it as Position asks.
+    void Place(const QRect& Area);
+
     QWidget* FClient = nullptr;
+    TUserSettings* FSettings = nullptr;
+    bool FDesktopIsDark = false;
     std::map<std::string, QObject*, TNameLess> FObjects;
     std::vector<std::pair<QWidget*, TAlign>> FAligned;
     std::vector<std::pair<QWidget*, std::int32_t>> FTabOrders;
@@ -107,5 +123,8 @@ std::unique_ptr<TF1> LoadMainForm(std::string_view Description, std::string& Err
 
 // The program's own description, compiled in.
 std::string MainFormDescription();
+
+// The look an appearance shows: Follow Desktop is Dark when the desktop's palette is dark, else Classic.
+TLook LookFor(TAppearance Appearance, bool DesktopIsDark);
 
 } // namespace numvane

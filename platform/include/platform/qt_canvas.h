@@ -10,7 +10,8 @@ class QPainter;
 namespace numvane {
 
 // The canvas on a QPainter. Colours are resolved through the active look at each drawing call: the brush as a
-// fill, the font colour as ink. Edges and frames are drawn on whole device pixels at any scale factor.
+// fill, the font colour as ink. Edges and frames are drawn on whole device pixels at any scale factor. Text
+// is laid out left to right in every language (the painter is set so).
 // The painter's font is the text font; SetFont sets it and takes the font's colour.
 class TQtCanvas final : public TCanvas {
 public:
