@@ -9,8 +9,7 @@ namespace numvane {
 namespace {
 
 constexpr TRgb Rgb(TColor BgrColor) {
-    return (static_cast<TRgb>(RedOf(BgrColor)) << 16) | (static_cast<TRgb>(GreenOf(BgrColor)) << 8) |
-           BlueOf(BgrColor);
+    return (static_cast<TRgb>(RedOf(BgrColor)) << 16) | (static_cast<TRgb>(GreenOf(BgrColor)) << 8) | BlueOf(BgrColor);
 }
 
 constexpr std::size_t ButtonFaceIndex = 15;
@@ -81,19 +80,20 @@ struct TCounterpart {
     TRgb Dark;
 };
 
-// Ink of the named colours in the dark look: light tints of the same hues. Grey stays a dim grey (3.5:1 on the
-// face), so the greyed memory keys still look greyed beside the live ones.
+// Ink of the named colours in the dark look: light tints of the same hues, at least 5.5:1 on the face so that
+// thin smoothed strokes (a "/") still read at 4.5:1; navy paler than blue, as it is darker in the classic look.
+// Grey stays a dim grey (3.5:1 on the face), so the greyed memory keys still look greyed beside the live ones.
 constexpr TCounterpart DarkInk[] = {
     {0x000000, 0xF2F2F2}, // black
     {0x800000, 0xFF9A8F}, // maroon
     {0x008000, 0x7BD88F}, // green
     {0x808000, 0xD6CF6A}, // olive
-    {0x000080, 0x9AB8FF}, // navy
+    {0x000080, 0xB0C8FF}, // navy
     {0x800080, 0xD8A2FF}, // purple
     {0x008080, 0x5FD4CC}, // teal
     {0x808080, 0x8A8A8A}, // grey
-    {0xFF0000, 0xFF7B7B}, // red
-    {0x0000FF, 0x7EAAFF}, // blue
+    {0xFF0000, 0xFF8E8E}, // red
+    {0x0000FF, 0x90B4FF}, // blue
     {0xFF00FF, 0xFF8CFF}, // fuchsia
 };
 

@@ -6,10 +6,10 @@
 #include <QPainter>
 #include <QRect>
 #include <QString>
+#include <QTransform>
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <QTransform>
 
 namespace numvane {
 
@@ -44,10 +44,10 @@ constexpr std::array<TEdgeColors, 16> EdgeColors = {{
     {None, None, None, None},                                   // 15
 }};
 
-// Where logical coordinates fall on the device's pixels. Sides are rounded to the nearest pixel boundary the
-// way the raster fill rounds them (a half goes down), and a line one logical pixel wide becomes the whole
-// number of device pixels that fits in one logical pixel (1 at 1.25 and 1.5, 2 at 2). Without a plain
-// scale and offset (a rotation) the grid is the logical one.
+// Where logical coordinates fall on the device's pixels. Sides are rounded to the nearest pixel boundary, a
+// half going up as a widget's own edges do at a fractional scale (so a frame along them is not clipped), and a
+// line one logical pixel wide becomes the whole number of device pixels that fits in one logical pixel (1 at
+// 1.25 and 1.5, 2 at 2). Without a plain scale and offset (a rotation) the grid is the logical one.
 struct TDeviceGrid {
     explicit TDeviceGrid(const QPainter& Painter) : Device(Painter.deviceTransform()) {
         Plain = Device.type() <= QTransform::TxScale;
@@ -63,7 +63,7 @@ struct TDeviceGrid {
             Painter.setWorldTransform(Device.inverted() * Painter.worldTransform());
         }
     }
-    static int Snap(double V) { return static_cast<int>(std::ceil(V - 0.5)); }
+    static int Snap(double V) { return static_cast<int>(std::floor(V + 0.5)); }
 
     QTransform Device;
     bool Plain = false;

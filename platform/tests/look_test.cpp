@@ -67,7 +67,8 @@ TEST(Look, EveryPairOfTheProgramReadsInBothLooks) {
 }
 
 // The dark look also carries the other schemes a form may choose: every caption colour on the face and the
-// display text on the display.
+// display text on the display. Captions keep a margin over 4.5:1, since the smoothing of a thin stroke (a "/")
+// shows it lighter than its colour.
 TEST(Look, EverySchemeReadsInTheDarkLook) {
     struct TScheme {
         const char* Name;
@@ -88,7 +89,7 @@ TEST(Look, EverySchemeReadsInTheDarkLook) {
         EXPECT_GE(ContrastRatio(LookColor(TLook::Dark, S.Greyed, Ink), Face), Greyed);
         for (const TColor Caption : S.Captions) {
             SCOPED_TRACE(Hex(Caption));
-            EXPECT_GE(ContrastRatio(LookColor(TLook::Dark, Caption, Ink), Face), Text);
+            EXPECT_GE(ContrastRatio(LookColor(TLook::Dark, Caption, Ink), Face), 5.5);
         }
     }
 }
@@ -99,8 +100,8 @@ TEST(Look, AnyOtherColourGetsADarkCounterpart) {
     for (TColor R = 0; R <= 0xFF; R += 0x33) {
         for (TColor G = 0; G <= 0xFF; G += 0x33) {
             for (TColor B = 0; B <= 0xFF; B += 0x33) {
-                const TColor Color = RGBColor(static_cast<std::uint8_t>(R), static_cast<std::uint8_t>(G),
-                                              static_cast<std::uint8_t>(B));
+                const TColor Color =
+                    RGBColor(static_cast<std::uint8_t>(R), static_cast<std::uint8_t>(G), static_cast<std::uint8_t>(B));
                 if (Color == clGray) {
                     continue; // the greyed level, checked above
                 }
@@ -129,7 +130,7 @@ TEST(Look, ClassicShowsFixedColoursAsTheyStandAndDarkKeepsTheStoredValues) {
         {"classic button face", TLook::Classic, clBtnFace, Fill, 0xEFEFEF},
         {"unknown system index is the face", TLook::Classic, SystemColorFlag | 0x63, Fill, 0xEFEFEF},
         {"dark paper", TLook::Dark, clWhite, Fill, 0x1C1C1C},
-        {"dark navy ink", TLook::Dark, clNavy, Ink, 0x9AB8FF},
+        {"dark navy ink", TLook::Dark, clNavy, Ink, 0xB0C8FF},
         {"dark navy fill stays navy", TLook::Dark, clNavy, Fill, 0x000080},
         {"dark black frame is a mid grey", TLook::Dark, clBlack, TColorUse::Frame, 0x767676},
         {"dark system colour is the same in every use", TLook::Dark, clBtnFace, Ink, 0x353535},
@@ -186,7 +187,7 @@ TEST(LookPalette, ApplyingALookReplacesTheDesktopPalette) {
     ApplyLook(TLook::Dark);
     EXPECT_EQ(ActiveLook(), TLook::Dark);
     EXPECT_EQ(ResolveColor(clBtnFace), QColor(0x35, 0x35, 0x35));
-    EXPECT_EQ(ResolveColor(clNavy, TColorUse::Ink), QColor(0x9A, 0xB8, 0xFF));
+    EXPECT_EQ(ResolveColor(clNavy, TColorUse::Ink), QColor(0xB0, 0xC8, 0xFF));
     EXPECT_EQ(QApplication::palette().color(QPalette::Button), QColor(0x35, 0x35, 0x35));
     EXPECT_EQ(QApplication::palette("QMenu").color(QPalette::Window), QColor(0x35, 0x35, 0x35));
 
