@@ -271,6 +271,8 @@ void TF1::Place(const QRect& Area) {
         if (Shorter > 0) {
             ClientHeight -= Shorter;
             Calculator->SetTapeHeight(Calculator->TapeHeight() - Shorter);
+            setMinimumSize(0, 0);
+            setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
             ApplyLayout();
             if (BorderStyle != TFormBorderStyle::bsSizeable) {
                 setFixedSize(size());

@@ -7,9 +7,9 @@
 #include <QPainter>
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <charconv>
 #include <string_view>
 #include <utility>
 
@@ -43,9 +43,9 @@ QRgb Opaque(TRgb Color) {
     return 0xFF000000u | Color;
 }
 
-// A side in logical pixels on the device's pixel grid (a half goes down, as the raster fill rounds).
+// A side in logical pixels on the device's pixel grid (a half goes up).
 int Snap(double Logical, qreal Ratio) {
-    return static_cast<int>(std::ceil(Logical * Ratio - 0.5));
+    return static_cast<int>(std::floor(Logical * Ratio + 0.5));
 }
 
 QImage DeviceImage(int Width, int Height, qreal Ratio) {
@@ -89,8 +89,8 @@ void Recolour(QImage& Image, const TCaptionGlyphColors& To) {
                                                     static_cast<double>(PanelGreen - LetterGreen),
                                                 0.0, 1.0);
                 for (const int Shift : {16, 8, 0}) {
-                    const double V = Channel(To.Panel, Shift) +
-                                     Share * (Channel(To.Lettering, Shift) - Channel(To.Panel, Shift));
+                    const double V =
+                        Channel(To.Panel, Shift) + Share * (Channel(To.Lettering, Shift) - Channel(To.Panel, Shift));
                     Out |= static_cast<TRgb>(std::lround(V)) << Shift;
                 }
             }
@@ -129,8 +129,8 @@ QImage DrawnGlyph(qreal Ratio, const TCaptionGlyphColors& Colors) {
 // The close picture's colour keys in the dark look: the frame and keys as light ink on the navy strip,
 // the body and display dark.
 constexpr std::pair<char, TRgb> DarkCloseColors[] = {
-    {'B', 0x000080}, {'b', 0x7EAAFF}, {'d', 0x2A2A2A}, {'k', 0xC8C8C8},
-    {'r', 0xFF7B7B}, {'s', 0x4A4A4A}, {'w', 0x1C1C1C},
+    {'B', 0x000080}, {'b', 0x90B4FF}, {'d', 0x2A2A2A}, {'k', 0xC8C8C8},
+    {'r', 0xFF8E8E}, {'s', 0x4A4A4A}, {'w', 0x1C1C1C},
 };
 
 } // namespace
