@@ -34,8 +34,7 @@ protected:
 
     static QList<QAction*> AppearanceActions(const TF1& Form) {
         auto* Item = qobject_cast<QAction*>(Form.FindObject("Appearance1"));
-        return Item != nullptr && Item->menu<QMenu*>() != nullptr ? Item->menu<QMenu*>()->actions()
-                                                                   : QList<QAction*>();
+        return Item != nullptr && Item->menu<QMenu*>() != nullptr ? Item->menu<QMenu*>()->actions() : QList<QAction*>();
     }
 
     static QString Checked(const TF1& Form) {

@@ -21,8 +21,8 @@ QColor System(TLook Look, TColor Color) {
 
 // Classes that a platform theme may give palettes of their own; they take ours too.
 constexpr const char* ThemedClasses[] = {
-    "QAbstractButton", "QAbstractItemView", "QCheckBox", "QComboBox", "QGroupBox", "QHeaderView",
-    "QLabel",          "QLineEdit",         "QMenu",     "QMenuBar",  "QMessageBoxLabel", "QPlainTextEdit",
+    "QAbstractButton", "QAbstractItemView", "QCheckBox", "QComboBox",   "QGroupBox",        "QHeaderView",
+    "QLabel",          "QLineEdit",         "QMenu",     "QMenuBar",    "QMessageBoxLabel", "QPlainTextEdit",
     "QRadioButton",    "QTabBar",           "QTextEdit", "QToolButton",
 };
 

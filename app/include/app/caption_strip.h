@@ -9,8 +9,9 @@
 namespace numvane {
 
 // Stands in for the title bar of a borderless window: paints its Glyph tiled from the top-left over its
-// whole area (drawn for the screen's scale factor and the active look), always laid out left to right, and a left press on it moves the window with the mouse (the window system's own move where it
-// offers one, else the strip follows the mouse itself until the button is released).
+// whole area (drawn for the screen's scale factor and the active look), always laid out left to right, and a left press
+// on it moves the window with the mouse (the window system's own move where it offers one, else the strip follows the
+// mouse itself until the button is released).
 class TCaptionStrip : public QWidget {
     Q_OBJECT
 
