@@ -8,7 +8,7 @@ packages=(
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     qt6-base-dev qt6-base-dev-tools libgl-dev
     fonts-liberation2 fonts-dejavu-core fontconfig
-    xvfb xauth xdotool xclip x11-utils x11-apps wmctrl openbox
+    xvfb xauth xdotool xclip x11-utils x11-apps wmctrl openbox qt6ct
     dbus-daemon at-spi2-core python3-pyatspi
     libx11-dev libxtst-dev libxdamage-dev libxext-dev
     clang-14 libclang-rt-14-dev

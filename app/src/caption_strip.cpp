@@ -10,6 +10,8 @@ namespace numvane {
 
 TCaptionStrip::TCaptionStrip(QWidget* Parent) : QWidget(Parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // The strip and its pictures keep their places in a right-to-left language.
+    setLayoutDirection(Qt::LeftToRight);
 }
 
 void TCaptionStrip::SetColor(TColor Value) {
@@ -19,7 +21,7 @@ void TCaptionStrip::SetColor(TColor Value) {
     }
 }
 
-void TCaptionStrip::SetGlyph(const QPixmap& Value) {
+void TCaptionStrip::SetGlyph(const TPicture& Value) {
     FGlyph = Value;
     update();
 }
@@ -27,8 +29,8 @@ void TCaptionStrip::SetGlyph(const QPixmap& Value) {
 void TCaptionStrip::paintEvent(QPaintEvent*) {
     QPainter Painter(this);
     Painter.fillRect(rect(), ResolveColor(FColor));
-    if (!FGlyph.isNull()) {
-        Painter.drawTiledPixmap(rect(), FGlyph);
+    if (!FGlyph.IsNull()) {
+        Painter.drawTiledPixmap(rect(), FGlyph.Pixmap(devicePixelRatioF(), ActiveLook()));
     }
 }
 

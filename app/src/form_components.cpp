@@ -1,7 +1,9 @@
 #include "app/form_components.h"
 
 #include "platform/single_instance.h"
+#include "platform/system_colors.h"
 
+#include <QActionGroup>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
@@ -11,15 +13,15 @@ namespace numvane {
 
 TImage::TImage(QWidget* Parent) : QWidget(Parent) {}
 
-void TImage::SetPicture(const QPixmap& Value) {
+void TImage::SetPicture(const TPicture& Value) {
     FPicture = Value;
     update();
 }
 
 void TImage::paintEvent(QPaintEvent*) {
-    if (!FPicture.isNull()) {
+    if (!FPicture.IsNull()) {
         QPainter Painter(this);
-        Painter.drawPixmap(0, 0, FPicture);
+        Painter.drawPixmap(0, 0, FPicture.Pixmap(devicePixelRatioF(), ActiveLook()));
     }
 }
 
@@ -134,6 +136,42 @@ void TMenuItem::SetAutoCheck(bool Value) {
     if (Value) {
         setCheckable(true);
     }
+}
+
+void TMenuItem::SetRadioItem(bool Value) {
+    FRadioItem = Value;
+    setCheckable(Value || isCheckable());
+    UpdateGroup();
+}
+
+void TMenuItem::SetGroupIndex(std::int32_t Value) {
+    FGroupIndex = Value;
+    UpdateGroup();
+}
+
+void TMenuItem::UpdateGroup() {
+    auto* Menu = qobject_cast<QMenu*>(parent());
+    if (!FRadioItem || Menu == nullptr) {
+        setActionGroup(nullptr);
+        return;
+    }
+    const QString Name = QStringLiteral("RadioGroup%1").arg(FGroupIndex);
+    auto* Group = Menu->findChild<QActionGroup*>(Name, Qt::FindDirectChildrenOnly);
+    if (Group == nullptr) {
+        Group = new QActionGroup(Menu);
+        Group->setObjectName(Name);
+        Group->setExclusive(true);
+    }
+    setActionGroup(Group);
+}
+
+QMenu* TMenuItem::SubMenu() {
+    auto* Sub = menu<QMenu*>();
+    if (Sub == nullptr) {
+        Sub = new QMenu(qobject_cast<QWidget*>(parent()));
+        setMenu(Sub);
+    }
+    return Sub;
 }
 
 TPopupMenu::TPopupMenu(QWidget* Parent) : QMenu(Parent) {}

@@ -114,7 +114,7 @@ public:
         Result = QString::fromStdString(Text);
         return true;
     }
-    bool Read(const TFormValue& Value, QPixmap& Result, std::string& Why) {
+    bool Read(const TFormValue& Value, TPicture& Result, std::string& Why) {
         if (Value.Kind == TFormValue::TKind::Identifier && PictureByName(Value.Text, Result)) {
             return true;
         }
@@ -122,11 +122,11 @@ public:
         return false;
     }
     bool Read(const TFormValue& Value, QIcon& Result, std::string& Why) {
-        QPixmap Picture;
+        TPicture Picture;
         if (!Read(Value, Picture, Why)) {
             return false;
         }
-        Result = QIcon(Picture);
+        Result = QIcon(Picture.Pixmap(1, TLook::Classic));
         return true;
     }
     bool Read(const TFormValue& Value, TNotifyEvent& Result, std::string& Why) {
@@ -342,8 +342,13 @@ constexpr TLoaderRow MemoRows[] = {
 };
 
 constexpr TLoaderRow MenuItemRows[] = {
-    Store<&TMenuItem::SetCaption>("Caption"),     Store<&TMenuItem::SetChecked>("Checked"),
-    Store<&TMenuItem::SetAutoCheck>("AutoCheck"), Store<&QAction::setEnabled>("Enabled"),
+    Store<&TMenuItem::SetCaption>("Caption"),
+    Store<&TMenuItem::SetChecked>("Checked"),
+    Store<&TMenuItem::SetAutoCheck>("AutoCheck"),
+    Store<&QAction::setEnabled>("Enabled"),
+    Store<&TMenuItem::SetGroupIndex>("GroupIndex"),
+    Store<&TMenuItem::SetRadioItem>("RadioItem"),
+    Store<&TMenuItem::Tag>("Tag"),
     Store<&TMenuItem::OnClick>("OnClick"),
 };
 
@@ -438,11 +443,15 @@ constexpr TClassRow Classes[] = {
      TPlace::InPopupMenu,
      [](TLoader& Loader, QObject&) -> QObject* { return new TPopupMenu(&Loader.Form()); },
      {}},
-    {"TMenuItem", TPlace::InPopupMenu, TPlace::Nowhere,
+    {"TMenuItem", TPlace::InPopupMenu, TPlace::InPopupMenu,
      [](TLoader&, QObject& Container) -> QObject* {
-         auto& Menu = static_cast<TPopupMenu&>(Container);
-         auto* Item = new TMenuItem(&Menu);
-         Menu.addAction(Item);
+         // In the pop-up menu itself, or in the submenu of the item it is nested in.
+         auto* Menu = qobject_cast<QMenu*>(&Container);
+         if (Menu == nullptr) {
+             Menu = static_cast<TMenuItem&>(Container).SubMenu();
+         }
+         auto* Item = new TMenuItem(Menu);
+         Menu->addAction(Item);
          return Item;
      },
      MenuItemRows},

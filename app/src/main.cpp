@@ -4,7 +4,9 @@
 #include "app/main_form.h"
 #include "app/settings.h"
 #include "app/user_settings.h"
+#include "app/window_system.h"
 #include "platform/font_substitutions.h"
+#include "platform/system_colors.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -30,11 +32,19 @@ int main(int argc, char** argv) {
         return *Status;
     }
 
+    // On a Wayland desktop with XWayland, X11: there the window can stay on top, be centred and come forward.
+    ChooseWindowSystem(argc, argv);
     QApplication Application(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(ApplicationTitle));
     QApplication::setApplicationDisplayName(QString::fromLatin1(ApplicationTitle));
     QApplication::setDesktopFileName(QString::fromLatin1(DesktopName));
     InstallFontSubstitutions();
+
+    // The look is chosen before anything is made, so the first paint has its colours; Follow Desktop reads
+    // the desktop's palette now, before ours replaces it.
+    const bool DesktopIsDark = IsDarkPalette(QApplication::palette());
+    auto Settings = std::make_unique<TUserSettings>();
+    ApplyLook(LookFor(Settings->Appearance(), DesktopIsDark));
 
     std::string Error;
     const std::unique_ptr<TF1> Form = LoadMainForm(MainFormDescription(), Error);
@@ -43,6 +53,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     QApplication::setWindowIcon(Form->Icon);
+    Form->SetDesktopIsDark(DesktopIsDark);
 
     // Once every object is loaded: a second copy asks the first forward and ends here, quietly.
     if (TRunOnce* Guard = Form->RunOnce1()) {
@@ -63,8 +74,8 @@ int main(int argc, char** argv) {
     // write the journal: unguarded copies could write one journal at once.
     QStringList Messages;
     const TRunOnce* Guard = Form->RunOnce1();
-    Form->UseUserSettings(std::make_unique<TUserSettings>(), Guard != nullptr && Guard->Guarded(),
-                          TKeptTape::DefaultFolder(), Messages);
+    Form->UseUserSettings(std::move(Settings), Guard != nullptr && Guard->Guarded(), TKeptTape::DefaultFolder(),
+                          Messages);
     for (const QString& Message : Messages) {
         Complain(Message.toStdString());
     }

@@ -7,6 +7,7 @@
 #include "app/user_settings.h"
 #include "app_accessible.h"
 #include "control/calculator.h"
+#include "control/layout.h"
 #include "machine/calculator_machine.h"
 #include "machine/tape_export.h"
 #include "platform/clipboard.h"
@@ -163,6 +164,7 @@ void TF1::UseUserSettings(std::unique_ptr<TUserSettings> Settings, bool MayKeepT
                           QStringList& Messages) {
     FSettings = std::move(Settings);
     FMayKeepTape = MayKeepTape;
+    ShowAppearanceState();
     TCalculator* Calculator = Calculator1();
     if (Calculator == nullptr || FSettings == nullptr) {
         return;
@@ -230,6 +232,58 @@ void TF1::KeyboardKeys1Click(QObject*) {
     FKeyboardKeys->activateWindow();
 }
 
+TLook LookFor(TAppearance Appearance, bool DesktopIsDark) {
+    switch (Appearance) {
+    case TAppearance::Classic:
+        break;
+    case TAppearance::Dark:
+        return TLook::Dark;
+    case TAppearance::FollowDesktop:
+        return DesktopIsDark ? TLook::Dark : TLook::Classic;
+    }
+    return TLook::Classic;
+}
+
+namespace {
+
+// The items of the appearance submenu, Tag being the appearance each stands for.
+QList<TMenuItem*> AppearanceItems(const TF1& Form) {
+    QList<TMenuItem*> Items;
+    if (auto* Parent = qobject_cast<TMenuItem*>(Form.FindObject("Appearance1")); Parent != nullptr) {
+        if (const QMenu* Sub = Parent->menu<QMenu*>(); Sub != nullptr) {
+            for (QAction* Action : Sub->actions()) {
+                if (auto* Item = qobject_cast<TMenuItem*>(Action); Item != nullptr && Item->RadioItem()) {
+                    Items.append(Item);
+                }
+            }
+        }
+    }
+    return Items;
+}
+
+} // namespace
+
+void TF1::ShowAppearanceState() {
+    if (FSettings == nullptr) {
+        return;
+    }
+    for (TMenuItem* Item : AppearanceItems(*this)) {
+        Item->setChecked(Item->Tag == static_cast<std::int32_t>(FSettings->Appearance()));
+    }
+}
+
+void TF1::AppearanceClick(QObject* Sender) {
+    const auto* Item = qobject_cast<TMenuItem*>(Sender);
+    if (Item == nullptr || Item->Tag < 0 || Item->Tag > static_cast<std::int32_t>(TAppearance::FollowDesktop)) {
+        return;
+    }
+    const auto Appearance = static_cast<TAppearance>(Item->Tag);
+    if (FSettings != nullptr) {
+        static_cast<void>(FSettings->SetAppearance(Appearance));
+    }
+    ApplyLook(LookFor(Appearance, FDesktopIsDark));
+}
+
 TNotifyEvent TF1::HandlerByName(std::string_view Name) {
     using THandler = void (TF1::*)(QObject*);
     static constexpr std::pair<std::string_view, THandler> Handlers[] = {
@@ -237,7 +291,7 @@ TNotifyEvent TF1::HandlerByName(std::string_view Name) {
         {"SaveTapeAs1Click", &TF1::SaveTapeAs1Click},     {"PrintTape1Click", &TF1::PrintTape1Click},
         {"KeepTape1Click", &TF1::KeepTape1Click},         {"ItemCount1Click", &TF1::ItemCount1Click},
         {"Image2DblClick", &TF1::Image2DblClick},         {"VisitWebSite1Click", &TF1::VisitWebSite1Click},
-        {"KeyboardKeys1Click", &TF1::KeyboardKeys1Click},
+        {"KeyboardKeys1Click", &TF1::KeyboardKeys1Click}, {"AppearanceClick", &TF1::AppearanceClick},
     };
     for (const auto& [HandlerName, Handler] : Handlers) {
         if (SameName(HandlerName, Name)) {
@@ -346,14 +400,13 @@ void TF1::ShowForm() {
         setFixedSize(size());
     }
 
-    const QScreen* Screen = QGuiApplication::primaryScreen();
+    const QScreen* Screen = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
     switch (Position) {
     case TFormPosition::poScreenCenter:
     case TFormPosition::poDesktopCenter:
         if (Screen != nullptr) {
-            const QRect Area =
-                Position == TFormPosition::poScreenCenter ? Screen->geometry() : Screen->virtualGeometry();
-            move(Area.left() + (Area.width() - width()) / 2, Area.top() + (Area.height() - height()) / 2);
+            Place(Position == TFormPosition::poScreenCenter ? Screen->availableGeometry()
+                                                            : Screen->availableVirtualGeometry());
         }
         break;
     case TFormPosition::poDesigned:
@@ -369,6 +422,28 @@ void TF1::ShowForm() {
     if (ActiveControl != nullptr) {
         ActiveControl->setFocus(Qt::ActiveWindowFocusReason);
     }
+}
+
+void TF1::Place(const QRect& Area) {
+    // Too tall for the area (a large scale factor on a small screen): the tape gives up the difference.
+    TCalculator* Calculator = Calculator1();
+    if (const std::int32_t Excess = height() - Area.height(); Excess > 0 && Calculator != nullptr) {
+        const std::int32_t Shorter = std::min(Excess, std::max(Calculator->TapeHeight() - LeastTapeHeight, 0));
+        if (Shorter > 0) {
+            ClientHeight -= Shorter;
+            Calculator->SetTapeHeight(Calculator->TapeHeight() - Shorter);
+            setMinimumSize(0, 0);
+            setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+            ApplyLayout();
+            if (BorderStyle != TFormBorderStyle::bsSizeable) {
+                setFixedSize(size());
+            }
+        }
+    }
+    const auto Centred = [](int Start, int Length, int Size) {
+        return std::max(Start, Start + std::min((Length - Size) / 2, Length - Size));
+    };
+    move(Centred(Area.left(), Area.width(), width()), Centred(Area.top(), Area.height(), height()));
 }
 
 void TF1::BringForward() {

@@ -96,7 +96,7 @@ TEST_F(MainFormTest, ProgramDescriptionBuildsEveryObjectWithItsValues) {
         EXPECT_EQ(Strip->geometry(), QRect(0, 0, 196, 33));
         EXPECT_EQ(Strip->Color(), clNavy);
         EXPECT_TRUE(Strip->FormDrag());
-        EXPECT_EQ(Strip->Glyph().size(), QSize(196, 33));
+        EXPECT_EQ(Strip->Glyph().Size(), QSize(196, 33));
     }
     struct ImageCase {
         const char* Name;
@@ -108,7 +108,7 @@ TEST_F(MainFormTest, ProgramDescriptionBuildsEveryObjectWithItsValues) {
         SCOPED_TRACE(C.Name);
         ASSERT_NE(C.Image, nullptr);
         EXPECT_EQ(C.Image->geometry(), C.Bounds);
-        EXPECT_EQ(C.Image->Picture().size(), QSize(29, 22));
+        EXPECT_EQ(C.Image->Picture().Size(), QSize(29, 22));
         EXPECT_EQ(C.Image->toolTip(), QStringLiteral("Close"));
         EXPECT_TRUE(static_cast<bool>(C.Image->OnClick));
     }
@@ -163,10 +163,12 @@ TEST_F(MainFormTest, ProgramDescriptionBuildsEveryObjectWithItsValues) {
             const char* Name;
             const char* Text;
             bool Checkable;
+            bool Handler; // else a submenu
         } const Added[] = {
-            {"CopyNumber1", "Copy &Number", false},     {"SaveTapeAs1", "&Save Tape As\u2026", false},
-            {"PrintTape1", "&Print Tape\u2026", false}, {"KeepTape1", "&Keep Tape", true},
-            {"ItemCount1", "&Item Count", true},        {"KeyboardKeys1", "Keyboard Ke&ys", false},
+            {"CopyNumber1", "Copy &Number", false, true},     {"SaveTapeAs1", "&Save Tape As\u2026", false, true},
+            {"PrintTape1", "&Print Tape\u2026", false, true}, {"KeepTape1", "&Keep Tape", true, true},
+            {"ItemCount1", "&Item Count", true, true},        {"Appearance1", "&Appearance", false, false},
+            {"KeyboardKeys1", "Keyboard Ke&ys", false, true},
         };
         const auto AddedCount = static_cast<qsizetype>(std::size(Added));
         ASSERT_GE(Items.size(), AddedCount + 4);
@@ -176,7 +178,8 @@ TEST_F(MainFormTest, ProgramDescriptionBuildsEveryObjectWithItsValues) {
             EXPECT_EQ(Items[I + 1]->text(), QString::fromUtf8(Added[I].Text));
             EXPECT_EQ(Items[I + 1]->isCheckable(), Added[I].Checkable);
             EXPECT_FALSE(Items[I + 1]->isChecked());
-            EXPECT_TRUE(static_cast<bool>(qobject_cast<TMenuItem*>(Items[I + 1])->OnClick));
+            EXPECT_EQ(static_cast<bool>(qobject_cast<TMenuItem*>(Items[I + 1])->OnClick), Added[I].Handler);
+            EXPECT_EQ(Items[I + 1]->menu<QMenu*>() == nullptr, Added[I].Handler);
         }
         // The separator, the web page and the copyright line stay last.
         const qsizetype Last = Items.size() - 1;
@@ -245,6 +248,10 @@ TEST_F(MainFormTest, RefusesBadDescriptionsNamingTheLine) {
         {"not a boolean", "    FormDrag = True", "    FormDrag = Yes", "True or False"},
         {"unknown picture", "    Glyph = CaptionGlyph", "    Glyph = Sunset", "unknown picture"},
         {"unknown handler", "    OnClick = Image2DblClick", "    OnClick = Explode", "no such handler"},
+        {"radio item not a boolean", "        RadioItem = True", "        RadioItem = Maybe", "True or False"},
+        {"group index as text", "        GroupIndex = 1", "        GroupIndex = one", "bad value"},
+        {"item nested in the separator's place", "    object N1: TMenuItem", "    object N1: TMemo",
+         "cannot be placed"},
         {"calculator bad decimals", "    Decimals = 2", "    Decimals = two", "bad value"},
         {"calculator unknown option", "coShowClearTapeButton,", "coShowEverything,", "bad value"},
         {"calculator unknown scheme", "cscalcPlain", "cscalcPlaid", "bad value"},
@@ -356,7 +363,7 @@ TEST_F(MainFormTest, TheDescriptionReadsTheSameWithEveryNameInCapitals) {
     EXPECT_EQ(Form->FormStyle, TFormStyle::fsStayOnTop);
     EXPECT_EQ(Form->ActiveControl, Form->Calculator1());
     ASSERT_NE(Form->CaptionStrip1(), nullptr);
-    EXPECT_EQ(Form->CaptionStrip1()->Glyph().size(), QSize(196, 33));
+    EXPECT_EQ(Form->CaptionStrip1()->Glyph().Size(), QSize(196, 33));
     EXPECT_TRUE(Form->CaptionStrip1()->FormDrag());
     ASSERT_NE(Form->Image1(), nullptr);
     EXPECT_TRUE(static_cast<bool>(Form->Image1()->OnClick));
@@ -481,7 +488,7 @@ TEST_F(MainFormTest, StripTilesItsGlyphFromTheTopLeft) {
             Tile.setPixelColor(X, Y, QColor(X * 20, Y * 20, 100));
         }
     }
-    Strip.SetGlyph(QPixmap::fromImage(Tile));
+    Strip.SetGlyph(TPicture(QPixmap::fromImage(Tile)));
     const QImage Shot = Strip.grab().toImage();
     for (const QPoint P : {QPoint(0, 0), QPoint(3, 7), QPoint(12, 3), QPoint(24, 12), QPoint(20, 10)}) {
         SCOPED_TRACE(P.x() * 100 + P.y());

@@ -69,19 +69,19 @@ void TCalcPanel::paintEvent(QPaintEvent*) {
             R = InflateRect(R, -1, -1);
         }
     } else {
-        Canvas.SetBrushColor(clBlack);
-        Canvas.FillRect({R.Left, R.Top, R.Right, R.Top + 1});
-        Canvas.FillRect({R.Left, R.Bottom - 1, R.Right, R.Bottom});
-        Canvas.FillRect({R.Left, R.Top, R.Left + 1, R.Bottom});
-        Canvas.FillRect({R.Right - 1, R.Top, R.Right, R.Bottom});
+        // The paper goes under the frame too, so that no pixel is left between them at a fractional scale.
+        Canvas.SetBrushColor(FColor);
+        Canvas.FillRect(R);
+        Canvas.FrameRect(R, clBlack);
         R = InflateRect(R, -1, -1);
     }
     Canvas.SetBrushColor(FColor);
     Canvas.FillRect(R);
     if (R.Width() > 0 && R.Height() > 0 && !FCaption.empty()) {
         Painter.setClipRect(QRect(R.Left, R.Top, R.Width(), R.Height()));
+        Painter.setLayoutDirection(Qt::LeftToRight);
         Painter.setFont(ToQFont(FFont));
-        Painter.setPen(ResolveColor(FFont.Color()));
+        Painter.setPen(ResolveColor(FFont.Color(), TColorUse::Ink));
         Painter.drawText(QRect(R.Left, R.Top, R.Width(), R.Height()),
                          Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                          QString::fromLatin1(FCaption.data(), static_cast<qsizetype>(FCaption.size())));

@@ -55,6 +55,9 @@ void TCustomCalculator::Construct() {
     // Paint covers every pixel, so nothing is erased first.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
+    // Captions such as "+M" and "1/x", the display's padding and the tape's columns read left to right in
+    // every language; the panel, the list and its scroll bar take the direction from here.
+    setLayoutDirection(Qt::LeftToRight);
     FTabStop = true;
     resize(200, height());
     // FFont starts as "MS Sans Serif", 8 points, regular.

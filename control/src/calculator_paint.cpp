@@ -18,12 +18,12 @@ void TCustomCalculator::paintEvent(QPaintEvent* Event) {
     if (FBorderWidth > 0) {
         TQtCanvas Canvas(Painter);
         TRect R{0, 0, width(), height()};
+        // The face goes under the border too: the border lies on device pixels, the client on logical ones,
+        // and at a fractional scale a pixel between them would otherwise keep what was there before.
+        Canvas.SetBrushColor(clBtnFace);
+        Canvas.FillRect(R);
         if (FFlatBorder) {
-            Canvas.SetBrushColor(clBlack);
-            Canvas.FillRect({R.Left, R.Top, R.Right, R.Top + 1});
-            Canvas.FillRect({R.Left, R.Bottom - 1, R.Right, R.Bottom});
-            Canvas.FillRect({R.Left, R.Top, R.Left + 1, R.Bottom});
-            Canvas.FillRect({R.Right - 1, R.Top, R.Right, R.Bottom});
+            Canvas.FrameRect(R, clBlack);
             R = InflateRect(R, -1, -1);
         }
         if (FClientEdge) {

@@ -38,6 +38,7 @@ void TTapeListView::SetListFont(const TFont& Value) {
 }
 
 void TTapeListView::SetCtl3DStyle(bool Value) {
+    FFlatFrame = !Value;
     if (Value) {
         setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
         setLineWidth(2);
@@ -175,6 +176,21 @@ void TTapeListView::paintEvent(QPaintEvent* Event) {
             Canvas.DrawFocusRect(R);
         }
     }
+}
+
+bool TTapeListView::event(QEvent* Event) {
+    // The flat frame is drawn here in the look's frame colour (the style would take the palette's text
+    // colour), over the paper, so that no pixel between frame and rows is left unpainted at a fractional scale.
+    if (Event->type() == QEvent::Paint && FFlatFrame) {
+        QPainter Painter(this);
+        TQtCanvas Canvas(Painter);
+        const TRect R{0, 0, width(), height()};
+        Canvas.SetBrushColor(FColor);
+        Canvas.FillRect(R);
+        Canvas.FrameRect(R, clBlack);
+        return true;
+    }
+    return QAbstractScrollArea::event(Event);
 }
 
 void TTapeListView::resizeEvent(QResizeEvent* Event) {

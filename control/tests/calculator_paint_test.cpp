@@ -12,7 +12,7 @@ namespace {
 
 using CalculatorPaintTest = CalculatorWidgetTest;
 
-const QColor Face(192, 192, 192); // the pinned palette's button face
+const QColor Face(0xEF, 0xEF, 0xEF); // the classic look's button face
 
 bool IsRed(QColor C) {
     return C.red() > 200 && C.green() < 60 && C.blue() < 60;
@@ -150,8 +150,8 @@ TEST_F(CalculatorPaintTest, TheDisplayPanelShowsItsBorderFromCtl3D) {
     C->SetCtl3D(true);
     C->repaint();
     const QImage Lowered = TCalculatorProbe::Panel(*C).grab().toImage();
-    EXPECT_EQ(Lowered.pixelColor(0, 5), QColor(128, 128, 128)) << "shadow of the lowered bevel";
-    EXPECT_EQ(Lowered.pixelColor(1, 5), QColor(128, 128, 128));
+    EXPECT_EQ(Lowered.pixelColor(0, 5), QColor(0x9F, 0x9F, 0x9F)) << "shadow of the lowered bevel";
+    EXPECT_EQ(Lowered.pixelColor(1, 5), QColor(0x9F, 0x9F, 0x9F));
     EXPECT_EQ(Lowered.pixelColor(Lowered.width() - 1, 5), QColor(255, 255, 255)) << "highlight";
 }
 

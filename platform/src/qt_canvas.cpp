@@ -6,7 +6,10 @@
 #include <QPainter>
 #include <QRect>
 #include <QString>
+#include <QTransform>
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace numvane {
 
@@ -41,9 +44,39 @@ constexpr std::array<TEdgeColors, 16> EdgeColors = {{
     {None, None, None, None},                                   // 15
 }};
 
+// Where logical coordinates fall on the device's pixels. Sides are rounded to the nearest pixel boundary, a
+// half going up as a widget's own edges do at a fractional scale (so a frame along them is not clipped), and a
+// line one logical pixel wide becomes the whole number of device pixels that fits in one logical pixel (1 at
+// 1.25 and 1.5, 2 at 2). Without a plain scale and offset (a rotation) the grid is the logical one.
+struct TDeviceGrid {
+    explicit TDeviceGrid(const QPainter& Painter) : Device(Painter.deviceTransform()) {
+        Plain = Device.type() <= QTransform::TxScale;
+        if (Plain) {
+            LineWidth = std::max(1, static_cast<int>(std::floor(Device.m11() + 1e-6)));
+        }
+    }
+    int X(int Logical) const { return Plain ? Snap(Logical * Device.m11() + Device.dx()) : Logical; }
+    int Y(int Logical) const { return Plain ? Snap(Logical * Device.m22() + Device.dy()) : Logical; }
+    // From here on the painter's coordinates are device pixels (the caller saves and restores it).
+    void DrawInDevicePixels(QPainter& Painter) const {
+        if (Plain) {
+            Painter.setWorldTransform(Device.inverted() * Painter.worldTransform());
+        }
+    }
+    static int Snap(double V) { return static_cast<int>(std::floor(V + 0.5)); }
+
+    QTransform Device;
+    bool Plain = false;
+    int LineWidth = 1;
+};
+
 } // namespace
 
-TQtCanvas::TQtCanvas(QPainter& Painter) : FPainter(Painter) {}
+TQtCanvas::TQtCanvas(QPainter& Painter) : FPainter(Painter) {
+    // Captions such as "+M" and the tape's columns read left to right whatever the language; a painter
+    // otherwise takes the application's direction.
+    FPainter.setLayoutDirection(Qt::LeftToRight);
+}
 
 void TQtCanvas::SetFont(const TFont& Font) {
     FPainter.setFont(ToQFont(Font));
@@ -62,7 +95,7 @@ void TQtCanvas::TextOut(std::int32_t X, std::int32_t Y, std::string_view Text) {
     const int Width = M.horizontalAdvance(S);
     if (Width > 0) {
         FPainter.fillRect(QRect(X, Y, Width, M.height()), ResolveColor(FBrushColor));
-        FPainter.setPen(ResolveColor(FFontColor));
+        FPainter.setPen(ResolveColor(FFontColor, TColorUse::Ink));
         FPainter.drawText(X, Y + M.ascent(), S);
     }
     FPenPos = {X + Width, Y};
@@ -77,7 +110,7 @@ void TQtCanvas::DrawTextCentered(const TRect& R, std::string_view Text) {
     const int Y = R.Top + R.Height() / 2 - M.height() / 2;
     FPainter.save();
     FPainter.setClipRect(QRect(R.Left, R.Top, R.Width(), R.Height()), Qt::IntersectClip);
-    FPainter.setPen(ResolveColor(FFontColor));
+    FPainter.setPen(ResolveColor(FFontColor, TColorUse::Ink));
     FPainter.drawText(X, Y + M.ascent(), S);
     FPainter.restore();
 }
@@ -90,6 +123,27 @@ void TQtCanvas::DrawEdge(TRect& R, std::uint32_t Edge, std::uint32_t Flags) {
     const bool Bottom = (Flags & BF_BOTTOM) != 0;
     TRect In = R;
 
+    // Drawn on device pixels: the rectangle's sides land on pixel boundaries and each ring is the same whole
+    // number of device pixels wide, so that at 1.25, 1.5 or 2 every key's bevel has the same width.
+    // A key is drawn ring by ring on rectangles a pixel apart; each of those stays a whole number of line
+    // widths from the first one's sides, which alone are rounded to the grid (rounding each on its own would
+    // leave a line two device pixels wide here and a gap there).
+    const TDeviceGrid Grid(FPainter);
+    const int W = Grid.LineWidth;
+    const auto Near = [](int A, int B) { return std::abs(A - B) <= 2; };
+    if (!(FAnchored && Grid.Device == FAnchorTransform && Near(In.Left, FAnchor.Left) && Near(In.Top, FAnchor.Top) &&
+          Near(In.Right, FAnchor.Right) && Near(In.Bottom, FAnchor.Bottom))) {
+        FAnchored = true;
+        FAnchorTransform = Grid.Device;
+        FAnchor = In;
+        FAnchorDevice = {Grid.X(In.Left), Grid.Y(In.Top), Grid.X(In.Right), Grid.Y(In.Bottom)};
+    }
+    const int DL = FAnchorDevice.Left + (In.Left - FAnchor.Left) * W;
+    const int DT = FAnchorDevice.Top + (In.Top - FAnchor.Top) * W;
+    const int DR = FAnchorDevice.Right - (FAnchor.Right - In.Right) * W;
+    const int DB = FAnchorDevice.Bottom - (FAnchor.Bottom - In.Bottom) * W;
+    FPainter.save();
+    Grid.DrawInDevicePixels(FPainter);
     const auto Line = [this](TColor Color, int L, int T, int Rt, int B) {
         if (Color != None && Rt > L && B > T) {
             FPainter.fillRect(QRect(L, T, Rt - L, B - T), ResolveColor(Color));
@@ -97,36 +151,41 @@ void TQtCanvas::DrawEdge(TRect& R, std::uint32_t Edge, std::uint32_t Flags) {
     };
     // Outer ring: top-left first, then bottom-right over the two shared corners.
     if (Top) {
-        Line(C.LTOuter, In.Left, In.Top, In.Right, In.Top + 1);
+        Line(C.LTOuter, DL, DT, DR, DT + W);
     }
     if (Left) {
-        Line(C.LTOuter, In.Left, In.Top, In.Left + 1, In.Bottom);
+        Line(C.LTOuter, DL, DT, DL + W, DB);
     }
     if (Bottom) {
-        Line(C.RBOuter, In.Left, In.Bottom - 1, In.Right, In.Bottom);
+        Line(C.RBOuter, DL, DB - W, DR, DB);
     }
     if (Right) {
-        Line(C.RBOuter, In.Right - 1, In.Top, In.Right, In.Bottom);
+        Line(C.RBOuter, DR - W, DT, DR, DB);
     }
-    // Inner ring, one pixel inside, leaving the outer ring's corners alone.
-    const int L1 = In.Left + (Left ? 1 : 0);
-    const int T1 = In.Top + (Top ? 1 : 0);
-    const int R1 = In.Right - (Right ? 1 : 0);
-    const int B1 = In.Bottom - (Bottom ? 1 : 0);
+    // Inner ring, one line inside, leaving the outer ring's corners alone.
+    const int L1 = DL + (Left ? W : 0);
+    const int T1 = DT + (Top ? W : 0);
+    const int R1 = DR - (Right ? W : 0);
+    const int B1 = DB - (Bottom ? W : 0);
     if (Top) {
-        Line(C.LTInner, L1, In.Top + 1, R1, In.Top + 2);
+        Line(C.LTInner, L1, DT + W, R1, DT + 2 * W);
     }
     if (Left) {
-        Line(C.LTInner, In.Left + 1, T1, In.Left + 2, B1);
+        Line(C.LTInner, DL + W, T1, DL + 2 * W, B1);
     }
     if (Bottom) {
-        Line(C.RBInner, L1, In.Bottom - 2, R1, In.Bottom - 1);
+        Line(C.RBInner, L1, DB - 2 * W, R1, DB - W);
     }
     if (Right) {
-        Line(C.RBInner, In.Right - 2, T1, In.Right - 1, B1);
+        Line(C.RBInner, DR - 2 * W, T1, DR - W, B1);
     }
 
     const int Add = (C.LTOuter != None || C.RBOuter != None ? 1 : 0) + (C.LTInner != None || C.RBInner != None ? 1 : 0);
+    if ((Flags & BF_MIDDLE) != 0) {
+        Line(clBtnFace, DL + (Left ? Add * W : 0), DT + (Top ? Add * W : 0), DR - (Right ? Add * W : 0),
+             DB - (Bottom ? Add * W : 0));
+    }
+    FPainter.restore();
     if (Left) {
         In.Left += Add;
     }
@@ -139,12 +198,29 @@ void TQtCanvas::DrawEdge(TRect& R, std::uint32_t Edge, std::uint32_t Flags) {
     if (Bottom) {
         In.Bottom -= Add;
     }
-    if ((Flags & BF_MIDDLE) != 0) {
-        Line(clBtnFace, In.Left, In.Top, In.Right, In.Bottom);
-    }
     if ((Flags & BF_ADJUST) != 0) {
         R = In;
     }
+}
+
+void TQtCanvas::FrameRect(const TRect& R, TColor Color) {
+    if (R.Width() <= 0 || R.Height() <= 0) {
+        return;
+    }
+    const TDeviceGrid Grid(FPainter);
+    const int W = Grid.LineWidth;
+    const int DL = Grid.X(R.Left);
+    const int DT = Grid.Y(R.Top);
+    const int DR = Grid.X(R.Right);
+    const int DB = Grid.Y(R.Bottom);
+    const QColor Line = ResolveColor(Color, TColorUse::Frame);
+    FPainter.save();
+    Grid.DrawInDevicePixels(FPainter);
+    FPainter.fillRect(QRect(DL, DT, DR - DL, std::min(W, DB - DT)), Line);
+    FPainter.fillRect(QRect(DL, std::max(DB - W, DT), DR - DL, std::min(W, DB - DT)), Line);
+    FPainter.fillRect(QRect(DL, DT, std::min(W, DR - DL), DB - DT), Line);
+    FPainter.fillRect(QRect(std::max(DR - W, DL), DT, std::min(W, DR - DL), DB - DT), Line);
+    FPainter.restore();
 }
 
 void TQtCanvas::DrawFocusRect(const TRect& R) {

@@ -1,63 +1,93 @@
 #include "platform/system_colors.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QPalette>
-#include <array>
+#include <QToolTip>
+#include <QWidget>
 
 namespace numvane {
 
 namespace {
 
-struct TRole {
-    QPalette::ColorGroup Group;
-    QPalette::ColorRole Role;
-};
+TLook Active = TLook::Classic;
 
-// Palette roles for the system colour indexes 0 to 24.
-constexpr std::array<TRole, 25> SystemRoles = {{
-    {QPalette::Active, QPalette::Mid},             // 0 scroll bar
-    {QPalette::Active, QPalette::Window},          // 1 desktop
-    {QPalette::Active, QPalette::Highlight},       // 2 active caption
-    {QPalette::Inactive, QPalette::Highlight},     // 3 inactive caption
-    {QPalette::Active, QPalette::Window},          // 4 menu
-    {QPalette::Active, QPalette::Base},            // 5 window
-    {QPalette::Active, QPalette::Shadow},          // 6 window frame
-    {QPalette::Active, QPalette::WindowText},      // 7 menu text
-    {QPalette::Active, QPalette::Text},            // 8 window text
-    {QPalette::Active, QPalette::HighlightedText}, // 9 caption text
-    {QPalette::Active, QPalette::Window},          // 10 active border
-    {QPalette::Active, QPalette::Window},          // 11 inactive border
-    {QPalette::Active, QPalette::Dark},            // 12 application workspace
-    {QPalette::Active, QPalette::Highlight},       // 13 highlight
-    {QPalette::Active, QPalette::HighlightedText}, // 14 highlighted text
-    {QPalette::Active, QPalette::Button},          // 15 button face
-    {QPalette::Active, QPalette::Dark},            // 16 button shadow
-    {QPalette::Disabled, QPalette::Text},          // 17 grey text
-    {QPalette::Active, QPalette::ButtonText},      // 18 button text
-    {QPalette::Inactive, QPalette::WindowText},    // 19 inactive caption text
-    {QPalette::Active, QPalette::Light},           // 20 button highlight
-    {QPalette::Active, QPalette::Shadow},          // 21 3-D dark shadow
-    {QPalette::Active, QPalette::Midlight},        // 22 3-D light
-    {QPalette::Active, QPalette::ToolTipText},     // 23 info text
-    {QPalette::Active, QPalette::ToolTipBase},     // 24 info background
-}};
+QColor ToQColor(TRgb Color) {
+    return QColor::fromRgb(static_cast<QRgb>(0xFF000000u | Color));
+}
+
+QColor System(TLook Look, TColor Color) {
+    return ToQColor(LookColor(Look, Color, TColorUse::Fill));
+}
+
+// Classes that a platform theme may give palettes of their own; they take ours too.
+constexpr const char* ThemedClasses[] = {
+    "QAbstractButton", "QAbstractItemView", "QCheckBox", "QComboBox",   "QGroupBox",        "QHeaderView",
+    "QLabel",          "QLineEdit",         "QMenu",     "QMenuBar",    "QMessageBoxLabel", "QPlainTextEdit",
+    "QRadioButton",    "QTabBar",           "QTextEdit", "QToolButton",
+};
 
 } // namespace
 
-QColor ResolveColor(TColor Color, const QPalette& Palette) {
-    if (IsSystemColor(Color)) {
-        const auto Index = static_cast<std::size_t>(Color & 0xFFu);
-        if (Index < SystemRoles.size()) {
-            const TRole R = SystemRoles[Index];
-            return Palette.color(R.Group, R.Role);
-        }
-        return Palette.color(QPalette::Active, QPalette::Window);
-    }
-    return QColor(RedOf(Color), GreenOf(Color), BlueOf(Color));
+QColor ResolveColor(TColor Color, TColorUse Use) {
+    return ToQColor(LookColor(Active, Color, Use));
 }
 
-QColor ResolveColor(TColor Color) {
-    return ResolveColor(Color, QGuiApplication::palette());
+TLook ActiveLook() {
+    return Active;
+}
+
+QPalette LookPalette(TLook Look) {
+    QPalette P;
+    const auto Set = [&](QPalette::ColorRole Role, TColor Color, TColor Disabled) {
+        P.setColor(QPalette::Active, Role, System(Look, Color));
+        P.setColor(QPalette::Inactive, Role, System(Look, Color));
+        P.setColor(QPalette::Disabled, Role, System(Look, Disabled));
+    };
+    Set(QPalette::Window, clBtnFace, clBtnFace);
+    Set(QPalette::WindowText, clWindowText, clGrayText);
+    Set(QPalette::Base, clWindow, clBtnFace);
+    Set(QPalette::AlternateBase, clBtnFace, clBtnFace);
+    Set(QPalette::Text, clWindowText, clGrayText);
+    Set(QPalette::Button, clBtnFace, clBtnFace);
+    Set(QPalette::ButtonText, clBtnText, clGrayText);
+    Set(QPalette::BrightText, clHighlightText, clHighlightText);
+    Set(QPalette::Light, clBtnHighlight, clBtnHighlight);
+    Set(QPalette::Midlight, cl3DLight, cl3DLight);
+    Set(QPalette::Dark, clBtnShadow, clBtnShadow);
+    Set(QPalette::Mid, clScrollBar, clScrollBar);
+    Set(QPalette::Shadow, cl3DDkShadow, cl3DDkShadow);
+    Set(QPalette::Highlight, clHighlight, clBtnShadow);
+    Set(QPalette::HighlightedText, clHighlightText, clHighlightText);
+    Set(QPalette::ToolTipBase, clInfoBk, clInfoBk);
+    Set(QPalette::ToolTipText, clInfoText, clInfoText);
+    Set(QPalette::PlaceholderText, clGrayText, clGrayText);
+    // Links as ink on the window: blue in the classic look, its light tint in the dark one.
+    const QColor Link = ToQColor(LookColor(Look, clBlue, TColorUse::Ink));
+    const QColor Visited = ToQColor(LookColor(Look, clPurple, TColorUse::Ink));
+    for (const QPalette::ColorGroup Group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        P.setColor(Group, QPalette::Link, Link);
+        P.setColor(Group, QPalette::LinkVisited, Visited);
+    }
+    return P;
+}
+
+void ApplyLook(TLook Look) {
+    Active = Look;
+    const QPalette Palette = LookPalette(Look);
+    QApplication::setPalette(Palette);
+    for (const char* ClassName : ThemedClasses) {
+        QApplication::setPalette(Palette, ClassName);
+    }
+    QToolTip::setPalette(Palette);
+    // Our own drawing reads the look at paint time; a widget whose palette did not change still repaints.
+    for (QWidget* Widget : QApplication::allWidgets()) {
+        Widget->update();
+    }
+}
+
+bool IsDarkPalette(const QPalette& Palette) {
+    return Palette.color(QPalette::Active, QPalette::WindowText).lightness() >
+           Palette.color(QPalette::Active, QPalette::Window).lightness();
 }
 
 } // namespace numvane

@@ -7,16 +7,18 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 namespace numvane {
 namespace {
 
 const QColor Marker(10, 200, 30);
-const QColor Face(192, 192, 192);       // clBtnFace in the pinned palette
-const QColor White(255, 255, 255);      // clBtnHighlight
-const QColor Light3D(223, 223, 223);    // cl3DLight
-const QColor ShadowGrey(128, 128, 128); // clBtnShadow
-const QColor Black(0, 0, 0);            // cl3DDkShadow
+// The classic look's system colours.
+const QColor Face(0xEF, 0xEF, 0xEF);       // clBtnFace
+const QColor White(0xFF, 0xFF, 0xFF);      // clBtnHighlight
+const QColor Light3D(0xE3, 0xE3, 0xE3);    // cl3DLight
+const QColor ShadowGrey(0x9F, 0x9F, 0x9F); // clBtnShadow
+const QColor Black(0x64, 0x64, 0x64);      // cl3DDkShadow
 
 QImage Blank(QImage::Format Format = QImage::Format_ARGB32_Premultiplied) {
     QImage Image(20, 16, Format);
@@ -41,7 +43,7 @@ std::string Describe(const QColor& C) {
 #define EXPECT_PIXEL(Image, X, Y, Color)                                                                               \
     EXPECT_EQ(Describe(At(Image, X, Y)), Describe(Color)) << "at " << (X) << "," << (Y)
 
-TEST(ResolveColor, RgbAsIsAndSystemColoursFromThePalette) {
+TEST(ResolveColor, RgbAsIsAndSystemColoursFromTheClassicLook) {
     test::EnsureQtApp();
     struct TCase {
         const char* Label;
@@ -52,19 +54,89 @@ TEST(ResolveColor, RgbAsIsAndSystemColoursFromThePalette) {
         {"red", clRed, QColor(255, 0, 0)},
         {"navy", clNavy, QColor(0, 0, 128)},
         {"button face", clBtnFace, Face},
-        {"window is the base role", clWindow, QColor(255, 255, 255)},
-        {"window text is the text role", clWindowText, QColor(0, 0, 0)},
-        {"button shadow is dark", clBtnShadow, ShadowGrey},
-        {"dark shadow is shadow", cl3DDkShadow, Black},
-        {"button highlight is light", clBtnHighlight, White},
-        {"3-D light is midlight", cl3DLight, Light3D},
+        {"window", clWindow, QColor(255, 255, 255)},
+        {"window text", clWindowText, QColor(0, 0, 0)},
+        {"button shadow", clBtnShadow, ShadowGrey},
+        {"dark shadow", cl3DDkShadow, Black},
+        {"button highlight", clBtnHighlight, White},
+        {"3-D light", cl3DLight, Light3D},
         {"highlight", clHighlight, QColor(0, 0, 128)},
-        {"grey text is disabled text", clGrayText, QColor(128, 128, 128)},
-        {"unknown system index falls back to the window", SystemColorFlag | 0x63, Face},
+        {"grey text", clGrayText, QColor(0x76, 0x76, 0x76)},
+        {"unknown system index falls back to the face", SystemColorFlag | 0x63, Face},
     };
     for (const TCase& C : Cases) {
         SCOPED_TRACE(C.Label);
         EXPECT_EQ(Describe(ResolveColor(C.Color)), Describe(C.Expected));
+    }
+}
+
+// A key's bevel at any scale factor: every line the same whole number of device pixels wide (one where a
+// logical pixel is less than two device pixels, two at 2), wherever the key falls on the device's grid.
+TEST(QtCanvasDrawEdge, KeyBevelsAreEvenWholeDevicePixelsAtEveryScale) {
+    test::EnsureQtApp();
+    for (const qreal Ratio : {1.0, 1.25, 1.5, 2.0}) {
+        SCOPED_TRACE(Ratio);
+        const int Expected = Ratio < 2 ? 1 : 2;
+        QImage Image(static_cast<int>(120 * Ratio), static_cast<int>(60 * Ratio), QImage::Format_RGB32);
+        Image.fill(Marker);
+        Image.setDevicePixelRatio(Ratio);
+        // Keys at every offset modulo 4 logical pixels, so their sides fall on and between device pixels.
+        std::vector<TRect> Keys;
+        for (int I = 0; I < 4; ++I) {
+            Keys.push_back({1 + I * 29, 1 + I, 1 + I * 29 + 28 - I % 2, 22 + I + I % 3});
+            Keys.push_back({2 + I * 29, 30 + I, 2 + I * 29 + 27, 51 + I});
+        }
+        Paint(Image, [&](TQtCanvas& Canvas) {
+            for (const TRect& Key : Keys) {
+                // As a key is drawn at rest.
+                TRect R = Key;
+                Canvas.DrawEdge(R, BDR_RAISEDOUTER, BF_BOTTOMRIGHT);
+                R.Right -= 1;
+                R.Bottom -= 1;
+                Canvas.DrawEdge(R, BDR_RAISEDINNER, BF_TOPLEFT);
+                R.Left += 1;
+                R.Top += 1;
+                Canvas.DrawEdge(R, BDR_RAISEDINNER, BF_MIDDLE | BF_BOTTOMRIGHT);
+            }
+        });
+        Image.setDevicePixelRatio(1);
+        const auto Run = [&](int X, int Y, int Dx, int Dy, const QColor& Color) {
+            int N = 0;
+            while (X >= 0 && Y >= 0 && X < Image.width() && Y < Image.height() && Image.pixelColor(X, Y) == Color) {
+                ++N;
+                X += Dx;
+                Y += Dy;
+            }
+            return N;
+        };
+        for (const TRect& Key : Keys) {
+            SCOPED_TRACE(std::to_string(Key.Left) + "," + std::to_string(Key.Top));
+            const int Cx = static_cast<int>((Key.Left + 6) * Ratio);
+            const int Cy = static_cast<int>((Key.Top + 6) * Ratio);
+            // From the face outwards: the first pixel of each side's inner line, then the runs.
+            int Y = Cy;
+            while (Image.pixelColor(Cx, Y) == Face) {
+                --Y;
+            }
+            EXPECT_EQ(Run(Cx, Y, 0, -1, White), Expected) << "top";
+            Y = Cy;
+            while (Image.pixelColor(Cx, Y) == Face) {
+                ++Y;
+            }
+            EXPECT_EQ(Run(Cx, Y, 0, 1, ShadowGrey), Expected) << "bottom inner";
+            EXPECT_EQ(Run(Cx, Y + Expected, 0, 1, Black), Expected) << "bottom outer";
+            int X = Cx;
+            while (Image.pixelColor(X, Cy) == Face) {
+                --X;
+            }
+            EXPECT_EQ(Run(X, Cy, -1, 0, White), Expected) << "left";
+            X = Cx;
+            while (Image.pixelColor(X, Cy) == Face) {
+                ++X;
+            }
+            EXPECT_EQ(Run(X, Cy, 1, 0, ShadowGrey), Expected) << "right inner";
+            EXPECT_EQ(Run(X + Expected, Cy, 1, 0, Black), Expected) << "right outer";
+        }
     }
 }
 

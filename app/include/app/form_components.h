@@ -1,11 +1,14 @@
 #pragma once
 
+#include "app/pictures.h"
+
 #include <QAction>
 #include <QMenu>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QString>
 #include <QWidget>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -16,15 +19,16 @@ class TSingleInstance;
 // A form's handler: takes the sender, returns nothing.
 using TNotifyEvent = std::function<void(QObject* Sender)>;
 
-// A picture at its top-left corner; a left click (press and release over it) raises OnClick.
+// A picture at its top-left corner, drawn for the screen's scale factor and the active look; a left click
+// (press and release over it) raises OnClick.
 class TImage : public QWidget {
     Q_OBJECT
 
 public:
     explicit TImage(QWidget* Parent = nullptr);
 
-    const QPixmap& Picture() const { return FPicture; }
-    void SetPicture(const QPixmap& Value);
+    const TPicture& Picture() const { return FPicture; }
+    void SetPicture(const TPicture& Value);
 
     TNotifyEvent OnClick;
 
@@ -34,7 +38,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* Event) override;
 
 private:
-    QPixmap FPicture;
+    TPicture FPicture;
     bool FPressed = false;
 };
 
@@ -63,7 +67,9 @@ private:
     bool FAllSelected = false;
 };
 
-// One item of a pop-up menu; the caption "-" makes it a separator line.
+// One item of a pop-up menu; the caption "-" makes it a separator line. Items nested in an item make its
+// submenu. A radio item shows a round check mark and is one of a choice: choosing it unchecks the other radio
+// items of its menu with the same GroupIndex.
 class TMenuItem : public QAction {
     Q_OBJECT
 
@@ -77,12 +83,25 @@ public:
     // A click toggles the check mark before OnClick runs.
     void SetAutoCheck(bool Value);
     bool AutoCheck() const { return FAutoCheck; }
+    bool RadioItem() const { return FRadioItem; }
+    void SetRadioItem(bool Value);
+    std::int32_t GroupIndex() const { return FGroupIndex; }
+    void SetGroupIndex(std::int32_t Value);
+    // The submenu that items nested in this one go to; made on the first call.
+    QMenu* SubMenu();
 
+    // A number for the handler to read (which of a choice was chosen).
+    std::int32_t Tag = 0;
     TNotifyEvent OnClick;
 
 private:
+    // Joins the radio group of GroupIndex in the menu that holds the item, or leaves every group.
+    void UpdateGroup();
+
     QString FCaption;
     bool FAutoCheck = false;
+    bool FRadioItem = false;
+    std::int32_t FGroupIndex = 0;
 };
 
 // A pop-up menu; its items are added in the order of the description.

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "app/form_components.h"
+#include "app/user_settings.h"
 #include "control/form_value.h"
 #include "core/color.h"
 #include "platform/font.h"
+#include "platform/look.h"
 
 #include <QIcon>
 #include <QPointer>
@@ -92,6 +94,11 @@ public:
     void KeyboardKeys1Click(QObject* Sender);
     // The keyboard keys window while it is open, else nullptr.
     QWidget* KeyboardKeysWindow() const { return FKeyboardKeys; }
+    // An appearance item was chosen (its Tag is the TAppearance): remembered in the user's settings and
+    // applied at once; a setting that cannot be written still applies.
+    void AppearanceClick(QObject* Sender);
+    // Whether the desktop's palette was dark when the program started, for Follow Desktop.
+    void SetDesktopIsDark(bool Value) { FDesktopIsDark = Value; }
     // The handler of that name bound to this form; empty for an unknown name.
     TNotifyEvent HandlerByName(std::string_view Name);
 
@@ -118,7 +125,9 @@ public:
     TMenuItem* MenuItem(std::string_view Name) const;
 
     // The window as the properties ask (border, flags, size, icon, title), placed by Position, shown, with
-    // the focus in ActiveControl.
+    // the focus in ActiveControl. Centred means centred in the available area of the screen (without panels
+    // and docks); a window taller than that area gives up tape until it fits (the tape keeps at least its
+    // least height), and is then kept inside the area from its top-left corner.
     void ShowForm();
     // Restores the window when minimised, else raises it; then activates it.
     void BringForward();
@@ -139,6 +148,10 @@ protected:
 
 private:
     void ShowKeepTapeState();
+    // Checks the appearance item the settings name.
+    void ShowAppearanceState();
+    // Fits the window into Area by shortening the tape, then places it as Position asks.
+    void Place(const QRect& Area);
     // The printed line the pop-up menu is about, or -1.
     std::int32_t FMenuLine = -1;
     std::unique_ptr<TUserSettings> FSettings;
@@ -146,6 +159,7 @@ private:
     bool FMayKeepTape = false;
     QWidget* FClient = nullptr;
     QPointer<QWidget> FKeyboardKeys;
+    bool FDesktopIsDark = false;
     std::map<std::string, QObject*, TNameLess> FObjects;
     std::vector<std::pair<QWidget*, TAlign>> FAligned;
     std::vector<std::pair<QWidget*, std::int32_t>> FTabOrders;
@@ -158,5 +172,8 @@ std::unique_ptr<TF1> LoadMainForm(std::string_view Description, std::string& Err
 
 // The program's own description, compiled in.
 std::string MainFormDescription();
+
+// The look an appearance shows: Follow Desktop is Dark when the desktop's palette is dark, else Classic.
+TLook LookFor(TAppearance Appearance, bool DesktopIsDark);
 
 } // namespace numvane

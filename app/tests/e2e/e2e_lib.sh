@@ -75,13 +75,14 @@ wait_for() {
 
 # A display number of our own, drawn from a range that servers numbered from 0 upwards (-displayfd alone)
 # rarely reach: a server ending on a number just freed can unlink the socket of the next one to take it.
+# start_x [WIDTHxHEIGHT]: the screen is 1024x768 unless given.
 start_x() {
-    local attempt n tenths
+    local attempt n tenths size=${1:-1024x768}
     for attempt in 1 2 3 4 5 6 7 8 9 10; do
         n=$((300 + RANDOM % 600))
         [ -e "/tmp/.X$n-lock" ] && continue
         : >"$WORK/display"
-        Xvfb ":$n" -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$WORK/display" \
+        Xvfb ":$n" -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$WORK/display" \
             >"$WORK/xvfb.log" 2>&1 &
         XVFB_PID=$!
         tenths=200
@@ -109,11 +110,12 @@ start_numvane() {
 
 running() { kill -0 "$1" 2>/dev/null; }
 
-# The visible top-level window of process $1, printed once it is mapped.
+# The visible top-level window of process $1, printed once it is mapped; WINDOW_WIDTH (200 unless set) is its
+# width in screen pixels.
 window_of() {
     local pid=$1 id
     for id in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
-        if xwininfo -id "$id" 2>/dev/null | grep -q 'Width: 200'; then
+        if xwininfo -id "$id" 2>/dev/null | grep -q "Width: ${WINDOW_WIDTH:-200}\$"; then
             echo "$id"
             return 0
         fi

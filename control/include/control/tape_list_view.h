@@ -64,6 +64,7 @@ public:
     void LinesChanged() override;
 
 protected:
+    bool event(QEvent* Event) override;
     void paintEvent(QPaintEvent* Event) override;
     void resizeEvent(QResizeEvent* Event) override;
     void mousePressEvent(QMouseEvent* Event) override;
@@ -77,6 +78,7 @@ private:
     TCalcTape* FTape;
     TFont FListFont;
     TColor FColor = clWindow;
+    bool FFlatFrame = false;
     std::int32_t FSelected = -1;
     mutable std::int32_t FSampleHeight = -1;
 };

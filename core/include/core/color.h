@@ -19,6 +19,7 @@ inline constexpr TColor clAqua = 0xFFFF00;
 inline constexpr TColor clWhite = 0xFFFFFF;
 
 inline constexpr TColor SystemColorFlag = 0x80000000;
+inline constexpr TColor clScrollBar = SystemColorFlag | 0;
 inline constexpr TColor clHighlight = SystemColorFlag | 13;
 inline constexpr TColor clHighlightText = SystemColorFlag | 14;
 inline constexpr TColor clBtnFace = SystemColorFlag | 15;
@@ -29,6 +30,9 @@ inline constexpr TColor cl3DLight = SystemColorFlag | 22;
 inline constexpr TColor clWindow = SystemColorFlag | 5;
 inline constexpr TColor clWindowText = SystemColorFlag | 8;
 inline constexpr TColor clGrayText = SystemColorFlag | 17;
+inline constexpr TColor clBtnText = SystemColorFlag | 18;
+inline constexpr TColor clInfoText = SystemColorFlag | 23;
+inline constexpr TColor clInfoBk = SystemColorFlag | 24;
 
 constexpr bool IsSystemColor(TColor Color) {
     return (Color & 0xFF000000u) == SystemColorFlag;

@@ -3,11 +3,15 @@
 #include "core/canvas.h"
 #include "platform/font.h"
 
+#include <QTransform>
+
 class QPainter;
 
 namespace numvane {
 
-// The canvas on a QPainter. Colours are resolved through the application palette at each drawing call.
+// The canvas on a QPainter. Colours are resolved through the active look at each drawing call: the brush as a
+// fill, the font colour as ink. Edges and frames are drawn on whole device pixels at any scale factor. Text
+// is laid out left to right in every language (the painter is set so).
 // The painter's font is the text font; SetFont sets it and takes the font's colour.
 class TQtCanvas final : public TCanvas {
 public:
@@ -21,8 +25,14 @@ public:
     TPoint PenPos() const override { return FPenPos; }
     void MoveTo(std::int32_t X, std::int32_t Y) { FPenPos = {X, Y}; }
     void DrawTextCentered(const TRect& R, std::string_view Text) override;
+    // On device pixels: each ring is the same whole number of device pixels wide (1 below a scale of 2, 2 at 2);
+    // edges drawn one after another on rectangles within two pixels of each other (a key, ring by ring) are
+    // placed from the first one's sides, so that their rings meet without gaps at any scale.
     void DrawEdge(TRect& R, std::uint32_t Edge, std::uint32_t Flags) override;
     void DrawFocusRect(const TRect& R) override;
+    // A frame one logical pixel wide just inside R in Color used as a frame line, on device pixels like
+    // DrawEdge. Nothing for an empty R.
+    void FrameRect(const TRect& R, TColor Color);
 
     TColor FontColor() const override { return FFontColor; }
     void SetFontColor(TColor Color) override { FFontColor = Color; }
@@ -34,6 +44,11 @@ private:
     TPoint FPenPos;
     TColor FFontColor = clWindowText;
     TColor FBrushColor = clBtnFace;
+    // The rectangle whose sides the edges drawn next are placed from (see DrawEdge), and where they fell.
+    bool FAnchored = false;
+    QTransform FAnchorTransform;
+    TRect FAnchor;
+    TRect FAnchorDevice;
 };
 
 } // namespace numvane

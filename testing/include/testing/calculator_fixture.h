@@ -65,7 +65,7 @@ inline const std::vector<std::pair<std::string_view, std::string_view>>& Program
     return Properties;
 }
 
-// Widget tests: the offscreen platform, a pinned palette and the font substitutions.
+// Widget tests: the offscreen platform, the classic look and the font substitutions.
 class CalculatorWidgetTest : public ::testing::Test {
 protected:
     void SetUp() override { EnsureQtApp(); }
