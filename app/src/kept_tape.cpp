@@ -8,7 +8,7 @@
 
 namespace numvane {
 
-TKeptTape::TKeptTape(TCalculatorMachine& Machine, QString Folder, QObject* Parent)
+TKeptTape::TKeptTape(TCalculatorMachine& Machine, const QString& Folder, QObject* Parent)
     : QObject(Parent), FMachine(Machine), FJournal(QFile::encodeName(Folder).toStdString()) {
     FSyncTimer.setSingleShot(true);
     FSyncTimer.setInterval(SyncDelayMs);

@@ -30,7 +30,7 @@ TEST(KeyboardKeysWindowTest, ListsTheKeyMapAndClosesWithEsc) {
     const auto Form = LoadMainForm(MainFormDescription(), Error);
     ASSERT_NE(Form, nullptr) << Error;
     Form->ShowForm();
-    QAction* Item = Form->PopupMenu1()->findChild<QAction*>(QStringLiteral("KeyboardKeys1"));
+    auto* Item = Form->PopupMenu1()->findChild<QAction*>(QStringLiteral("KeyboardKeys1"));
     ASSERT_NE(Item, nullptr);
     Item->trigger();
     auto* Window = qobject_cast<TKeyboardKeysWindow*>(Form->KeyboardKeysWindow());

@@ -494,7 +494,7 @@ bool TTapeJournal::Rewrite() {
         return false;
     }
     // Written in blocks as the lines are walked, so that a full disk fails at the first block.
-    constexpr std::size_t Block = 64 * 1024;
+    constexpr std::size_t Block = std::size_t{64} * 1024;
     std::string Buffer(format::Header);
     Buffer.reserve(Block + 2 * format::RecordOverhead);
     std::uint64_t Written = 0;

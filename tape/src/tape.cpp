@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <exception>
 #include <initializer_list>
+#include <utility>
 
 namespace numvane {
 
@@ -279,7 +280,7 @@ void TCalcTape::RestorePrinted(TTapeLines&& Printed) {
         // what appending them would leave (paper pushed off the top until the count grows).
         const std::size_t Count = Printed.size();
         const std::size_t Paper = FLines.size();
-        FLines = std::move(Printed);
+        FLines = std::exchange(Printed, TTapeLines());
         if (Count < Paper) {
             FLines.prepend_blank(Paper - Count);
         }
@@ -289,8 +290,8 @@ void TCalcTape::RestorePrinted(TTapeLines&& Printed) {
     } else {
         Printed.for_each_slot(
             [&](std::size_t Index, TTapeLine& Line) { PushLine(std::move(Line), Printed.kind(Index)); });
+        Printed.clear();
     }
-    Printed.clear();
     if (FListBox != nullptr) {
         FListBox->LinesChanged();
     }

@@ -216,6 +216,7 @@ TEST_F(TapeDraw, RestoredLinesCarryTheEndOfRollMarkAsPrinted) {
         Printed.push_back(Blanks(15) + std::to_string(I) + ".00 +", TTapeLineKind::Entry);
     }
     Rig.Tape.RestorePrinted(std::move(Printed));
+    // NOLINTNEXTLINE(bugprone-use-after-move): the lines given are promised to be left empty.
     EXPECT_TRUE(Printed.empty());
     ASSERT_EQ(Rig.Tape.LineCount(), 30);
     std::vector<std::int32_t> Rows;

@@ -22,7 +22,7 @@ public:
     static constexpr int SyncDelayMs = 1000;
 
     // Machine must outlive this object.
-    TKeptTape(TCalculatorMachine& Machine, QString Folder, QObject* Parent = nullptr);
+    TKeptTape(TCalculatorMachine& Machine, const QString& Folder, QObject* Parent = nullptr);
     ~TKeptTape() override;
     TKeptTape(const TKeptTape&) = delete;
     TKeptTape& operator=(const TKeptTape&) = delete;
