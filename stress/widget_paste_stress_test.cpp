@@ -83,8 +83,8 @@ TEST_F(WidgetPasteStress, MegabyteOfMixedTextAsWindowText) {
     EXPECT_EQ(Shown(*C), "7.00");
 }
 
-// Digits: runs of the range of long double, each ending in the error display, then a
-// new entry; the tape gets nothing and the calculator answers afterwards.
+// Digits: the entry passes the range of long double at its 4,933rd digit and the error stands while the rest
+// of the paste goes to the same entry; the tape gets nothing and the calculator answers after Esc.
 TEST_F(WidgetPasteStress, DigitsThroughCtrlV) {
     THosted C = MakeProgramCalculator();
     std::string Digits;
@@ -100,9 +100,7 @@ TEST_F(WidgetPasteStress, DigitsThroughCtrlV) {
     QApplication::processEvents();
     Report(("widget paste of " + std::to_string(DigitBytes) + " digits").c_str(), Clock);
 
-    constexpr std::size_t Rest = DigitBytes % 4933;
-    static_assert(Rest > 0);
-    EXPECT_EQ(Shown(*C), Digits.substr(DigitBytes - Rest));
+    EXPECT_EQ(Shown(*C), "******");
     for (const auto& Line : C->TapeLines()) {
         ASSERT_TRUE(Line.empty());
     }

@@ -348,12 +348,8 @@ void TCustomCalculator::Beep() noexcept {
     ::numvane::Beep();
 }
 
-void TCustomCalculator::SetDisplayPanelText(const std::string& Text) {
-    FPanel->SetCaption(Text);
-}
-
-std::string TCustomCalculator::DisplayPanelText() const {
-    return FPanel->Caption();
+void TCustomCalculator::DisplayChanged(const TDisplayText& Display) {
+    FPanel->SetDisplay(&Display);
 }
 
 void TCustomCalculator::MemoryChanged() {

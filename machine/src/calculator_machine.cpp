@@ -117,7 +117,7 @@ void TCalculatorMachine::SetText(std::u32string_view Text) {
 }
 
 std::string TCalculatorMachine::DisplayText() const {
-    return FHost.DisplayHasWindow() ? FHost.DisplayPanelText() : std::string();
+    return FHost.DisplayHasWindow() ? FCore.Display().ToString() : std::string();
 }
 
 } // namespace numvane

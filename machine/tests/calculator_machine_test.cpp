@@ -49,10 +49,10 @@ protected:
     }
 
     std::string Shown() const {
-        const std::size_t First = Host.FDisplay.find_first_not_of(' ');
+        const std::size_t First = Host.Display().find_first_not_of(' ');
         return First == std::string::npos
                    ? std::string()
-                   : Host.FDisplay.substr(First, Host.FDisplay.find_last_not_of(' ') - First + 1);
+                   : Host.Display().substr(First, Host.Display().find_last_not_of(' ') - First + 1);
     }
 
     TRecordingHost Host;
@@ -125,7 +125,7 @@ TEST(CalculatorMachineStart, AHiddenTapeMakesItsListOnlyWhenALineComes) {
     Machine.StartHeadless(16);
     EXPECT_FALSE(Machine.Tape().ListMade());
     EXPECT_EQ(Machine.Tape().LineWidth(), 16);
-    EXPECT_EQ(Host.FDisplay, PadDisplayText("0", 16)) << "cleared, the display shows an unformatted 0";
+    EXPECT_EQ(Host.Display(), PadDisplayText("0", 16)) << "cleared, the display shows an unformatted 0";
     Machine.Press(cbtDigit7);
     Machine.Press(cbtPlus);
     ASSERT_TRUE(Machine.Tape().ListMade());
@@ -136,7 +136,7 @@ TEST_F(CalculatorMachineTest, TypedCharactersPressCopyAndPaste) {
     TypeAll(U"12.5r");
     EXPECT_EQ(Shown(), "0.08");
     Machine.Type(U'\x03');
-    EXPECT_EQ(Clipboard.Text(), Host.FDisplay) << "Ctrl+C copies the display, padding included";
+    EXPECT_EQ(Clipboard.Text(), Host.Display()) << "Ctrl+C copies the display, padding included";
     Clipboard.SetText("7*6=");
     Machine.Type(U'\x16');
     EXPECT_EQ(Shown(), "42.00");

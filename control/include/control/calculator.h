@@ -203,8 +203,7 @@ private:
     void RepaintNow() override;
     void Beep() noexcept override;
     bool DisplayHasWindow() const override { return FWindowCreated; }
-    void SetDisplayPanelText(const std::string& Text) override;
-    std::string DisplayPanelText() const override;
+    void DisplayChanged(const TDisplayText& Display) override;
     char DecimalSeparator() const override { return FDecimalSeparator; }
     void MemoryChanged() override;
 
