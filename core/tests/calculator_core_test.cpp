@@ -1,12 +1,15 @@
+#include "core/calc_error.h"
 #include "core/calculator_core.h"
 #include "core/number_text.h"
 #include "testing/recording_host.h"
 
 #include <climits>
 #include <cstdint>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <new>
 #include <optional>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -574,6 +577,84 @@ TEST_F(CalculatorCoreTest, RecalledEntryIsTakenByOperatorAfterEquals) {
     Core.LoadEntryText("          12.50");
     Type(Core, "+ 1 =");
     EXPECT_EQ(Shown(Host.Display()), "13.50");
+}
+
+// The entry as typed against reading its whole text again: after every digit, separator and Back of long,
+// random and edge entries, the operand is to the bit what the whole entry reads as, the display shows that
+// entry (or the formatted zero, or the error text exactly when the whole entry passes the range).
+TEST(CalculatorCoreEntryTest, EveryPrefixReadsAsItsWholeText) {
+    struct TCase {
+        std::string Name;
+        std::int32_t Decimals;
+        char Separator;
+        std::string Keys; // digits, "." for the separator key, "b" for Back
+    };
+    std::vector<TCase> Cases = {
+        {"nines_past_the_range", 2, '.', std::string(4940, '9') + "bbb.5"},
+        {"largest_value_digits", 2, '.',
+         "118973149535723176502126385303097020516906332229462420044032373389173700552297"},
+        {"zeros_after_the_point", 2, '.', "0." + std::string(5000, '0') + "1" + std::string(40, '0') + "7bbbb"},
+        {"below_the_smallest_subnormal", 0, ',', "." + std::string(4950, '0') + "36451995318824746025"},
+        {"long_fraction", 2, ',', "3." + std::string(3000, '3') + std::string(60, 'b')},
+        {"fixed_point_entry", -2, '.', "5371" + std::string(3000, '7') + "bbbbbb"},
+        {"fixed_point_past_the_range", -2, ',', std::string(4936, '9') + "b"},
+        {"leading_zeros", 2, '.', "0000012.5bbbbb7"},
+    };
+    std::mt19937 Random(11);
+    for (int Round = 0; Round < 24; ++Round) {
+        std::string Keys;
+        const std::size_t Length = 1 + Random() % (Round < 16 ? 200 : 6000);
+        for (std::size_t I = 0; I < Length; ++I) {
+            const auto Pick = Random() % 100;
+            Keys += Pick < 3 ? '.' : Pick < 8 ? 'b' : Pick < 30 ? '0' : static_cast<char>('0' + Random() % 10);
+        }
+        Cases.push_back({"random_" + std::to_string(Round), Round % 3 == 2 ? -2 : 2, Round % 2 == 0 ? '.' : ',', Keys});
+    }
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        TRecordingHost CaseHost;
+        CaseHost.FSeparator = Case.Separator;
+        TRecordingTape CaseTape;
+        TCalculatorCore CaseCore{CaseHost};
+        CaseCore.SetTape(&CaseTape);
+        CaseCore.SetDecimals(Case.Decimals);
+        CaseCore.ClearCalculator();
+        for (std::size_t I = 0; I < Case.Keys.size(); ++I) {
+            const char Key = Case.Keys[I];
+            CaseCore.ProcessButton(Key == '.'   ? cbtPoint
+                                   : Key == 'b' ? cbtBackspace
+                                                : static_cast<TCalculatorButton>(cbtDigit0 + (Key - '0')));
+            const std::string Entry(CaseCore.EntryText());
+            bool Overflow = false;
+            long double Whole = 0;
+            try {
+                // Back on a single digit empties the entry: the operand is then 0.
+                Whole = Entry.empty() ? 0 : TextToNumber(Entry, Case.Separator);
+            } catch (const ECalcError& Error) {
+                ASSERT_EQ(Error.Failure(), TCalcFailure::Overflow) << "entry \"" << Entry.substr(0, 60) << "\"";
+                Overflow = true;
+            }
+            const std::string Where =
+                "after key " + std::to_string(I + 1) + ", entry of " + std::to_string(Entry.size()) + " characters";
+            ASSERT_EQ(CaseCore.Engine().States().Contains(esError), Overflow) << Where;
+            if (Overflow) {
+                ASSERT_EQ(CaseHost.Display(), PadDisplayText(ErrorText, CaseTape.Width)) << Where;
+                continue;
+            }
+            const long double Operand = CaseCore.Operand();
+            ASSERT_EQ(std::memcmp(&Operand, &Whole, 10), 0) << Where;
+            if (Whole == 0 && Entry.find(Case.Separator) == std::string::npos) {
+                // A zero without a separator is shown formatted, or as the reset left it (Back on it does nothing).
+                const std::string& Display = CaseHost.Display();
+                ASSERT_TRUE(Display ==
+                                PadDisplayText(FormatDisplayNumber(0, Case.Decimals, Case.Separator), CaseTape.Width) ||
+                            Display == PadDisplayText("0", CaseTape.Width))
+                    << Where << ": \"" << Display << "\"";
+                continue;
+            }
+            ASSERT_EQ(CaseHost.Display(), PadDisplayText(Entry, CaseTape.Width)) << Where;
+        }
+    }
 }
 
 TEST_F(CalculatorCoreTest, ItemCountOfLongRun) {
