@@ -1,5 +1,5 @@
-// The megabyte paste and window text through the widget: every press repaints as the keyboard's does,
-// and the event loop must be free again once the text is typed.
+// The megabyte paste and window text through the widget: typed a slice at a time with the event loop
+// turning between slices, and the calculator answers the next key once the text is typed.
 
 #include "testing/calculator_fixture.h"
 
@@ -53,7 +53,7 @@ TEST_F(WidgetPasteStress, MegabyteOfMixedTextThroughCtrlV) {
     QElapsedTimer Clock;
     Clock.start();
     Key(*C, Qt::Key_V, QString(QChar(22)), Qt::ControlModifier);
-    QApplication::processEvents();
+    FinishTyping(*C);
     Report(("widget paste of " + std::to_string(MegaByte) + " bytes of mixed text").c_str(), Clock);
 
     EXPECT_EQ(Shown(*C), std::to_string(Blocks + 1) + ".00");
@@ -75,7 +75,7 @@ TEST_F(WidgetPasteStress, MegabyteOfMixedTextAsWindowText) {
     QElapsedTimer Clock;
     Clock.start();
     C->setText(Text);
-    QApplication::processEvents();
+    FinishTyping(*C);
     Report(("widget window text of " + std::to_string(MegaByte) + " bytes of mixed text").c_str(), Clock);
 
     EXPECT_EQ(Shown(*C), std::to_string(Blocks + 1) + ".00");
@@ -97,7 +97,7 @@ TEST_F(WidgetPasteStress, DigitsThroughCtrlV) {
     QElapsedTimer Clock;
     Clock.start();
     Key(*C, Qt::Key_V, QString(QChar(22)), Qt::ControlModifier);
-    QApplication::processEvents();
+    FinishTyping(*C);
     Report(("widget paste of " + std::to_string(DigitBytes) + " digits").c_str(), Clock);
 
     EXPECT_EQ(Shown(*C), "******");

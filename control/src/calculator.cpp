@@ -17,6 +17,7 @@
 #include "tape/tape.h"
 
 #include <QShowEvent>
+#include <QTimer>
 
 namespace numvane {
 
@@ -95,6 +96,9 @@ void TCustomCalculator::Construct() {
         }
     });
     FMachine->SetOnTypingBatch([this](bool Typing) { FTypingBatch = Typing; });
+    // A long paste or window text is typed in slices with the event loop turning between them: the
+    // window repaints and stays responsive.
+    FMachine->SetTypingScheduler([this] { QTimer::singleShot(0, this, [this] { TypeNextSlice(); }); });
 
     SetTapeHeight(height() / 3);
 
@@ -340,6 +344,49 @@ void TCustomCalculator::RepaintNow() {
         const QRegion Region = FPending;
         FPending = QRegion();
         repaint(Region);
+    }
+}
+
+bool TCustomCalculator::TypingPending() const {
+    return FMachine->TypingPending();
+}
+
+void TCustomCalculator::TypeNextSlice() {
+    const bool More = FMachine->TypeSlice();
+    // Paint what the slice changed once the event loop turns (the keys' looks were held back meanwhile).
+    if (!FPending.isEmpty()) {
+        update(FPending);
+        FPending = QRegion();
+    }
+    if (More) {
+        QTimer::singleShot(0, this, [this] { TypeNextSlice(); });
+    } else {
+        RunWaitingInput();
+    }
+}
+
+bool TCustomCalculator::WaitForTyping(std::function<void()> Input) {
+    // Input run from the queue goes ahead of what still waits behind it.
+    if (!FMachine->TypingPending() && (FWaitingInput.empty() || FRunningWaitingInput)) {
+        return false;
+    }
+    FWaitingInput.push_back(std::move(Input));
+    return true;
+}
+
+void TCustomCalculator::RunWaitingInput() {
+    // An input may start another paste: the rest waits for that one in turn.
+    while (!FWaitingInput.empty() && !FMachine->TypingPending()) {
+        const std::function<void()> Input = std::move(FWaitingInput.front());
+        FWaitingInput.pop_front();
+        FRunningWaitingInput = true;
+        try {
+            Input();
+        } catch (...) {
+            FRunningWaitingInput = false;
+            throw;
+        }
+        FRunningWaitingInput = false;
     }
 }
 

@@ -15,6 +15,7 @@
 #include <QString>
 #include <QWidget>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -154,12 +155,17 @@ public:
     std::string TapeText();
     // Puts the display text, padding included, on the clipboard.
     void CopyDisplayText();
-    // Resets and types the clipboard's acceptable characters; an empty clipboard changes nothing.
+    // Resets and types the clipboard's acceptable characters; an empty clipboard changes nothing. A long
+    // text is typed a slice at a time between turns of the event loop (see TypingPending).
     void PasteClipboardText();
     // The window text: the display's text.
     QString text() const;
-    // A text other than the shown one resets the calculator and types every character unfiltered.
+    // A text other than the shown one resets the calculator and types every character unfiltered; a long
+    // one a slice at a time, as a paste.
     void setText(const QString& Text);
+    // A paste or window text is still being typed; keys, clicks on keys, pastes and texts given meanwhile
+    // wait and follow, in their order, when it is done.
+    bool TypingPending() const;
 
     // The locale's decimal separator, read at construction; settable for another locale.
     void SetDecimalSeparator(char Value) { FDecimalSeparator = Value; }
@@ -225,6 +231,13 @@ private:
     void DisplayFontChanged();
     // A typed character: OnKeyPress, then the character map.
     void KeyPress(char32_t Key);
+    // Types the next slice of a paste or window text and paints what it changed; then the next slice after
+    // a turn of the event loop, or, when all is typed, the input that waited.
+    void TypeNextSlice();
+    // Input given while a paste or window text is typed runs once it is done; false when nothing is being
+    // typed (run it now).
+    bool WaitForTyping(std::function<void()> Input);
+    void RunWaitingInput();
     // Cell rectangle in widget coordinates.
     QRect CellRect(TCalculatorButton Button) const;
     // Whole-control repaint request.
@@ -266,6 +279,9 @@ private:
     // Set while a paste or a window text is typed: each key's pressed and released look would be
     // painted and undone within the same call, so the keys are painted once, by the event loop.
     bool FTypingBatch = false;
+    // Input that waits for a paste or window text to be typed, oldest first.
+    std::deque<std::function<void()>> FWaitingInput;
+    bool FRunningWaitingInput = false;
 
     // Owned; released: the machine (its tape, then its core with the engine), the colours, then the Qt
     // children (panel, list).
