@@ -20,9 +20,11 @@ std::string TCalcPanel::Caption() const {
     return FDisplay != nullptr && !FDisplay->Empty() ? FDisplay->ToString() : FCaption;
 }
 
-void TCalcPanel::SetDisplay(const TDisplayText* Display) {
+void TCalcPanel::SetDisplay(const TDisplayText* Display, bool Repaint) {
     FDisplay = Display;
-    update();
+    if (Repaint) {
+        update();
+    }
 }
 
 void TCalcPanel::SetCaption(std::string Value) {

@@ -25,8 +25,9 @@ public:
     std::string Caption() const;
     // The text shown before the display has one; repaints only when it differs.
     void SetCaption(std::string Value);
-    // The display's text changed: read it from Display from now on and repaint.
-    void SetDisplay(const TDisplayText* Display);
+    // The display's text changed: read it from Display from now on and repaint (later, by the caller,
+    // when not Repaint).
+    void SetDisplay(const TDisplayText* Display, bool Repaint = true);
     const TFont& PanelFont() const { return FFont; }
     // Takes a copy of Value, colour included (the colour is the text colour).
     void SetPanelFont(const TFont& Value);

@@ -82,6 +82,7 @@ void TCustomCalculator::Construct() {
         // From now on the list's font carries the display panel's binding (see TapeFontChanged).
         FListView->SetListFont(FTapeFont);
         FListView->OnListFontChange = [this] { DisplayFontChanged(); };
+        FListView->SetHeld(FTypingBatch);
         return FListView;
     });
     Core().SetOnButtonPressed([this](TCalculatorButton Button) {
@@ -95,10 +96,21 @@ void TCustomCalculator::Construct() {
             OnKeyPress(*this, Key);
         }
     });
-    FMachine->SetOnTypingBatch([this](bool Typing) { FTypingBatch = Typing; });
+    FMachine->SetOnTypingBatch([this](bool Typing) {
+        if (!Typing) {
+            ShowTypedSlice();
+        }
+        FTypingBatch = Typing;
+        if (FListView != nullptr) {
+            FListView->SetHeld(Typing);
+        }
+    });
     // A long paste or window text is typed in slices with the event loop turning between them: the
     // window repaints and stays responsive.
-    FMachine->SetTypingScheduler([this] { QTimer::singleShot(0, this, [this] { TypeNextSlice(); }); });
+    FMachine->SetTypingScheduler([this] {
+        ShowTypedSlice();
+        QTimer::singleShot(0, this, [this] { TypeNextSlice(); });
+    });
 
     SetTapeHeight(height() / 3);
 
@@ -330,6 +342,10 @@ bool TCustomCalculator::PrimaryMouseButtonDown() const {
 }
 
 void TCustomCalculator::InvalidateKey(TCalculatorButton Button) {
+    if (FTypingBatch) {
+        FTypedKeys.set(Button);
+        return;
+    }
     const QRect R = CellRect(Button);
     if (!R.isEmpty()) {
         AddPending(R);
@@ -353,15 +369,35 @@ bool TCustomCalculator::TypingPending() const {
 
 void TCustomCalculator::TypeNextSlice() {
     const bool More = FMachine->TypeSlice();
-    // Paint what the slice changed once the event loop turns (the keys' looks were held back meanwhile).
-    if (!FPending.isEmpty()) {
-        update(FPending);
-        FPending = QRegion();
-    }
+    ShowTypedSlice();
     if (More) {
         QTimer::singleShot(0, this, [this] { TypeNextSlice(); });
     } else {
         RunWaitingInput();
+    }
+}
+
+void TCustomCalculator::ShowTypedSlice() {
+    // Painted once the event loop turns; per press these would cost more than the presses themselves.
+    for (std::size_t Key = 0; Key < FTypedKeys.size(); ++Key) {
+        if (FTypedKeys.test(Key)) {
+            const QRect R = CellRect(static_cast<TCalculatorButton>(Key));
+            if (!R.isEmpty()) {
+                FPending += R;
+            }
+        }
+    }
+    FTypedKeys.reset();
+    if (!FPending.isEmpty()) {
+        update(FPending);
+        FPending = QRegion();
+    }
+    if (FDisplayTyped) {
+        FDisplayTyped = false;
+        FPanel->update();
+    }
+    if (FListView != nullptr) {
+        FListView->Flush();
     }
 }
 
@@ -396,6 +432,11 @@ void TCustomCalculator::Beep() noexcept {
 }
 
 void TCustomCalculator::DisplayChanged(const TDisplayText& Display) {
+    if (FTypingBatch) {
+        FPanel->SetDisplay(&Display, false);
+        FDisplayTyped = true;
+        return;
+    }
     FPanel->SetDisplay(&Display);
 }
 

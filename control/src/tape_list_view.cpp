@@ -105,11 +105,43 @@ void TTapeListView::UpdateScrollRange() {
 }
 
 std::int32_t TTapeListView::TopIndex() const {
+    if (FHeld && FHeldTop >= 0) {
+        return std::min(FHeldTop, std::max(LineCount() - FullRows(), 0));
+    }
     return verticalScrollBar()->value();
+}
+
+void TTapeListView::SetHeld(bool Value) {
+    if (Value != FHeld) {
+        Flush();
+        FHeld = Value;
+    }
+}
+
+void TTapeListView::Flush() {
+    if (!FHeldChanges) {
+        return;
+    }
+    FHeldChanges = false;
+    const bool Held = FHeld;
+    FHeld = false;
+    UpdateScrollRange();
+    if (FHeldTop >= 0) {
+        verticalScrollBar()->setValue(FHeldTop);
+        FHeldTop = -1;
+    }
+    viewport()->update();
+    FHeld = Held;
 }
 
 void TTapeListView::SetTopIndex(std::int32_t Index) {
     if (Index < 0) {
+        return;
+    }
+    if (FHeld) {
+        // Each line of a paste scrolls to the end: only the last position asked for is set.
+        FHeldTop = Index;
+        FHeldChanges = true;
         return;
     }
     UpdateScrollRange();
@@ -125,6 +157,10 @@ void TTapeListView::SetSelectedIndex(std::int32_t Index) {
 }
 
 void TTapeListView::LinesChanged() {
+    if (FHeld) {
+        FHeldChanges = true;
+        return;
+    }
     UpdateScrollRange();
     viewport()->update();
 }

@@ -14,6 +14,7 @@
 #include <QRegion>
 #include <QString>
 #include <QWidget>
+#include <bitset>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -234,6 +235,8 @@ private:
     // Types the next slice of a paste or window text and paints what it changed; then the next slice after
     // a turn of the event loop, or, when all is typed, the input that waited.
     void TypeNextSlice();
+    // Paints what the typing of a slice changed (held back while it was typed): keys, display, tape.
+    void ShowTypedSlice();
     // Input given while a paste or window text is typed runs once it is done; false when nothing is being
     // typed (run it now).
     bool WaitForTyping(std::function<void()> Input);
@@ -279,6 +282,10 @@ private:
     // Set while a paste or a window text is typed: each key's pressed and released look would be
     // painted and undone within the same call, so the keys are painted once, by the event loop.
     bool FTypingBatch = false;
+    // Keys pressed while a paste or window text is typed, to be painted after the slice; and whether the
+    // display changed meanwhile.
+    std::bitset<ButtonCount> FTypedKeys;
+    bool FDisplayTyped = false;
     // Input that waits for a paste or window text to be typed, oldest first.
     std::deque<std::function<void()>> FWaitingInput;
     bool FRunningWaitingInput = false;

@@ -38,6 +38,10 @@ public:
     TColor Color() const { return FColor; }
     std::int32_t TopIndex() const;
     void SetSelectedIndex(std::int32_t Index);
+    // While held (a paste being typed), new lines and scrolls are only noted; Flush, and the end of the
+    // hold, set the scroll range and position once and repaint.
+    void SetHeld(bool Value);
+    void Flush();
 
     // TTapeView
     bool HasWindow() const override;
@@ -72,6 +76,10 @@ private:
     TFont FListFont;
     TColor FColor = clWindow;
     std::int32_t FSelected = -1;
+    bool FHeld = false;
+    bool FHeldChanges = false;
+    // The top index asked for while held; -1 for none.
+    std::int32_t FHeldTop = -1;
     mutable std::int32_t FSampleHeight = -1;
 };
 
