@@ -24,7 +24,7 @@ bool IsDigit(char Ch) {
 }
 
 // A buffer longer than this is given back when the text it held is replaced by a short one.
-constexpr std::size_t KeptCapacity = 64 * 1024;
+constexpr std::size_t KeptCapacity = std::size_t{64} * 1024;
 // Room given back at the front once the text has moved this far into its buffer.
 constexpr std::size_t KeptFrontRoom = 4096;
 
