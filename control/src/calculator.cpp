@@ -401,6 +401,12 @@ void TCustomCalculator::ShowTypedSlice() {
     }
 }
 
+void TCustomCalculator::RunAfterTyping(std::function<void()> Input) {
+    if (!WaitForTyping(Input)) {
+        Input();
+    }
+}
+
 bool TCustomCalculator::WaitForTyping(std::function<void()> Input) {
     // Input run from the queue goes ahead of what still waits behind it.
     if (!FMachine->TypingPending() && (FWaitingInput.empty() || FRunningWaitingInput)) {

@@ -227,9 +227,15 @@ void TTapeListView::mouseDoubleClickEvent(QMouseEvent* Event) {
         if (Row >= 0) {
             SetSelectedIndex(Row);
         }
-        if (FTape != nullptr) {
-            FTape->ListBoxDblClick();
-        }
+        // A recall in the middle of a paste would change what the paste types: it waits for the paste.
+        FOwner.RunAfterTyping([this, Row] {
+            if (Row >= 0) {
+                SetSelectedIndex(Row);
+            }
+            if (FTape != nullptr) {
+                FTape->ListBoxDblClick();
+            }
+        });
     }
     FOwner.setFocus(Qt::MouseFocusReason);
     Event->accept();

@@ -167,6 +167,9 @@ public:
     // A paste or window text is still being typed; keys, clicks on keys, pastes and texts given meanwhile
     // wait and follow, in their order, when it is done.
     bool TypingPending() const;
+    // Runs Input now, or, while a paste or window text is being typed, once it is done (after the input that
+    // waits already).
+    void RunAfterTyping(std::function<void()> Input);
 
     // The locale's decimal separator, read at construction; settable for another locale.
     void SetDecimalSeparator(char Value) { FDecimalSeparator = Value; }
