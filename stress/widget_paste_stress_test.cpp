@@ -19,7 +19,7 @@
 namespace numvane::test {
 namespace {
 
-// The widget paints once after a paste or window text, not per key. Under the sanitizers, which slow
+// The widget paints once per slice of a paste or window text, not per key. Under the sanitizers, which slow
 // everything several times over, the same paths run on an eighth of the text.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr std::size_t Scale = 8;
@@ -50,12 +50,15 @@ void Report(const char* What, const QElapsedTimer& Clock) {
 class WidgetPasteStress : public CalculatorWidgetTest {
 protected:
     // Pastes a text through Ctrl+V and turns the event loop until it is typed.
-    static void PasteThroughCtrlV(TCalculator& C, const std::string& Text, const char* What) {
+    // Sliced: the text is far more than one slice of work on any machine, so it must still be pending after Ctrl+V.
+    static void PasteThroughCtrlV(TCalculator& C, const std::string& Text, const char* What, bool Sliced = false) {
         QGuiApplication::clipboard()->setText(QString::fromLatin1(Text.data(), static_cast<qsizetype>(Text.size())));
         QElapsedTimer Clock;
         Clock.start();
         Key(C, Qt::Key_V, QString(QChar(22)), Qt::ControlModifier);
-        EXPECT_TRUE(C.TypingPending()) << "typed in slices, the event loop turning between them";
+        if (Sliced) {
+            EXPECT_TRUE(C.TypingPending()) << "typed in slices, the event loop turning between them";
+        }
         FinishTyping(C);
         Report(What, Clock);
         QGuiApplication::clipboard()->clear();
@@ -157,7 +160,7 @@ TEST_F(WidgetPasteStress, FiftyMegabytesOfDigits) {
     while (Digits.size() < Size) {
         Digits += static_cast<char>('1' + Digits.size() % 9);
     }
-    PasteThroughCtrlV(*C, Digits, "widget paste of 50 MB of digits");
+    PasteThroughCtrlV(*C, Digits, "widget paste of 50 MB of digits", true);
 
     EXPECT_EQ(Shown(*C), "******");
     EXPECT_TRUE(TCalculatorProbe::Core(*C).EntryOverflowed());
