@@ -114,6 +114,7 @@ void TCalculatorMachine::StartTyping(TTypingJob Job) {
         }
         throw;
     }
+    FRunSize += Job.Size();
     FJobs.push_back(std::move(Job));
     if (FSliceDepth > 0) {
         return;
@@ -170,9 +171,14 @@ bool TCalculatorMachine::TypeUntil(TClock::time_point Deadline) {
 void TCalculatorMachine::EndTyping() {
     std::vector<TTypingJob>().swap(FJobs);
 #if defined(__GLIBC__)
-    // A long text's copies are freed now; give the pages back instead of keeping them for a next one.
-    malloc_trim(0);
+    // A long text's copies are freed now: give their pages back instead of keeping them for a next one. A
+    // short text left nothing worth the walk over the heap.
+    constexpr std::size_t TrimAfter = std::size_t{256} * 1024;
+    if (FRunSize >= TrimAfter) {
+        malloc_trim(0);
+    }
 #endif
+    FRunSize = 0;
     if (FOnTypingBatch) {
         FOnTypingBatch(false);
     }

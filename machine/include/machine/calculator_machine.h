@@ -143,6 +143,8 @@ private:
     // Innermost last: a paste typed by a window text runs before the rest of that text.
     std::vector<TTypingJob> FJobs;
     int FSliceDepth = 0;
+    // Characters of the texts of the run being typed.
+    std::size_t FRunSize = 0;
 };
 
 } // namespace numvane
