@@ -402,14 +402,20 @@ void TCustomCalculator::ShowTypedSlice() {
 }
 
 void TCustomCalculator::RunAfterTyping(std::function<void()> Input) {
-    if (!WaitForTyping(Input)) {
+    if (InputWaits()) {
+        FWaitingInput.push_back(std::move(Input));
+    } else {
         Input();
     }
 }
 
-bool TCustomCalculator::WaitForTyping(std::function<void()> Input) {
+bool TCustomCalculator::InputWaits() const {
     // Input run from the queue goes ahead of what still waits behind it.
-    if (!FMachine->TypingPending() && (FWaitingInput.empty() || FRunningWaitingInput)) {
+    return FMachine->TypingPending() || (!FWaitingInput.empty() && !FRunningWaitingInput);
+}
+
+bool TCustomCalculator::WaitForTyping(std::function<void()> Input) {
+    if (!InputWaits()) {
         return false;
     }
     FWaitingInput.push_back(std::move(Input));

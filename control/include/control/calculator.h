@@ -243,6 +243,8 @@ private:
     // Input given while a paste or window text is typed runs once it is done; false when nothing is being
     // typed (run it now).
     bool WaitForTyping(std::function<void()> Input);
+    // Input given now would come before a paste's remaining keys (or before input already waiting).
+    bool InputWaits() const;
     void RunWaitingInput();
     // Cell rectangle in widget coordinates.
     QRect CellRect(TCalculatorButton Button) const;
