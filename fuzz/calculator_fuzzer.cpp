@@ -87,7 +87,7 @@ void Dump(TCalculatorRig& Rig) {
     const auto& Lines = Rig.Tape().Lines();
     const std::size_t First = Lines.size() > 40 ? Lines.size() - 40 : 0;
     std::fprintf(stderr, "width %d, decimals %d, display \"%s\", entry \"%s\"\n", Rig.Tape().LineWidth(),
-                 Rig.Core().Decimals(), Rig.FHost.FDisplay.c_str(), Rig.Core().EntryText().c_str());
+                 Rig.Core().Decimals(), Rig.FHost.Display().c_str(), std::string(Rig.Core().EntryText()).c_str());
     for (std::size_t I = First; I < Lines.size(); ++I) {
         const std::string Line(Lines[I]);
         std::fprintf(stderr, "%6zu |%s|\n", I, Line.c_str());

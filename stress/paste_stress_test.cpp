@@ -84,7 +84,7 @@ TEST(PasteStress, MegabyteOfMixedTextSums) {
         EXPECT_EQ(Rig.CheckInvariants(), "");
         EXPECT_EQ(Rig.FHost.FBeeps, 0);
         const std::string Total = std::to_string(Blocks + 1) + Case.Separator + "00";
-        EXPECT_EQ(Rig.FHost.FDisplay, PadDisplayText(Total, Width));
+        EXPECT_EQ(Rig.FHost.Display(), PadDisplayText(Total, Width));
         EXPECT_EQ(Rig.Core().EntryText(), Total);
 
         // The 30 blank lines went first; every printed line stays.
@@ -105,15 +105,12 @@ TEST(PasteStress, MegabyteOfMixedTextSums) {
     }
 }
 
-// A megabyte of digits: an entry is accepted up to the range of long double (4,932 digits of these), the
-// next digit is a failure, and a digit typed while the error is shown starts a new entry. So the text
-// runs through 212 failures, each with its beep and the beep of the digit after it, and ends in a valid
-// entry of the last 2,780 digits; the tape gets nothing.
-TEST(PasteStress, MegabyteOfDigitsFailsEveryRangeAndGoesOn) {
-    constexpr std::size_t Cycle = 4933;
-    constexpr std::size_t Failures = MegaByte / Cycle;
-    constexpr std::size_t Rest = MegaByte % Cycle;
-    static_assert(Rest > 0);
+// A megabyte of digits: an entry is accepted up to the range of long double (4,932 digits of these); the next
+// digit takes it past the range, which is an error that stands while the entry is typed on: every later digit
+// goes to the same entry and fails again, with the beep of the error state and that of the failure. The tape
+// gets nothing, and C brings the calculator back.
+TEST(PasteStress, MegabyteOfDigitsKeepsTheOverflowingEntryInError) {
+    constexpr std::size_t InRange = 4932;
     for (TRoute Route : {TRoute::Paste, TRoute::SetText}) {
         SCOPED_TRACE(Route == TRoute::Paste ? "paste" : "set text");
         TCalculatorRig Rig('.', Width);
@@ -126,25 +123,24 @@ TEST(PasteStress, MegabyteOfDigitsFailsEveryRangeAndGoesOn) {
         Deliver(Rig, Route, Digits);
 
         EXPECT_EQ(Rig.CheckInvariants(), "");
-        EXPECT_EQ(static_cast<std::size_t>(Rig.FHost.FBeeps), 2 * Failures);
-        EXPECT_EQ(Rig.Core().Engine().States(), TEngineStates{esReady});
-        EXPECT_EQ(Rig.Core().EntryText(), Digits.substr(MegaByte - Rest));
-        EXPECT_EQ(Rig.FHost.FDisplay, Rig.Core().EntryText() + "  ");
-        EXPECT_GT(Rig.Core().Operand(), 1.0e2779L);
+        EXPECT_EQ(static_cast<std::size_t>(Rig.FHost.FBeeps), 1 + 2 * (MegaByte - InRange - 1));
+        EXPECT_EQ(Rig.Core().Engine().States(), TEngineStates{esError});
+        EXPECT_TRUE(Rig.Core().EntryOverflowed());
+        EXPECT_TRUE(Rig.Core().EntryText() == Digits) << "entry of " << Rig.Core().EntryText().size() << " digits";
+        EXPECT_EQ(Rig.FHost.Display(), PadDisplayText(ErrorText, Width));
         for (const std::string_view Line : Rig.Tape().Lines()) {
             ASSERT_EQ(Line, "");
         }
 
-        // One more full range fails; C then brings the calculator back.
-        for (std::size_t I = 0; I < Cycle - Rest; ++I) {
-            Rig.TypeCharacter(U'9');
+        // + 1 = only beeps and adds to the entry: no total appears.
+        for (const char32_t Ch : std::u32string_view(U"+1=")) {
+            Rig.TypeCharacter(Ch);
         }
-        EXPECT_EQ(Rig.FHost.FDisplay, PadDisplayText(ErrorText, Width));
-        EXPECT_EQ(Rig.Core().Engine().States(), TEngineStates{esError});
+        EXPECT_EQ(Rig.FHost.Display(), PadDisplayText(ErrorText, Width));
         Rig.TypeCharacter(U'\x1B');
         Rig.TypeCharacter(U'7');
         Rig.TypeCharacter(U'=');
-        EXPECT_EQ(Rig.FHost.FDisplay, PadDisplayText("7.00", Width));
+        EXPECT_EQ(Rig.FHost.Display(), PadDisplayText("7.00", Width));
         EXPECT_EQ(Rig.CheckInvariants(), "");
     }
 }
@@ -156,7 +152,7 @@ TEST(PasteStress, MegabyteOfZerosStaysZero) {
     Rig.Paste();
     EXPECT_EQ(Rig.CheckInvariants(), "");
     EXPECT_EQ(Rig.Core().EntryText(), "0");
-    EXPECT_EQ(Rig.FHost.FDisplay, PadDisplayText("0.00", Width));
+    EXPECT_EQ(Rig.FHost.Display(), PadDisplayText("0.00", Width));
     EXPECT_EQ(Rig.FHost.FBeeps, 0);
 }
 

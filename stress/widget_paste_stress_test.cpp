@@ -1,6 +1,10 @@
-// The megabyte paste and window text through the widget: every press repaints as the keyboard's does,
-// and the event loop must be free again once the text is typed.
+// The megabyte paste and window text through the widget: typed a slice at a time with the event loop
+// turning between slices, and the calculator answers the next key once the text is typed.
 
+#include "core/calculator_core.h"
+#include "core/engine.h"
+#include "core/number_text.h"
+#include "tape/tape.h"
 #include "testing/calculator_fixture.h"
 
 #include <QClipboard>
@@ -9,12 +13,13 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace numvane::test {
 namespace {
 
-// The widget paints once after a paste or window text, not per key. Under the sanitizers, which slow
+// The widget paints once per slice of a paste or window text, not per key. Under the sanitizers, which slow
 // everything several times over, the same paths run on an eighth of the text.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr std::size_t Scale = 8;
@@ -23,8 +28,6 @@ constexpr std::size_t Scale = 1;
 #endif
 constexpr std::size_t MegaByte = (1u << 20) / Scale;
 constexpr std::size_t DigitBytes = MegaByte;
-
-using WidgetPasteStress = CalculatorWidgetTest;
 
 // The same text as the core-level test: "1+" a block, letters, blanks, line ends and UTF-8 around it.
 QString MixedText(std::size_t& Blocks) {
@@ -44,6 +47,24 @@ void Report(const char* What, const QElapsedTimer& Clock) {
     std::puts(("[ time     ] " + std::string(What) + ": " + std::to_string(Clock.elapsed()) + " ms").c_str());
 }
 
+class WidgetPasteStress : public CalculatorWidgetTest {
+protected:
+    // Pastes a text through Ctrl+V and turns the event loop until it is typed.
+    // Sliced: the text is far more than one slice of work on any machine, so it must still be pending after Ctrl+V.
+    static void PasteThroughCtrlV(TCalculator& C, const std::string& Text, const char* What, bool Sliced = false) {
+        QGuiApplication::clipboard()->setText(QString::fromLatin1(Text.data(), static_cast<qsizetype>(Text.size())));
+        QElapsedTimer Clock;
+        Clock.start();
+        Key(C, Qt::Key_V, QString(QChar(22)), Qt::ControlModifier);
+        if (Sliced) {
+            EXPECT_TRUE(C.TypingPending()) << "typed in slices, the event loop turning between them";
+        }
+        FinishTyping(C);
+        Report(What, Clock);
+        QGuiApplication::clipboard()->clear();
+    }
+};
+
 TEST_F(WidgetPasteStress, MegabyteOfMixedTextThroughCtrlV) {
     THosted C = MakeProgramCalculator();
     std::size_t Blocks = 0;
@@ -53,7 +74,7 @@ TEST_F(WidgetPasteStress, MegabyteOfMixedTextThroughCtrlV) {
     QElapsedTimer Clock;
     Clock.start();
     Key(*C, Qt::Key_V, QString(QChar(22)), Qt::ControlModifier);
-    QApplication::processEvents();
+    FinishTyping(*C);
     Report(("widget paste of " + std::to_string(MegaByte) + " bytes of mixed text").c_str(), Clock);
 
     EXPECT_EQ(Shown(*C), std::to_string(Blocks + 1) + ".00");
@@ -75,7 +96,7 @@ TEST_F(WidgetPasteStress, MegabyteOfMixedTextAsWindowText) {
     QElapsedTimer Clock;
     Clock.start();
     C->setText(Text);
-    QApplication::processEvents();
+    FinishTyping(*C);
     Report(("widget window text of " + std::to_string(MegaByte) + " bytes of mixed text").c_str(), Clock);
 
     EXPECT_EQ(Shown(*C), std::to_string(Blocks + 1) + ".00");
@@ -83,8 +104,8 @@ TEST_F(WidgetPasteStress, MegabyteOfMixedTextAsWindowText) {
     EXPECT_EQ(Shown(*C), "7.00");
 }
 
-// Digits: runs of the range of long double, each ending in the error display, then a
-// new entry; the tape gets nothing and the calculator answers afterwards.
+// Digits: the entry passes the range of long double at its 4,933rd digit and the error stands while the rest
+// of the paste goes to the same entry; the tape gets nothing and the calculator answers after Esc.
 TEST_F(WidgetPasteStress, DigitsThroughCtrlV) {
     THosted C = MakeProgramCalculator();
     std::string Digits;
@@ -97,18 +118,87 @@ TEST_F(WidgetPasteStress, DigitsThroughCtrlV) {
     QElapsedTimer Clock;
     Clock.start();
     Key(*C, Qt::Key_V, QString(QChar(22)), Qt::ControlModifier);
-    QApplication::processEvents();
+    FinishTyping(*C);
     Report(("widget paste of " + std::to_string(DigitBytes) + " digits").c_str(), Clock);
 
-    constexpr std::size_t Rest = DigitBytes % 4933;
-    static_assert(Rest > 0);
-    EXPECT_EQ(Shown(*C), Digits.substr(DigitBytes - Rest));
+    EXPECT_EQ(Shown(*C), "******");
     for (const auto& Line : C->TapeLines()) {
         ASSERT_TRUE(Line.empty());
     }
     Key(*C, Qt::Key_Escape, QString(QChar(27)));
     Type(*C, "7=");
     EXPECT_EQ(Shown(*C), "7.00");
+}
+
+// A fraction of a megabyte of digits: one entry, read to the bit as its whole text, shown as typed (the panel
+// paints only what fits), and the calculation goes on from it.
+TEST_F(WidgetPasteStress, MegabyteFraction) {
+    THosted C = MakeProgramCalculator();
+    std::string Text = "0.";
+    while (Text.size() < MegaByte) {
+        Text += static_cast<char>('0' + (Text.size() * 7) % 10);
+    }
+    PasteThroughCtrlV(*C, Text, "widget paste of a megabyte fraction");
+
+    const TCalculatorCore& Core = TCalculatorProbe::Core(*C);
+    EXPECT_TRUE(Core.EntryText() == Text);
+    const long double Operand = Core.Operand();
+    const long double Whole = TextToNumber(Text, '.');
+    EXPECT_EQ(std::memcmp(&Operand, &Whole, 10), 0);
+    EXPECT_TRUE(C->text().toStdString() == Text + "  ") << "the display is the entry, too long to be padded";
+    Type(*C, "+1=");
+    EXPECT_EQ(Shown(*C), FormatDisplayNumber(Whole + 1, 2, '.'));
+}
+
+// 50 MB of digits: the entry passes the range at its 4,933rd digit and the error stands while the rest goes to
+// the same entry; nothing reaches the tape, and Esc brings the calculator back.
+TEST_F(WidgetPasteStress, FiftyMegabytesOfDigits) {
+    THosted C = MakeProgramCalculator();
+    const std::size_t Size = 50 * MegaByte;
+    std::string Digits;
+    Digits.reserve(Size);
+    while (Digits.size() < Size) {
+        Digits += static_cast<char>('1' + Digits.size() % 9);
+    }
+    PasteThroughCtrlV(*C, Digits, "widget paste of 50 MB of digits", true);
+
+    EXPECT_EQ(Shown(*C), "******");
+    EXPECT_TRUE(TCalculatorProbe::Core(*C).EntryOverflowed());
+    EXPECT_EQ(TCalculatorProbe::Core(*C).EntryText().size(), Size);
+    for (const auto& Line : C->TapeLines()) {
+        ASSERT_TRUE(Line.empty());
+    }
+    Type(*C, "+1=");
+    EXPECT_EQ(Shown(*C), "******") << "no total from an entry past the range";
+    Key(*C, Qt::Key_Escape, QString(QChar(27)));
+    Type(*C, "7=");
+    EXPECT_EQ(Shown(*C), "7.00");
+}
+
+// 5 MB of "1+": every press prints a line, the tape keeps them all, and keys typed during the paste follow it.
+TEST_F(WidgetPasteStress, FiveMegabytesOfOnePlus) {
+    THosted C = MakeProgramCalculator();
+    std::string Text;
+    Text.reserve(5 * MegaByte);
+    while (Text.size() < 5 * MegaByte) {
+        Text += "1+";
+    }
+    const std::size_t Entries = Text.size() / 2;
+    QGuiApplication::clipboard()->setText(QString::fromLatin1(Text.data(), static_cast<qsizetype>(Text.size())));
+    QElapsedTimer Clock;
+    Clock.start();
+    Key(*C, Qt::Key_V, QString(QChar(22)), Qt::ControlModifier);
+    ASSERT_TRUE(C->TypingPending());
+    Type(*C, "2=");
+    FinishTyping(*C);
+    Report("widget paste of 5 MB of 1+", Clock);
+    QGuiApplication::clipboard()->clear();
+
+    EXPECT_EQ(Shown(*C), std::to_string(Entries + 2) + ".00");
+    const TCalcTape& Tape = TCalculatorProbe::Tape(*C);
+    // The entries, the "2 =" line, the total and the separator (the program shows no item count).
+    EXPECT_EQ(Tape.LineCount(), static_cast<std::int32_t>(Entries + 3));
+    EXPECT_EQ(TCalculatorProbe::Core(*C).Engine().States().Contains(esError), false);
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
+#include <cstddef>
 
 namespace numvane {
 
@@ -15,13 +17,28 @@ TCalcPanel::TCalcPanel(TCustomCalculator& Owner) : QWidget(&Owner), FOwner(Owner
     setFocusPolicy(Qt::NoFocus);
 }
 
+std::string TCalcPanel::Caption() const {
+    return FDisplay != nullptr && !FDisplay->Empty() ? FDisplay->ToString() : FCaption;
+}
+
+void TCalcPanel::SetDisplay(const TDisplayText* Display, bool Repaint) {
+    FDisplay = Display;
+    if (Repaint) {
+        Changed();
+    }
+}
+
+void TCalcPanel::Changed() {
+    update();
+    if (AccessibilityActive()) {
+        AccessibleDisplayChanged(*this);
+    }
+}
+
 void TCalcPanel::SetCaption(std::string Value) {
     if (Value != FCaption) {
         FCaption = std::move(Value);
-        update();
-        if (AccessibilityActive()) {
-            AccessibleDisplayChanged(*this);
-        }
+        Changed();
     }
 }
 
@@ -77,14 +94,18 @@ void TCalcPanel::paintEvent(QPaintEvent*) {
     }
     Canvas.SetBrushColor(FColor);
     Canvas.FillRect(R);
-    if (R.Width() > 0 && R.Height() > 0 && !FCaption.empty()) {
+    // No character is narrower than a pixel: the text's first width + 1 characters are all that can show.
+    const auto Visible = static_cast<std::size_t>(std::max(R.Width(), 0)) + 1;
+    const std::string Text =
+        FDisplay != nullptr && !FDisplay->Empty() ? FDisplay->Slice(0, Visible) : FCaption.substr(0, Visible);
+    if (R.Width() > 0 && R.Height() > 0 && !Text.empty()) {
         Painter.setClipRect(QRect(R.Left, R.Top, R.Width(), R.Height()));
         Painter.setLayoutDirection(Qt::LeftToRight);
         Painter.setFont(ToQFont(FFont));
         Painter.setPen(ResolveColor(FFont.Color(), TColorUse::Ink));
         Painter.drawText(QRect(R.Left, R.Top, R.Width(), R.Height()),
                          Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                         QString::fromLatin1(FCaption.data(), static_cast<qsizetype>(FCaption.size())));
+                         QString::fromLatin1(Text.data(), static_cast<qsizetype>(Text.size())));
     }
 }
 

@@ -18,6 +18,7 @@
 #include "tape/tape.h"
 
 #include <QShowEvent>
+#include <QTimer>
 
 namespace numvane {
 
@@ -87,6 +88,7 @@ void TCustomCalculator::Construct() {
         // From now on the list's font carries the display panel's binding (see TapeFontChanged).
         FListView->SetListFont(FTapeFont);
         FListView->OnListFontChange = [this] { DisplayFontChanged(); };
+        FListView->SetHeld(FTypingBatch);
         return FListView;
     });
     Core().SetOnButtonPressed([this](TCalculatorButton Button) {
@@ -100,7 +102,21 @@ void TCustomCalculator::Construct() {
             OnKeyPress(*this, Key);
         }
     });
-    FMachine->SetOnTypingBatch([this](bool Typing) { FTypingBatch = Typing; });
+    FMachine->SetOnTypingBatch([this](bool Typing) {
+        if (!Typing) {
+            ShowTypedSlice();
+        }
+        FTypingBatch = Typing;
+        if (FListView != nullptr) {
+            FListView->SetHeld(Typing);
+        }
+    });
+    // A long paste or window text is typed in slices with the event loop turning between them: the
+    // window repaints and stays responsive.
+    FMachine->SetTypingScheduler([this] {
+        ShowTypedSlice();
+        QTimer::singleShot(0, this, [this] { TypeNextSlice(); });
+    });
 
     SetTapeHeight(height() / 3);
 
@@ -332,6 +348,10 @@ bool TCustomCalculator::PrimaryMouseButtonDown() const {
 }
 
 void TCustomCalculator::InvalidateKey(TCalculatorButton Button) {
+    if (FTypingBatch) {
+        FTypedKeys.set(Button);
+        return;
+    }
     const QRect R = CellRect(Button);
     if (!R.isEmpty()) {
         AddPending(R);
@@ -349,17 +369,93 @@ void TCustomCalculator::RepaintNow() {
     }
 }
 
+bool TCustomCalculator::TypingPending() const {
+    return FMachine->TypingPending();
+}
+
+void TCustomCalculator::TypeNextSlice() {
+    const bool More = FMachine->TypeSlice();
+    ShowTypedSlice();
+    if (More) {
+        QTimer::singleShot(0, this, [this] { TypeNextSlice(); });
+    } else {
+        RunWaitingInput();
+    }
+}
+
+void TCustomCalculator::ShowTypedSlice() {
+    // Painted once the event loop turns; per press these would cost more than the presses themselves.
+    for (std::size_t Key = 0; Key < FTypedKeys.size(); ++Key) {
+        if (FTypedKeys.test(Key)) {
+            const QRect R = CellRect(static_cast<TCalculatorButton>(Key));
+            if (!R.isEmpty()) {
+                FPending += R;
+            }
+        }
+    }
+    FTypedKeys.reset();
+    if (!FPending.isEmpty()) {
+        update(FPending);
+        FPending = QRegion();
+    }
+    if (FDisplayTyped) {
+        FDisplayTyped = false;
+        FPanel->Changed();
+    }
+    if (FListView != nullptr) {
+        FListView->Flush();
+    }
+}
+
+void TCustomCalculator::RunAfterTyping(std::function<void()> Input) {
+    if (InputWaits()) {
+        FWaitingInput.push_back(std::move(Input));
+    } else {
+        Input();
+    }
+}
+
+bool TCustomCalculator::InputWaits() const {
+    // Input run from the queue goes ahead of what still waits behind it.
+    return FMachine->TypingPending() || (!FWaitingInput.empty() && !FRunningWaitingInput);
+}
+
+bool TCustomCalculator::WaitForTyping(std::function<void()> Input) {
+    if (!InputWaits()) {
+        return false;
+    }
+    FWaitingInput.push_back(std::move(Input));
+    return true;
+}
+
+void TCustomCalculator::RunWaitingInput() {
+    // An input may start another paste: the rest waits for that one in turn.
+    while (!FWaitingInput.empty() && !FMachine->TypingPending()) {
+        const std::function<void()> Input = std::move(FWaitingInput.front());
+        FWaitingInput.pop_front();
+        FRunningWaitingInput = true;
+        try {
+            Input();
+        } catch (...) {
+            FRunningWaitingInput = false;
+            throw;
+        }
+        FRunningWaitingInput = false;
+    }
+}
+
 void TCustomCalculator::Beep() noexcept {
     ++FBeepCount;
     ::numvane::Beep();
 }
 
-void TCustomCalculator::SetDisplayPanelText(const std::string& Text) {
-    FPanel->SetCaption(Text);
-}
-
-std::string TCustomCalculator::DisplayPanelText() const {
-    return FPanel->Caption();
+void TCustomCalculator::DisplayChanged(const TDisplayText& Display) {
+    if (FTypingBatch) {
+        FPanel->SetDisplay(&Display, false);
+        FDisplayTyped = true;
+        return;
+    }
+    FPanel->SetDisplay(&Display);
 }
 
 void TCustomCalculator::MemoryChanged() {

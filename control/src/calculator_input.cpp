@@ -108,6 +108,13 @@ bool TCustomCalculator::event(QEvent* Event) {
 }
 
 void TCustomCalculator::keyPressEvent(QKeyEvent* Event) {
+    if (WaitForTyping([this, Key = Event->key(), Modifiers = Event->modifiers(), Text = Event->text()] {
+            QKeyEvent Later(QEvent::KeyPress, Key, Modifiers, Text);
+            keyPressEvent(&Later);
+        })) {
+        Event->accept();
+        return;
+    }
     const TVirtualKey Virtual = VirtualKeyOf(Event->key());
     TKeyModifiers Modifiers = ModifiersOf(Event->modifiers());
     // The raw key-down stage, before the user's handler: Enter and Ctrl+M. Ctrl is the key's state now,
@@ -146,7 +153,9 @@ void TCustomCalculator::CopyDisplayText() {
 }
 
 void TCustomCalculator::PasteClipboardText() {
-    FMachine->Paste();
+    if (!WaitForTyping([this] { PasteClipboardText(); })) {
+        FMachine->Paste();
+    }
 }
 
 QString TCustomCalculator::text() const {
@@ -158,6 +167,9 @@ QString TCustomCalculator::text() const {
 }
 
 void TCustomCalculator::setText(const QString& Text) {
+    if (WaitForTyping([this, Text] { setText(Text); })) {
+        return;
+    }
     if (Text == text()) {
         return;
     }
@@ -198,7 +210,8 @@ void TCustomCalculator::mouseReleaseEvent(QMouseEvent* Event) {
     }
     InvalidateKey(Pressed);
     const QPoint P = Event->position().toPoint() - ClientRect().topLeft();
-    if (FCells[Pressed].Position.Contains({P.x(), P.y()})) {
+    if (FCells[Pressed].Position.Contains({P.x(), P.y()}) &&
+        !WaitForTyping([this, Pressed] { ProcessButton(Pressed); })) {
         ProcessButton(Pressed);
     }
     Core().SetPressedButton(cbtNone);

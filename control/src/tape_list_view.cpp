@@ -107,11 +107,46 @@ void TTapeListView::UpdateScrollRange() {
 }
 
 std::int32_t TTapeListView::TopIndex() const {
+    if (FHeld && FHeldTop >= 0) {
+        return std::min(FHeldTop, std::max(LineCount() - FullRows(), 0));
+    }
     return verticalScrollBar()->value();
+}
+
+void TTapeListView::SetHeld(bool Value) {
+    if (Value != FHeld) {
+        Flush();
+        FHeld = Value;
+    }
+}
+
+void TTapeListView::Flush() {
+    if (!FHeldChanges) {
+        return;
+    }
+    FHeldChanges = false;
+    const bool Held = FHeld;
+    FHeld = false;
+    UpdateScrollRange();
+    if (FHeldTop >= 0) {
+        verticalScrollBar()->setValue(FHeldTop);
+        FHeldTop = -1;
+    }
+    viewport()->update();
+    FHeld = Held;
+    if (AccessibilityActive()) {
+        AccessibleTapeChanged(*this);
+    }
 }
 
 void TTapeListView::SetTopIndex(std::int32_t Index) {
     if (Index < 0) {
+        return;
+    }
+    if (FHeld) {
+        // Each line of a paste scrolls to the end: only the last position asked for is set.
+        FHeldTop = Index;
+        FHeldChanges = true;
         return;
     }
     UpdateScrollRange();
@@ -131,6 +166,10 @@ void TTapeListView::Scroll(QAbstractSlider::SliderAction Action) {
 }
 
 void TTapeListView::LinesChanged() {
+    if (FHeld) {
+        FHeldChanges = true;
+        return;
+    }
     UpdateScrollRange();
     viewport()->update();
     if (AccessibilityActive()) {
@@ -215,9 +254,15 @@ void TTapeListView::mouseDoubleClickEvent(QMouseEvent* Event) {
         if (Row >= 0) {
             SetSelectedIndex(Row);
         }
-        if (FTape != nullptr) {
-            FTape->ListBoxDblClick();
-        }
+        // A recall in the middle of a paste would change what the paste types: it waits for the paste.
+        FOwner.RunAfterTyping([this, Row] {
+            if (Row >= 0) {
+                SetSelectedIndex(Row);
+            }
+            if (FTape != nullptr) {
+                FTape->ListBoxDblClick();
+            }
+        });
     }
     FOwner.setFocus(Qt::MouseFocusReason);
     Event->accept();

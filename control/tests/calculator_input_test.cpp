@@ -1,10 +1,15 @@
 #include "calc_panel.h"
 #include "control/tape_list_view.h"
+#include "machine/calculator_machine.h"
+#include "machine/clipboard.h"
+#include "machine/headless_host.h"
 #include "platform/clipboard.h"
 #include "testing/calculator_fixture.h"
 #include "testing/calculator_probe.h"
 
 #include <QClipboard>
+#include <chrono>
+#include <string>
 
 namespace numvane::test {
 namespace {
@@ -274,6 +279,60 @@ TEST_F(CalculatorInputTest, SetTextResetsAndTypesUnfilteredUnlessItIsTheShownTex
     C->setText(QString::fromLatin1("5\x1b"));
     EXPECT_EQ(Pressed.back(), cbtClearAll);
     EXPECT_EQ(C->property("text").toString(), C->text());
+}
+
+// A long paste or window text is typed a slice at a time with the event loop turning in between: the presses
+// are those of the headless machine given the same text, keys typed meanwhile follow it, in their order, and
+// a paste typed by a window text (character 22) runs before the rest of that text.
+TEST_F(CalculatorInputTest, LongPastesAndTextsAreTypedInSlicesWithTheHeadlessPresses) {
+    // The smallest slices: a few hundred characters each, so the texts below take many.
+    TCalculatorProbe::Machine(*C).SetSliceTime(std::chrono::microseconds{0});
+    C->SetDecimalSeparator('.');
+    THeadlessHost Host('.');
+    TMemoryClipboard Clipboard;
+    TCalculatorMachine Machine(Host, Clipboard);
+    Machine.SetOptions(TCalculatorProbe::Core(*C).Options());
+    Machine.StartHeadless(TCalculatorProbe::Tape(*C).LineWidth());
+    std::vector<TCalculatorButton> HeadlessPressed;
+    Machine.Core().SetOnButtonPressed([&HeadlessPressed](TCalculatorButton B) { HeadlessPressed.push_back(B); });
+
+    std::string Long;
+    for (int I = 0; I < 3000; ++I) {
+        Long += std::to_string(I % 97) + (I % 7 == 0 ? ".5" : "") + (I % 3 == 0 ? " * 1+\r\n" : "+");
+    }
+    Long += "1/0=";
+    SetClipboardText(Long.c_str());
+    Clipboard.SetText(Long);
+    Pressed.clear();
+    Key(*C, Qt::Key_V, "v", Qt::ControlModifier);
+    ASSERT_TRUE(C->TypingPending()) << "the paste went on after the first slice";
+    Type(*C, "9+");
+    Mouse(*C, QEvent::MouseButtonPress, KeyCentre(*C, cbtDigit3));
+    Mouse(*C, QEvent::MouseButtonRelease, KeyCentre(*C, cbtDigit3));
+    Key(*C, Qt::Key_Return, "\r");
+    FinishTyping(*C);
+    Machine.Type(U'\x16');
+    for (const char32_t Ch : std::u32string_view(U"9+3=")) {
+        Machine.Type(Ch);
+    }
+    EXPECT_EQ(Pressed, HeadlessPressed);
+    EXPECT_EQ(C->text().toStdString(), Machine.DisplayText());
+
+    // A window text with control characters that pastes in the middle.
+    const std::string Nested = "12*3=";
+    SetClipboardText(Nested.c_str());
+    Clipboard.SetText(Nested);
+    std::string Text = "\x1b" + Long.substr(0, 2000) + "\x16" + "+5=" + Long.substr(2000, 2000) + "\b7";
+    Pressed.clear();
+    HeadlessPressed.clear();
+    C->setText(QString::fromLatin1(Text.data(), static_cast<qsizetype>(Text.size())));
+    ASSERT_TRUE(C->TypingPending());
+    Type(*C, "4");
+    FinishTyping(*C);
+    Machine.SetText(std::u32string(Text.begin(), Text.end()));
+    Machine.Type(U'4');
+    EXPECT_EQ(Pressed, HeadlessPressed);
+    EXPECT_EQ(C->text().toStdString(), Machine.DisplayText());
 }
 
 TEST_F(CalculatorInputTest, CtrlMStoresTheEntryInTheMemory) {

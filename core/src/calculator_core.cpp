@@ -57,23 +57,50 @@ std::int32_t TCalculatorCore::FixedPointPlaces() const {
     return Places < -18 ? 2 : -Places;
 }
 
-long double TCalculatorCore::EntryValue() const {
-    return TextToNumber(FEntryText, FHost.DecimalSeparator());
+long double TCalculatorCore::EntryValue() {
+    FEntryText.SetSeparator(FHost.DecimalSeparator());
+    long double Value = 0;
+    switch (FEntryText.Read(Value)) {
+    case TEntryReading::Number:
+        return Value;
+    case TEntryReading::Overflow:
+        throw ECalcError(TCalcFailure::Overflow);
+    case TEntryReading::NotANumber:
+        break;
+    }
+    throw ECalcError(TCalcFailure::NotANumber);
 }
 
-bool TCalculatorCore::EntryHasSeparator() const {
-    return FEntryText.find(FHost.DecimalSeparator()) != std::string::npos;
+bool TCalculatorCore::ReadEntry(long double& Value) {
+    FEntryText.SetSeparator(FHost.DecimalSeparator());
+    if (FEntryText.Read(Value) == TEntryReading::Number) {
+        return true;
+    }
+    ShowError();
+    return false;
 }
 
 bool TCalculatorCore::StartsNewEntry() const {
-    // A number typed while the error is shown starts afresh, as after an operation key: appending to
-    // the entry that failed would continue a number the user never meant.
-    return FEngine.States().Contains(esNewEntry) || FEngine.States().Contains(esError);
+    // A number typed while the error of an operation is shown starts afresh, as after an operation key:
+    // appending to that entry would continue a number the user never meant. An entry that itself passed
+    // the range is still being typed: its digits go on failing until it is cleared, rather than a new entry
+    // silently taking its place (6,000 nines and then + 1 = must not give a total).
+    return FEngine.States().Contains(esNewEntry) || (FEngine.States().Contains(esError) && !FEntryOverflowed);
+}
+
+void TCalculatorCore::ReplaceEntry(std::string_view Text) {
+    FEntryText.SetSeparator(FHost.DecimalSeparator());
+    FEntryText.Assign(Text);
+    FEntryOverflowed = false;
 }
 
 void TCalculatorCore::ProcessButton(TCalculatorButton Button) {
     if (!FHost.HasWindow() || Button >= ButtonCount) {
         return;
+    }
+    if (!FHost.DisplayHasWindow()) {
+        // Nothing shows the entry's edits now: the display keeps its text as it was last shown.
+        FDisplay.Detach();
     }
     if (FPressedButton == cbtNone && Button != cbtNone) {
         FPressedButton = Button;
@@ -209,7 +236,7 @@ void TCalculatorCore::RunOperation(TCalculatorButton Button) {
         if (FEngine.ApplyOperation(OperationOfButton[Button])) {
             ShowValue(FEngine.PeekValue());
             TapeStep(Button);
-            FEntryText = FormatDisplayNumber(FDisplayValue);
+            ReplaceEntry(FormatDisplayNumber(FDisplayValue));
         }
     } catch (const std::exception&) {
         ShowError();
@@ -225,7 +252,7 @@ void TCalculatorCore::TapeStep(TCalculatorButton Button) {
         if (IsArithmeticButton(Button) && Button == FLastButton) {
             FTape->AddEntry(FormatDisplayNumber(FOperand), Symbol);
         } else {
-            FTape->AddEntry(FEntryText, Symbol);
+            FTape->AddEntry(std::string(FEntryText.View()), Symbol);
         }
     }
     if (Button == cbtEquals && FEngine.PendingOp() == eoEquals) {
@@ -243,44 +270,39 @@ void TCalculatorCore::EnterDigit(TCalculatorButton Button) {
         ClearCalculator();
     }
     const char Separator = FHost.DecimalSeparator();
+    FEntryText.SetSeparator(Separator);
     const std::int32_t Places = FixedPointPlaces();
     if (StartsNewEntry()) {
         FPointTyped = false;
-        FEntryText.clear();
+        ReplaceEntry({});
         if (Places > 0) {
-            FEntryText += '0';
-            FEntryText += Separator;
-            FEntryText.append(static_cast<std::size_t>(Places), '0');
+            FEntryText.Append('0');
+            FEntryText.Append(Separator);
+            for (std::int32_t I = 0; I < Places; ++I) {
+                FEntryText.Append('0');
+            }
         }
     }
-    FEntryText += static_cast<char>('0' + (Button - cbtDigit0));
+    FEntryText.Append(static_cast<char>('0' + (Button - cbtDigit0)));
     if (FPendingMinus) {
-        FEntryText.insert(FEntryText.begin(), '-');
+        FEntryText.PushFront('-');
         FPendingMinus = false;
     }
     if (Places > 0 && !FPointTyped) {
-        const bool Negative = !FEntryText.empty() && FEntryText.front() == '-';
-        const std::string_view Text = std::string_view(FEntryText).substr(Negative ? 1 : 0);
-        const std::size_t P = Text.find(Separator);
-        if (P != std::string_view::npos && P + 1 < Text.size()) {
-            // The new digit pushes the separator one place to the right, cash-register style.
-            std::string Shifted;
-            Shifted.reserve(FEntryText.size());
-            if (Negative) {
-                Shifted += '-';
-            }
-            const std::string_view Head = Text.substr(0, P);
-            Shifted += Head.starts_with('0') ? Head.substr(1) : Head;
-            Shifted += Text[P + 1];
-            Shifted += Separator;
-            Shifted += Text.substr(P + 2);
-            FEntryText = std::move(Shifted);
-        }
+        // The new digit pushes the separator one place to the right, cash-register style.
+        FEntryText.ShiftSeparatorRight();
     }
-    const long double Value = EntryValue();
+    long double Value = 0;
+    if (const TEntryReading Reading = FEntryText.Read(Value); Reading != TEntryReading::Number) {
+        // Only the digit that takes the entry past the range makes it an overflowing entry; one that does not
+        // read as a number at all is a failure like any other.
+        FEntryOverflowed = FEntryOverflowed || Reading == TEntryReading::Overflow;
+        ShowError();
+        return;
+    }
     FOperand = Value;
     if (Value == 0 && !EntryHasSeparator()) {
-        FEntryText.assign(1, '0');
+        ReplaceEntry("0");
         // States before the display, so that a display failure leaves the error state standing.
         FEngine.SetStates(ReadyForNewEntry);
         ShowValue(Value);
@@ -289,34 +311,45 @@ void TCalculatorCore::EnterDigit(TCalculatorButton Button) {
         // entry) would only be thrown away.
         FDisplayValue = Value;
         FEngine.SetStates(ReadyTyping);
-        SetDisplayText(FEntryText);
+        try {
+            ShowEntryText();
+        } catch (const std::exception&) {
+            ShowError();
+        }
     }
 }
 
 void TCalculatorCore::EnterPoint() {
     const char Separator = FHost.DecimalSeparator();
+    FEntryText.SetSeparator(Separator);
     if (StartsNewEntry()) {
-        FEntryText = {'0', Separator};
+        ReplaceEntry(std::string{'0', Separator});
         FOperand = 0;
         FPointTyped = true;
         FEngine.SetStates(ReadyTyping);
         ShowValue(0);
-        SetDisplayText(FEntryText);
+        SetDisplayText(std::string(FEntryText.View()));
     }
     if (!EntryHasSeparator()) {
-        FEntryText += Separator;
-        if (FEntryText.front() == Separator) {
-            FEntryText.insert(FEntryText.begin(), '0');
+        FEntryText.Append(Separator);
+        if (FEntryText.Front() == Separator) {
+            FEntryText.Assign(std::string{'0', Separator});
         }
-        FOperand = EntryValue();
+        if (!ReadEntry(FOperand)) {
+            return;
+        }
         FEngine.SetStates(ReadyTyping);
         FPointTyped = true;
-        SetDisplayText(FEntryText);
+        try {
+            ShowEntryText();
+        } catch (const std::exception&) {
+            ShowError();
+        }
     }
 }
 
 void TCalculatorCore::ResetEntryToZero() {
-    FEntryText.clear();
+    ReplaceEntry({});
     FOperand = 0;
     FPendingMinus = false;
     FEngine.SetStates(ReadyForNewEntry);
@@ -324,7 +357,7 @@ void TCalculatorCore::ResetEntryToZero() {
 }
 
 void TCalculatorCore::Backspace() {
-    if (FEntryText.empty()) {
+    if (FEntryText.Empty()) {
         return;
     }
     // A lone minus waits for a digit; taking it back leaves the empty entry, not a conversion failure.
@@ -332,55 +365,44 @@ void TCalculatorCore::Backspace() {
         ResetEntryToZero();
         return;
     }
-    if (EntryValue() == 0) {
+    long double Value = 0;
+    if (!ReadEntry(Value) || Value == 0) {
         return;
     }
-    const bool Negative = FEntryText.front() == '-';
-    if (FEntryText.size() - (Negative ? 1u : 0u) <= 1) {
+    const bool Negative = FEntryText.Front() == '-';
+    if (FEntryText.Size() - (Negative ? 1u : 0u) <= 1) {
         ResetEntryToZero();
         return;
     }
-    const char Separator = FHost.DecimalSeparator();
     if (FixedPointPlaces() > 0 && !FPointTyped) {
-        const std::string_view Text = std::string_view(FEntryText).substr(Negative ? 1 : 0);
-        const std::size_t P = Text.find(Separator);
-        if (P != std::string_view::npos && P > 0) {
-            // The separator moves one place to the left; the digit removed below is the last one.
-            std::string Shifted;
-            Shifted.reserve(FEntryText.size() + 2);
-            Shifted += '0';
-            Shifted += Text.substr(0, P - 1);
-            Shifted += Separator;
-            Shifted += Text[P - 1];
-            Shifted += Text.substr(P + 1);
-            if (Shifted.size() > 1 && Shifted[1] != Separator) {
-                Shifted.erase(0, 1);
-            }
-            if (Negative) {
-                Shifted.insert(Shifted.begin(), '-');
-            }
-            FEntryText = std::move(Shifted);
-        }
+        // The separator moves one place to the left; the digit removed below is the last one.
+        FEntryText.ShiftSeparatorLeft();
     }
-    FEntryText.pop_back();
-    FOperand = EntryValue();
+    FEntryText.PopBack();
+    if (!ReadEntry(FOperand)) {
+        return;
+    }
     FDisplayValue = FOperand; // shown as typed, as in EnterDigit
-    SetDisplayText(FEntryText);
+    try {
+        ShowEntryText();
+    } catch (const std::exception&) {
+        ShowError();
+    }
 }
 
 void TCalculatorCore::ClearEntry() {
-    FEntryText.clear();
+    ReplaceEntry({});
     FOperand = 0;
     FPendingMinus = false;
     ShowValue(0);
 }
 
 void TCalculatorCore::ChangeSign() {
-    if (FEntryText.empty()) {
+    if (FEntryText.Empty()) {
         FOperand = 0;
         FPendingMinus = !FPendingMinus;
         if (FPendingMinus) {
-            FEntryText.assign(1, '-');
+            FEntryText.Assign("-");
         }
         FEngine.SetStates(ReadyForNewEntry);
         ShowValue(0);
@@ -391,13 +413,20 @@ void TCalculatorCore::ChangeSign() {
         ResetEntryToZero();
         return;
     }
-    if (FEntryText.front() == '-') {
-        FEntryText.erase(0, 1);
+    FEntryText.SetSeparator(FHost.DecimalSeparator());
+    if (FEntryText.Front() == '-') {
+        FEntryText.PopFront();
     } else {
-        FEntryText.insert(FEntryText.begin(), '-');
+        FEntryText.PushFront('-');
     }
-    FOperand = EntryValue();
-    SetDisplayText(FEntryText);
+    if (!ReadEntry(FOperand)) {
+        return;
+    }
+    try {
+        ShowEntryText();
+    } catch (const std::exception&) {
+        ShowError();
+    }
     ShowValue(FOperand);
 }
 
@@ -414,17 +443,28 @@ void TCalculatorCore::ClearCalculator() {
     FEngine.ResetEngine();
     FOperand = 0;
     ShowValue(0);
-    FEntryText.assign(1, '0');
+    ReplaceEntry("0");
     FPendingMinus = false;
     if (FTape != nullptr) {
         FTape->PrepareLines();
     }
-    SetDisplayText(FEntryText);
+    SetDisplayText("0");
 }
 
 void TCalculatorCore::PutDisplayText(std::string_view Text) {
+    if (FHost.DisplayHasWindow() && (FDisplay.SetOwn(Text, DisplayLineWidth()) || !FDisplayTold)) {
+        FDisplayTold = false;
+        FHost.DisplayChanged(FDisplay);
+        FDisplayTold = true;
+    }
+}
+
+void TCalculatorCore::ShowEntryText() {
     if (FHost.DisplayHasWindow()) {
-        FHost.SetDisplayPanelText(PadDisplayText(Text, FTape != nullptr ? FTape->LineWidth() : 0));
+        FDisplay.SetEntry(FEntryText, DisplayLineWidth());
+        FDisplayTold = false;
+        FHost.DisplayChanged(FDisplay);
+        FDisplayTold = true;
     }
 }
 
@@ -476,8 +516,10 @@ void TCalculatorCore::RecallEntry(long double Value, const std::string& Text) {
 }
 
 void TCalculatorCore::LoadEntryText(const std::string& Text) {
+    // The display is not set here: it keeps the text it showed.
+    FDisplay.Detach();
     const std::size_t First = Text.find_first_not_of(' ');
-    FEntryText = First == std::string::npos ? std::string{} : Text.substr(First);
+    ReplaceEntry(First == std::string::npos ? std::string_view{} : std::string_view(Text).substr(First));
 }
 
 } // namespace numvane

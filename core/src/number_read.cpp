@@ -1,10 +1,10 @@
+// SPDX-License-Identifier: MIT
 // Text to number: TryTextToNumber and TextToNumber, correctly rounded to long double (nearest, ties to even).
 //
 // Strategy: one pass checks the text's form and finds its significant digits (leading and trailing zeros
 // dropped, the digits left in place in the text) and the power of ten of the first one. The value
 // Digits * 10^Power is then settled by the cheapest path that is sure to round correctly; the costly paths
-// run only for long or extreme texts. A long entry is read again after every digit typed, so runs of digits
-// are skipped eight bytes at a time (SWAR) and its usual forms never reach the slow paths.
+// run only for long or extreme texts. Runs of digits are skipped eight bytes at a time (SWAR).
 //
 // Which path handles which input (Count significant digits, value 0.D1D2... * 10^Point):
 //   no significant digit, or Point - 1 below -17000  zero, signed as written
@@ -20,6 +20,16 @@
 //                                                    from_chars of every digit that can matter and a sticky 1
 //   from_chars reports an underflow                  ConvertSubnormal: the exact decimal sum with 2^-16382,
 //                                                    rounded by from_chars, less 2^-16382 again
+//
+// The entry being typed (entry_text.cpp) is not read again per character: it keeps the form of its text and
+// settles its value from the same pieces (number_read.h). Up to 40 significant digits it calls
+// ConvertSignificand as ReadNumber does. Beyond, BoundsOfLeadingDigits tells from the first 40 digits alone
+// either the value of every continuation (the usual case, kept while only later digits change) or the two
+// neighbours the value lies between; then the digits are compared, one per character typed, with the exact
+// decimal digits of the point halfway between the neighbours (HalfwayAbove). Both readers round correctly, so
+// they agree to the bit.
+#include "number_read.h"
+
 #include "core/calc_error.h"
 #include "core/number_text.h"
 #include "decimal_digits.h"
@@ -38,16 +48,9 @@
 
 namespace numvane {
 
+namespace number_read {
+
 namespace {
-
-// Significant digits kept for the quick conversion; longer texts are checked against their neighbour.
-constexpr std::size_t QuickDigits = 40;
-// Exponent values beyond these are certain overflow (10^4933 > LDBL_MAX) or a zero (below half the
-// smallest subnormal, 1.8E-4951); they also keep every exponent we compute small.
-constexpr std::int64_t OverflowPower = 4933;
-constexpr std::int64_t ZeroPower = -17000;
-
-enum class TConversion { Ok, Overflow, Underflow };
 
 // 10^0 to 10^27, each exact in long double (5^27 < 2^64).
 constexpr int ExactPowers = 27;
@@ -60,14 +63,6 @@ constexpr auto PowersOfTen = [] {
     }
     return Powers;
 }();
-
-// The digits of the entry without separator, skipping leading zeros: Digits(I) for I < Count.
-struct TSignificand {
-    std::string_view Integer;  // integer digits after the leading zeros
-    std::string_view Fraction; // fraction digits (leading zeros dropped only when Integer is empty)
-    std::size_t Count = 0;
-    char operator[](std::size_t I) const { return I < Integer.size() ? Integer[I] : Fraction[I - Integer.size()]; }
-};
 
 // from_chars of Digits * 10^Power, written as "ddd...e<Power>".
 TConversion ConvertPlain(std::string_view Digits, std::int64_t Power, long double& Value) {
@@ -258,7 +253,8 @@ TInterval ConvertByInterval(const TSignificand& Digits, std::int64_t Point, long
     return TInterval::Ok;
 }
 
-// Value of Digits * 10^(Point - Count), correctly rounded; long texts are first tried on their leading digits.
+} // namespace
+
 TConversion ConvertSignificand(const TSignificand& Digits, std::int64_t Point, long double& Value) {
     const std::size_t Count = Digits.Count;
     // Typed entries: up to 19 digits are exact in the 64-bit mantissa and so are the powers of ten up to
@@ -334,6 +330,124 @@ TConversion ConvertSignificand(const TSignificand& Digits, std::int64_t Point, l
     return Result;
 }
 
+TLeadingBounds BoundsOfLeadingDigits(const char* Leading, std::int64_t Point) {
+    TLeadingBounds Bounds;
+    const TSignificand Prefix{std::string_view(Leading, QuickDigits), {}, QuickDigits};
+    // The interval over the first 38 digits carries a sticky unit (Count > 38), so it holds every continuation.
+    long double Value = 0;
+    switch (ConvertByInterval(Prefix, Point, Value)) {
+    case TInterval::Ok:
+        Bounds.Value = Value;
+        return Bounds;
+    case TInterval::Overflow:
+        Bounds.Kind = TLeadingBounds::Overflow;
+        return Bounds;
+    case TInterval::Undecided:
+        break;
+    }
+    // Every continuation lies between the leading digits and those plus one unit in their last place.
+    char Upper[QuickDigits];
+    std::copy_n(Leading, QuickDigits, Upper);
+    std::int64_t UpperPoint = Point;
+    if (IncrementDecimal(Upper, static_cast<int>(QuickDigits))) {
+        Upper[0] = '1'; // all nines: 10^Point, written with the same number of digits
+        ++UpperPoint;
+    }
+    constexpr auto Digits = static_cast<std::int64_t>(QuickDigits);
+    long double Low = 0;
+    long double High = 0;
+    const TConversion LowResult = ConvertPlain({Leading, QuickDigits}, Point - Digits, Low);
+    const TConversion HighResult = ConvertPlain({Upper, QuickDigits}, UpperPoint - Digits, High);
+    if (LowResult == TConversion::Overflow) {
+        Bounds.Kind = TLeadingBounds::Overflow;
+        return Bounds;
+    }
+    if (LowResult == TConversion::Underflow) {
+        Low = ConvertSubnormal(Prefix, Point);
+    }
+    if (HighResult == TConversion::Underflow) {
+        High = ConvertSubnormal(TSignificand{std::string_view(Upper, QuickDigits), {}, QuickDigits}, UpperPoint);
+    }
+    if (HighResult != TConversion::Overflow && Low == High) {
+        Bounds.Value = Low;
+        return Bounds;
+    }
+    Bounds.Kind = TLeadingBounds::Between;
+    Bounds.Lower = Low;
+    Bounds.UpperOverflows = HighResult == TConversion::Overflow;
+    return Bounds;
+}
+
+THalfway HalfwayAbove(long double Lower) {
+    // Lower = Mantissa * 2^Exponent with the exponent of its binade's last place (that of the subnormals below
+    // the smallest normal), so the next value up is (Mantissa + 1) * 2^Exponent and the halfway point
+    // (2 * Mantissa + 1) * 2^(Exponent - 1).
+    constexpr int SubnormalLastPlace = -16445;
+    std::uint64_t Mantissa = 0;
+    int Exponent = SubnormalLastPlace;
+    if (Lower != 0) {
+        int Binary = 0;
+        (void)std::frexp(Lower, &Binary);
+        Exponent = std::max(Binary - 64, SubnormalLastPlace);
+        Mantissa = static_cast<std::uint64_t>(std::ldexp(Lower, -Exponent));
+    }
+    // Little-endian limbs in base 10^9.
+    constexpr std::uint32_t LimbBase = 1'000'000'000;
+    std::vector<std::uint32_t> Number;
+    for (TUint128 Odd = (static_cast<TUint128>(Mantissa) << 1U) | 1U; Odd != 0; Odd /= LimbBase) {
+        Number.push_back(static_cast<std::uint32_t>(Odd % LimbBase));
+    }
+    const auto MultiplyBy = [&Number](std::uint32_t Factor) {
+        std::uint64_t Carry = 0;
+        for (std::uint32_t& Limb : Number) {
+            const std::uint64_t Product = static_cast<std::uint64_t>(Limb) * Factor + Carry;
+            Limb = static_cast<std::uint32_t>(Product % LimbBase);
+            Carry = Product / LimbBase;
+        }
+        for (; Carry != 0; Carry /= LimbBase) {
+            Number.push_back(static_cast<std::uint32_t>(Carry % LimbBase));
+        }
+    };
+    // Times 2^Shift for a positive power; for a negative one times 5^-Shift, the point then moving -Shift
+    // places to the left (2^-k = 5^k / 10^k).
+    const int Shift = Exponent - 1;
+    const bool Positive = Shift >= 0;
+    int Left = Positive ? Shift : -Shift;
+    const int Step = Positive ? 29 : 13; // 2^29 and 5^13 keep a limb's product in 64 bits
+    const std::uint32_t StepFactor = Positive ? 1U << 29U : 1220703125U; // 5^13
+    for (; Left >= Step; Left -= Step) {
+        MultiplyBy(StepFactor);
+    }
+    std::uint32_t Rest = 1;
+    for (; Left > 0; --Left) {
+        Rest *= Positive ? 2U : 5U;
+    }
+    MultiplyBy(Rest);
+
+    THalfway Halfway;
+    Halfway.LowerIsEven = (Mantissa & 1U) == 0;
+    std::string& Text = Halfway.Digits;
+    Text.reserve(Number.size() * 9);
+    for (std::size_t I = Number.size(); I-- > 0;) {
+        char Limb[16];
+        const auto Written = std::to_chars(Limb, Limb + sizeof Limb, Number[I]).ptr;
+        const auto Length = static_cast<std::size_t>(Written - Limb);
+        if (I + 1 != Number.size()) {
+            Text.append(9 - Length, '0');
+        }
+        Text.append(Limb, Length);
+    }
+    Halfway.Point = static_cast<std::int64_t>(Text.size()) + (Positive ? 0 : Shift);
+    Text.erase(Text.find_last_not_of('0') + 1);
+    return Halfway;
+}
+
+} // namespace number_read
+
+namespace {
+
+using namespace number_read;
+
 enum class TReadResult { Ok, NotANumber, Overflow };
 
 // Nonzero unless all eight bytes lie in '0'..'9': each byte's high nibble is 3 and adding 6 leaves it there.
@@ -392,8 +506,6 @@ TReadResult ReadNumber(std::string_view Text, char Separator, long double& Value
     if (IntegerEnd == IntegerBegin && !HasSeparator) {
         return TReadResult::NotANumber;
     }
-    // Exponent digits saturate: anything this large is overflow or zero anyway.
-    constexpr std::int64_t ExponentLimit = 1'000'000'000'000'000;
     std::int64_t Exponent = 0;
     if (I < Size && (Text[I] == 'E' || Text[I] == 'e')) {
         ++I;

@@ -1,12 +1,15 @@
+#include "core/calc_error.h"
 #include "core/calculator_core.h"
 #include "core/number_text.h"
 #include "testing/recording_host.h"
 
 #include <climits>
 #include <cstdint>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <new>
 #include <optional>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -199,6 +202,7 @@ TEST_F(CalculatorCoreTest, DisplayAfterKeys) {
         {"digit_after_root_error", "16 +/- Sqrt 5 =", "5.00"},
         {"point_after_root_error", "16 +/- Sqrt . 5 =", "0.50"},
         {"digit_after_error_shows_digit", "5 / 0 = 7", "7"},
+        {"point_after_error_starts_new_entry", "5 / 0 = . 7", "0.7"},
         // After a percent, Sqrt acts on the shown result (the typed 7100 would give 84.26).
         {"root_after_percent", "200 + 7100 % Sqrt", "120.00"},
     };
@@ -212,7 +216,7 @@ TEST_F(CalculatorCoreTest, DisplayAfterKeys) {
         CaseCore.SetDecimals(C.Decimals);
         CaseCore.ClearCalculator();
         Type(CaseCore, C.Keys);
-        EXPECT_EQ(Shown(CaseHost.FDisplay), C.Display);
+        EXPECT_EQ(Shown(CaseHost.Display()), C.Display);
         const bool Error = C.Display == "******";
         EXPECT_EQ(CaseCore.Engine().States().Contains(esError), Error);
     }
@@ -222,25 +226,25 @@ TEST_F(CalculatorCoreTest, ReciprocalAfterPercentUsesShownResult) {
     Core.SetDecimals(4);
     Type(Core, "200 + 300 % 1/x");
     // 200 + 300 % is 800; the typed 300 would give 0.0033.
-    EXPECT_EQ(Shown(Host.FDisplay), "0.0013");
+    EXPECT_EQ(Shown(Host.Display()), "0.0013");
 }
 
 TEST_F(CalculatorCoreTest, PaddingFollowsTheTapeWidth) {
-    EXPECT_EQ(Host.FDisplay, std::string(17, ' ') + "0  ");
+    EXPECT_EQ(Host.Display(), std::string(17, ' ') + "0  ");
     Type(Core, "5 + 3 =");
-    EXPECT_EQ(Host.FDisplay, std::string(14, ' ') + "8.00  ");
+    EXPECT_EQ(Host.Display(), std::string(14, ' ') + "8.00  ");
     Type(Core, "5 / 0 =");
-    EXPECT_EQ(Host.FDisplay, std::string(11, ' ') + "****** " + "  ");
+    EXPECT_EQ(Host.Display(), std::string(11, ' ') + "****** " + "  ");
     Type(Core, "C 123456789012345678901");
-    EXPECT_EQ(Host.FDisplay, "123456789012345678901  ") << "too long for the width: not padded, not cut";
+    EXPECT_EQ(Host.Display(), "123456789012345678901  ") << "too long for the width: not padded, not cut";
 }
 
 TEST_F(CalculatorCoreTest, WithoutTapeNothingIsPaddedAndNothingWritten) {
     Core.SetTape(nullptr);
     Type(Core, "5 + 3 = C CT");
-    EXPECT_EQ(Host.FDisplay, "0  ");
+    EXPECT_EQ(Host.Display(), "0  ");
     Type(Core, "7 =");
-    EXPECT_EQ(Host.FDisplay, "7.00  ");
+    EXPECT_EQ(Host.Display(), "7.00  ");
     EXPECT_TRUE(Tape.Lines.empty());
 }
 
@@ -309,9 +313,9 @@ TEST_F(CalculatorCoreTest, SeparatorCharacterIsTheControls) {
 TEST_F(CalculatorCoreTest, ClearTapeEmptiesLinesAndKeepsCalculation) {
     Type(Core, "5 + 3 = CT");
     EXPECT_EQ(Tape.Lines, std::vector<std::string>(5));
-    EXPECT_EQ(Shown(Host.FDisplay), "8.00");
+    EXPECT_EQ(Shown(Host.Display()), "8.00");
     Type(Core, "+ 1 =");
-    EXPECT_EQ(Shown(Host.FDisplay), "9.00");
+    EXPECT_EQ(Shown(Host.Display()), "9.00");
 }
 
 TEST_F(CalculatorCoreTest, ErrorStateBeepsOncePerPressAndClearLeavesIt) {
@@ -319,10 +323,10 @@ TEST_F(CalculatorCoreTest, ErrorStateBeepsOncePerPressAndClearLeavesIt) {
     EXPECT_EQ(Host.FBeeps, 1);
     Type(Core, "+ - * = MR Sqrt");
     EXPECT_EQ(Host.FBeeps, 7);
-    EXPECT_EQ(Shown(Host.FDisplay), "******");
+    EXPECT_EQ(Shown(Host.Display()), "******");
     Type(Core, "C");
     EXPECT_EQ(Host.FBeeps, 7);
-    EXPECT_EQ(Shown(Host.FDisplay), "0");
+    EXPECT_EQ(Shown(Host.Display()), "0");
     EXPECT_EQ(Core.Engine().States(), (TEngineStates{esReady, esNewEntry}));
 }
 
@@ -375,11 +379,11 @@ TEST_F(CalculatorCoreTest, MemoryStore) {
 TEST_F(CalculatorCoreTest, MemoryKeysUseTheMemory) {
     Core.SetMemoryValue(3);
     Type(Core, "8 - MR =");
-    EXPECT_EQ(Shown(Host.FDisplay), "5.00");
+    EXPECT_EQ(Shown(Host.Display()), "5.00");
     Type(Core, "5 + 2 MR =");
-    EXPECT_EQ(Shown(Host.FDisplay), "8.00");
+    EXPECT_EQ(Shown(Host.Display()), "8.00");
     Type(Core, "8 - 3 M+ =");
-    EXPECT_EQ(Shown(Host.FDisplay), "5.00");
+    EXPECT_EQ(Shown(Host.Display()), "5.00");
     EXPECT_EQ(Core.Engine().MemoryValue(), 6);
 }
 
@@ -412,7 +416,7 @@ TEST_F(CalculatorCoreTest, KeysAreDrawnPressedAndReleased) {
     Host.FInvalidated.clear();
     Type(Core, "8");
     EXPECT_TRUE(Host.FInvalidated.empty()) << "a key already drawn pressed is not replaced";
-    EXPECT_EQ(Shown(Host.FDisplay), "78");
+    EXPECT_EQ(Shown(Host.Display()), "78");
 }
 
 TEST_F(CalculatorCoreTest, NoneKeyDrawsNothingButIsReported) {
@@ -440,12 +444,12 @@ TEST_F(CalculatorCoreTest, NothingHappensWithoutWindow) {
     Core.SetOnButtonPressed([&](TCalculatorButton B) { Reported.push_back(B); });
     Host.FWindow = false;
     Host.FInvalidated.clear();
-    const std::string Display = Host.FDisplay;
+    const std::string Display = Host.Display();
     Type(Core, "5 + C");
     Core.ClearCalculator();
     EXPECT_TRUE(Reported.empty());
     EXPECT_TRUE(Host.FInvalidated.empty());
-    EXPECT_EQ(Host.FDisplay, Display);
+    EXPECT_EQ(Host.Display(), Display);
     EXPECT_EQ(Core.LastButton(), cbtNone);
     EXPECT_TRUE(Tape.Lines.empty());
 }
@@ -454,16 +458,18 @@ TEST_F(CalculatorCoreTest, KeyValuesBeyondTheSetAreIgnored) {
     Core.ProcessButton(static_cast<TCalculatorButton>(ButtonCount));
     Core.ProcessButton(static_cast<TCalculatorButton>(255));
     EXPECT_EQ(Core.LastButton(), cbtNone);
-    EXPECT_EQ(Shown(Host.FDisplay), "0");
+    EXPECT_EQ(Shown(Host.Display()), "0");
 }
 
 TEST_F(CalculatorCoreTest, CalculatesWithoutDisplayPanel) {
     Host.FDisplayWindow = false;
-    Host.FDisplay.clear();
+    const std::string Display = Host.Display();
+    const int Changes = Host.FDisplayChanges;
     Type(Core, "5 + 3 =");
     EXPECT_EQ(Core.DisplayValue(), 8);
     EXPECT_EQ(Core.EntryText(), "8.00");
-    EXPECT_TRUE(Host.FDisplay.empty());
+    EXPECT_EQ(Host.Display(), Display);
+    EXPECT_EQ(Host.FDisplayChanges, Changes);
     EXPECT_EQ(Tape.Lines.size(), 5u);
 }
 
@@ -476,20 +482,58 @@ TEST_F(CalculatorCoreTest, ResetPreparesTheTapeAndKeepsMemory) {
     EXPECT_EQ(Core.EntryText(), "0");
 }
 
-TEST_F(CalculatorCoreTest, EntryBeyondTheRangeIsAnErrorAndNextDigitStartsOver) {
-    // 4933 nines pass the largest extended value (about 1.19E4932).
-    const std::string Nines(4933, '9');
-    Type(Core, Nines.substr(0, 4932));
-    EXPECT_FALSE(Core.Engine().States().Contains(esError));
-    Type(Core, "9");
-    EXPECT_EQ(Shown(Host.FDisplay), "******");
-    EXPECT_EQ(Host.FBeeps, 1);
-    Type(Core, "4 2");
-    EXPECT_TRUE(Core.EntryText() == "42") << "entry of " << Core.EntryText().size() << " characters";
-    EXPECT_EQ(Shown(Host.FDisplay), "42");
-    EXPECT_EQ(Host.FBeeps, 2) << "the digit pressed in the error state beeps";
-    Type(Core, "+ 1 =");
-    EXPECT_EQ(Shown(Host.FDisplay), "43.00");
+// An entry typed past the range of the extended type is an error that stands while the entry is typed on:
+// digits and separators still go to it and fail again, each press beeping in the error state and again for its
+// failure; only clearing the entry ends it. (The error of an operation keeps its mend: there the next digit
+// starts a new entry, see DisplayAfterKeys.)
+TEST_F(CalculatorCoreTest, OverflowingEntryKeepsItsError) {
+    struct TCase {
+        std::string Name;
+        std::int32_t Decimals;
+        std::string Keys; // after the digit that passed the range
+        std::string Display;
+        int Beeps;                 // after that digit's own
+        std::string_view EntryEnd; // how the entry ends afterwards; empty: not looked at
+    };
+    const std::vector<TCase> Cases = {
+        {"digits_fail_again", 2, "4 2", "******", 4, "999942"},
+        {"separator_is_appended_and_fails", 2, ".", "******", 2, "99."},
+        {"second_separator_changes_nothing", 2, ". 5 .", "******", 5, "99.5"},
+        {"operation_keys_only_beep", 2, "+ 1 =", "******", 4, "991"},
+        {"back_keeps_the_error", 2, "Back", "******", 2, "999"},
+        {"change_sign_keeps_the_error", 2, "+/- 1", "******", 4, "991"},
+        {"clear_ends_it", 2, "C 5 + 1 =", "6.00", 0, "6.00"},
+        {"clear_entry_ends_it", 2, "CE 7 + 1 =", "8.00", 2, "8.00"},
+        {"fixed_point_digits_fail_again", -2, "5 3", "******", 4, "99.53"},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Name + ": " + Case.Keys);
+        TRecordingHost CaseHost;
+        TRecordingTape CaseTape;
+        TCalculatorCore CaseCore{CaseHost};
+        CaseCore.SetTape(&CaseTape);
+        CaseCore.SetDecimals(Case.Decimals);
+        CaseCore.ClearCalculator();
+        // 4,933 nines pass the largest extended value (about 1.19E4932); 4,935 in the fixed-point entry.
+        const std::size_t InRange = Case.Decimals < 0 ? 4934 : 4932;
+        Type(CaseCore, std::string(InRange, '9'));
+        ASSERT_FALSE(CaseCore.Engine().States().Contains(esError));
+        Type(CaseCore, "9");
+        ASSERT_EQ(Shown(CaseHost.Display()), "******");
+        ASSERT_TRUE(CaseCore.EntryOverflowed());
+        ASSERT_EQ(CaseHost.FBeeps, 1);
+        const std::size_t Lines = CaseTape.Lines.size();
+
+        Type(CaseCore, Case.Keys);
+        EXPECT_EQ(Shown(CaseHost.Display()), Case.Display);
+        EXPECT_EQ(CaseCore.Engine().States().Contains(esError), Case.Display == "******");
+        EXPECT_EQ(CaseHost.FBeeps - 1, Case.Beeps);
+        EXPECT_TRUE(CaseCore.EntryText().ends_with(Case.EntryEnd))
+            << "entry ends in \"" << CaseCore.EntryText().substr(CaseCore.EntryText().size() - 8) << "\"";
+        if (Case.Display == "******") {
+            EXPECT_EQ(CaseTape.Lines.size(), Lines) << "nothing of the overflowing entry reaches the tape";
+        }
+    }
 }
 
 TEST_F(CalculatorCoreTest, FailuresOutsideTheArithmeticEndInTheErrorState) {
@@ -500,7 +544,7 @@ TEST_F(CalculatorCoreTest, FailuresOutsideTheArithmeticEndInTheErrorState) {
     EXPECT_TRUE(Core.Engine().States().Contains(esError));
     EXPECT_EQ(Host.FBeeps, 1);
     Type(Core, "C 5");
-    EXPECT_EQ(Shown(Host.FDisplay), "5");
+    EXPECT_EQ(Shown(Host.Display()), "5");
 
     Core.SetOnButtonPressed([](TCalculatorButton) { throw std::runtime_error("handler failed"); });
     EXPECT_NO_THROW(Type(Core, "+"));
@@ -532,7 +576,85 @@ TEST_F(CalculatorCoreTest, RecalledEntryIsTakenByOperatorAfterEquals) {
     Type(Core, "1 + 1 =");
     Core.LoadEntryText("          12.50");
     Type(Core, "+ 1 =");
-    EXPECT_EQ(Shown(Host.FDisplay), "13.50");
+    EXPECT_EQ(Shown(Host.Display()), "13.50");
+}
+
+// The entry as typed against reading its whole text again: after every digit, separator and Back of long,
+// random and edge entries, the operand is to the bit what the whole entry reads as, the display shows that
+// entry (or the formatted zero, or the error text exactly when the whole entry passes the range).
+TEST(CalculatorCoreEntryTest, EveryPrefixReadsAsItsWholeText) {
+    struct TCase {
+        std::string Name;
+        std::int32_t Decimals;
+        char Separator;
+        std::string Keys; // digits, "." for the separator key, "b" for Back
+    };
+    std::vector<TCase> Cases = {
+        {"nines_past_the_range", 2, '.', std::string(4940, '9') + "bbb.5"},
+        {"largest_value_digits", 2, '.',
+         "118973149535723176502126385303097020516906332229462420044032373389173700552297"},
+        {"zeros_after_the_point", 2, '.', "0." + std::string(5000, '0') + "1" + std::string(40, '0') + "7bbbb"},
+        {"below_the_smallest_subnormal", 0, ',', "." + std::string(4950, '0') + "36451995318824746025"},
+        {"long_fraction", 2, ',', "3." + std::string(3000, '3') + std::string(60, 'b')},
+        {"fixed_point_entry", -2, '.', "5371" + std::string(3000, '7') + "bbbbbb"},
+        {"fixed_point_past_the_range", -2, ',', std::string(4936, '9') + "b"},
+        {"leading_zeros", 2, '.', "0000012.5bbbbb7"},
+    };
+    std::mt19937 Random(11);
+    for (int Round = 0; Round < 24; ++Round) {
+        std::string Keys;
+        const std::size_t Length = 1 + Random() % (Round < 16 ? 200 : 6000);
+        for (std::size_t I = 0; I < Length; ++I) {
+            const auto Pick = Random() % 100;
+            Keys += Pick < 3 ? '.' : Pick < 8 ? 'b' : Pick < 30 ? '0' : static_cast<char>('0' + Random() % 10);
+        }
+        Cases.push_back({"random_" + std::to_string(Round), Round % 3 == 2 ? -2 : 2, Round % 2 == 0 ? '.' : ',', Keys});
+    }
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        TRecordingHost CaseHost;
+        CaseHost.FSeparator = Case.Separator;
+        TRecordingTape CaseTape;
+        TCalculatorCore CaseCore{CaseHost};
+        CaseCore.SetTape(&CaseTape);
+        CaseCore.SetDecimals(Case.Decimals);
+        CaseCore.ClearCalculator();
+        for (std::size_t I = 0; I < Case.Keys.size(); ++I) {
+            const char Key = Case.Keys[I];
+            CaseCore.ProcessButton(Key == '.'   ? cbtPoint
+                                   : Key == 'b' ? cbtBackspace
+                                                : static_cast<TCalculatorButton>(cbtDigit0 + (Key - '0')));
+            const std::string Entry(CaseCore.EntryText());
+            bool Overflow = false;
+            long double Whole = 0;
+            try {
+                // Back on a single digit empties the entry: the operand is then 0.
+                Whole = Entry.empty() ? 0 : TextToNumber(Entry, Case.Separator);
+            } catch (const ECalcError& Error) {
+                ASSERT_EQ(Error.Failure(), TCalcFailure::Overflow) << "entry \"" << Entry.substr(0, 60) << "\"";
+                Overflow = true;
+            }
+            const std::string Where =
+                "after key " + std::to_string(I + 1) + ", entry of " + std::to_string(Entry.size()) + " characters";
+            ASSERT_EQ(CaseCore.Engine().States().Contains(esError), Overflow) << Where;
+            if (Overflow) {
+                ASSERT_EQ(CaseHost.Display(), PadDisplayText(ErrorText, CaseTape.Width)) << Where;
+                continue;
+            }
+            const long double Operand = CaseCore.Operand();
+            ASSERT_EQ(std::memcmp(&Operand, &Whole, 10), 0) << Where;
+            if (Whole == 0 && Entry.find(Case.Separator) == std::string::npos) {
+                // A zero without a separator is shown formatted, or as the reset left it (Back on it does nothing).
+                const std::string& Display = CaseHost.Display();
+                ASSERT_TRUE(Display ==
+                                PadDisplayText(FormatDisplayNumber(0, Case.Decimals, Case.Separator), CaseTape.Width) ||
+                            Display == PadDisplayText("0", CaseTape.Width))
+                    << Where << ": \"" << Display << "\"";
+                continue;
+            }
+            ASSERT_EQ(CaseHost.Display(), PadDisplayText(Entry, CaseTape.Width)) << Where;
+        }
+    }
 }
 
 TEST_F(CalculatorCoreTest, ItemCountOfLongRun) {
@@ -544,7 +666,7 @@ TEST_F(CalculatorCoreTest, ItemCountOfLongRun) {
     Type(Core, Keys);
     ASSERT_GE(Tape.Lines.size(), 4u);
     EXPECT_EQ(Tape.Lines[Tape.Lines.size() - 3], "1001");
-    EXPECT_EQ(Shown(Host.FDisplay), "1001.00") << "= adds the last operand once more";
+    EXPECT_EQ(Shown(Host.Display()), "1001.00") << "= adds the last operand once more";
 }
 
 } // namespace

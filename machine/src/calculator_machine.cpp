@@ -5,27 +5,11 @@
 
 #include <utility>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace numvane {
-
-// Marks a paste or a window text for as long as it lives, also when a press throws.
-class TCalculatorMachine::TTypingRun {
-public:
-    explicit TTypingRun(TCalculatorMachine& Machine) : FMachine(Machine) {
-        if (FMachine.FTypingDepth++ == 0 && FMachine.FOnTypingBatch) {
-            FMachine.FOnTypingBatch(true);
-        }
-    }
-    ~TTypingRun() {
-        if (--FMachine.FTypingDepth == 0 && FMachine.FOnTypingBatch) {
-            FMachine.FOnTypingBatch(false);
-        }
-    }
-    TTypingRun(const TTypingRun&) = delete;
-    TTypingRun& operator=(const TTypingRun&) = delete;
-
-private:
-    TCalculatorMachine& FMachine;
-};
 
 TCalculatorMachine::TCalculatorMachine(TCalculatorHost& Host, TClipboard& Clipboard,
                                        TCalcTape::TViewFactory ViewFactory)
@@ -99,26 +83,110 @@ void TCalculatorMachine::Paste() {
     if (Text.empty()) {
         return;
     }
-    const TTypingRun Run(*this);
-    FCore.ClearCalculator();
-    for (const char Ch : FilterPasteText(DropGroupingMarks(Text, FHost.DecimalSeparator()), FHost.DecimalSeparator())) {
-        Type(static_cast<unsigned char>(Ch));
-    }
+    TTypingJob Job;
+    Job.Narrow = FilterPasteText(DropGroupingMarks(Text, FHost.DecimalSeparator()), FHost.DecimalSeparator());
+    StartTyping(std::move(Job));
 }
 
 void TCalculatorMachine::SetText(std::u32string_view Text) {
-    const TTypingRun Run(*this);
-    FCore.ClearCalculator();
-    for (const char32_t Character : DropGroupingMarks(Text, FHost.DecimalSeparator())) {
-        if (Character == 0) {
-            break;
+    TTypingJob Job;
+    Job.Wide = DropGroupingMarks(Text.substr(0, Text.find(U'\0')), FHost.DecimalSeparator());
+    StartTyping(std::move(Job));
+}
+
+void TCalculatorMachine::SetTypingScheduler(TTypingScheduler Scheduler, std::chrono::microseconds SliceTime) {
+    FTypingScheduler = std::move(Scheduler);
+    FSliceTime = SliceTime;
+}
+
+void TCalculatorMachine::StartTyping(TTypingJob Job) {
+    if (FSliceDepth == 0 && !FJobs.empty()) {
+        // A new text from outside comes after the one still being typed, as it would have unsliced.
+        FinishTyping();
+    }
+    if (FJobs.empty() && FOnTypingBatch) {
+        FOnTypingBatch(true);
+    }
+    try {
+        FCore.ClearCalculator();
+    } catch (...) {
+        if (FJobs.empty()) {
+            EndTyping();
         }
-        Type(Character);
+        throw;
+    }
+    FRunSize += Job.Size();
+    FJobs.push_back(std::move(Job));
+    if (FSliceDepth > 0) {
+        return;
+    }
+    if (!FTypingScheduler) {
+        FinishTyping();
+    } else if (TypeSlice()) {
+        FTypingScheduler();
+    }
+}
+
+bool TCalculatorMachine::TypeSlice() {
+    return TypeUntil(TClock::now() + FSliceTime);
+}
+
+void TCalculatorMachine::FinishTyping() {
+    TypeUntil(TClock::time_point::max());
+}
+
+bool TCalculatorMachine::TypeUntil(TClock::time_point Deadline) {
+    if (FJobs.empty()) {
+        return false;
+    }
+    // The clock is read once per this many characters: a press costs about a microsecond.
+    constexpr std::size_t ClockEvery = 256;
+    ++FSliceDepth;
+    try {
+        std::size_t Typed = 0;
+        while (!FJobs.empty()) {
+            TTypingJob& Job = FJobs.back();
+            if (Job.Next == Job.Size()) {
+                FJobs.pop_back();
+                continue;
+            }
+            // Type may start a paste (character 22 of a window text): Job is not used after it.
+            Type(Job.Take());
+            if (++Typed % ClockEvery == 0 && TClock::now() >= Deadline) {
+                break;
+            }
+        }
+    } catch (...) {
+        --FSliceDepth;
+        EndTyping();
+        throw;
+    }
+    --FSliceDepth;
+    if (FJobs.empty()) {
+        EndTyping();
+        return false;
+    }
+    return true;
+}
+
+void TCalculatorMachine::EndTyping() {
+    std::vector<TTypingJob>().swap(FJobs);
+#if defined(__GLIBC__)
+    // A long text's copies are freed now: give their pages back instead of keeping them for a next one. A
+    // short text left nothing worth the walk over the heap.
+    constexpr std::size_t TrimAfter = std::size_t{256} * 1024;
+    if (FRunSize >= TrimAfter) {
+        malloc_trim(0);
+    }
+#endif
+    FRunSize = 0;
+    if (FOnTypingBatch) {
+        FOnTypingBatch(false);
     }
 }
 
 std::string TCalculatorMachine::DisplayText() const {
-    return FHost.DisplayHasWindow() ? FHost.DisplayPanelText() : std::string();
+    return FHost.DisplayHasWindow() ? FCore.Display().ToString() : std::string();
 }
 
 } // namespace numvane

@@ -4,6 +4,8 @@
 #include "tape/tape_observer.h"
 #include "testing/recording_host.h"
 
+#include <chrono>
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <string>
@@ -49,10 +51,10 @@ protected:
     }
 
     std::string Shown() const {
-        const std::size_t First = Host.FDisplay.find_first_not_of(' ');
+        const std::size_t First = Host.Display().find_first_not_of(' ');
         return First == std::string::npos
                    ? std::string()
-                   : Host.FDisplay.substr(First, Host.FDisplay.find_last_not_of(' ') - First + 1);
+                   : Host.Display().substr(First, Host.Display().find_last_not_of(' ') - First + 1);
     }
 
     TRecordingHost Host;
@@ -125,7 +127,7 @@ TEST(CalculatorMachineStart, AHiddenTapeMakesItsListOnlyWhenALineComes) {
     Machine.StartHeadless(16);
     EXPECT_FALSE(Machine.Tape().ListMade());
     EXPECT_EQ(Machine.Tape().LineWidth(), 16);
-    EXPECT_EQ(Host.FDisplay, PadDisplayText("0", 16)) << "cleared, the display shows an unformatted 0";
+    EXPECT_EQ(Host.Display(), PadDisplayText("0", 16)) << "cleared, the display shows an unformatted 0";
     Machine.Press(cbtDigit7);
     Machine.Press(cbtPlus);
     ASSERT_TRUE(Machine.Tape().ListMade());
@@ -136,7 +138,7 @@ TEST_F(CalculatorMachineTest, TypedCharactersPressCopyAndPaste) {
     TypeAll(U"12.5r");
     EXPECT_EQ(Shown(), "0.08");
     Machine.Type(U'\x03');
-    EXPECT_EQ(Clipboard.Text(), Host.FDisplay) << "Ctrl+C copies the display, padding included";
+    EXPECT_EQ(Clipboard.Text(), Host.Display()) << "Ctrl+C copies the display, padding included";
     Clipboard.SetText("7*6=");
     Machine.Type(U'\x16');
     EXPECT_EQ(Shown(), "42.00");
@@ -281,6 +283,63 @@ TEST_F(CalculatorMachineTest, APasteOrAWindowTextIsOneTypingBatch) {
     Machine.SetOnKeyPress([](char32_t&) { throw std::runtime_error("handler"); });
     EXPECT_THROW(Machine.SetText(U"5"), std::runtime_error);
     EXPECT_EQ(Batches, (std::vector<bool>{true, false, true, false}));
+}
+
+// With a scheduler a paste or window text is typed a slice at a time: the first at once, the rest by TypeSlice
+// after the scheduler was asked; the presses, the display and the tape are those of typing it at once, the
+// batch spans all slices, and a paste typed by the window text runs before the rest of it.
+TEST_F(CalculatorMachineTest, SlicedTypingPressesWhatTypingAtOnceDoes) {
+    std::u32string Text = U"\x1b";
+    for (int I = 0; I < 2000; ++I) {
+        Text += I % 50 == 7 ? U"\x16" : I % 3 == 0 ? U"12.5*" : U"7+";
+    }
+    Text += U"=";
+    Clipboard.SetText("3-1=");
+
+    TRecordingHost AtOnceHost;
+    TCalculatorMachine AtOnce{AtOnceHost, Clipboard};
+    AtOnce.SetOptions(Machine.Options());
+    AtOnce.StartHeadless(20);
+    std::vector<TCalculatorButton> Expected;
+    AtOnce.Core().SetOnButtonPressed([&Expected](TCalculatorButton B) { Expected.push_back(B); });
+    AtOnce.SetText(Text);
+    EXPECT_FALSE(AtOnce.TypingPending()) << "without a scheduler it is typed at once";
+
+    std::vector<TCalculatorButton> Pressed;
+    Machine.Core().SetOnButtonPressed([&Pressed](TCalculatorButton B) { Pressed.push_back(B); });
+    std::vector<bool> Batches;
+    Machine.SetOnTypingBatch([&Batches](bool Value) { Batches.push_back(Value); });
+    int Asked = 0;
+    // Slices of the least work: a few hundred characters each.
+    Machine.SetTypingScheduler([&Asked] { ++Asked; }, std::chrono::microseconds{0});
+    Machine.SetText(Text);
+    EXPECT_TRUE(Machine.TypingPending());
+    EXPECT_EQ(Asked, 1);
+    int Slices = 1;
+    while (Machine.TypeSlice()) {
+        ++Slices;
+    }
+    EXPECT_GT(Slices, 10);
+    EXPECT_FALSE(Machine.TypingPending());
+    EXPECT_EQ(Pressed, Expected);
+    EXPECT_EQ(Host.Display(), AtOnceHost.Display());
+    EXPECT_EQ(Batches, (std::vector<bool>{true, false}));
+    ASSERT_EQ(Machine.Tape().LineCount(), AtOnce.Tape().LineCount());
+    for (std::int32_t I = 0; I < Machine.Tape().LineCount(); ++I) {
+        ASSERT_EQ(Machine.Tape().Lines()[static_cast<std::size_t>(I)],
+                  AtOnce.Tape().Lines()[static_cast<std::size_t>(I)]);
+    }
+
+    // A text given from outside while one is left first finishes the one left.
+    Pressed.clear();
+    Machine.SetText(Text);
+    ASSERT_TRUE(Machine.TypingPending());
+    Machine.SetText(U"4=");
+    EXPECT_FALSE(Machine.TypingPending()) << "the short text is typed within its first slice";
+    Expected.clear();
+    AtOnce.SetText(Text);
+    AtOnce.SetText(U"4=");
+    EXPECT_EQ(Pressed, Expected);
 }
 
 TEST_F(CalculatorMachineTest, ObserversSeeEveryLineWithItsKindAndTheClear) {

@@ -499,7 +499,7 @@ TEST_F(TapeRecall, EntryLineBecomesTheEntry) {
     EXPECT_EQ(Rig.Core.Operand(), 12.5L);
     EXPECT_EQ(Rig.Core.DisplayValue(), 12.5L);
     EXPECT_EQ(Rig.Core.EntryText(), "12.50");
-    EXPECT_EQ(Rig.Host.FDisplay, PadDisplayText("12.50", 20));
+    EXPECT_EQ(Rig.Host.Display(), PadDisplayText("12.50", 20));
 }
 
 TEST_F(TapeRecall, OtherLinesAreNotRecalled) {
@@ -524,13 +524,15 @@ TEST_F(TapeRecall, OtherLinesAreNotRecalled) {
     for (const TCase& Case : Cases) {
         SCOPED_TRACE(Case.Name);
         Rig.Core.RecallEntry(7, "7");
-        Rig.Host.FDisplay = "unchanged";
+        const std::string Display = Rig.Host.Display();
+        const int Changes = Rig.Host.FDisplayChanges;
         Rig.Tape.AddText(Case.Line);
         Rig.View->FSelected = Last();
         EXPECT_FALSE(Rig.Tape.ListBoxDblClick());
         EXPECT_EQ(Rig.Core.Operand(), 7.0L);
         EXPECT_EQ(Rig.Core.EntryText(), "7");
-        EXPECT_EQ(Rig.Host.FDisplay, "unchanged");
+        EXPECT_EQ(Rig.Host.Display(), Display);
+        EXPECT_EQ(Rig.Host.FDisplayChanges, Changes);
         EXPECT_EQ(Rig.Host.FBeeps, 0);
     }
 }
@@ -594,7 +596,7 @@ TEST_F(TapeRecall, RecalledNumberIsTheOperandOfThePendingOperation) {
     Rig.View->FSelected = TotalLine;
     ASSERT_TRUE(Rig.Tape.ListBoxDblClick());
     Rig.Core.ProcessButton(cbtEquals);
-    EXPECT_EQ(Rig.Host.FDisplay, PadDisplayText("5.00", 20));
+    EXPECT_EQ(Rig.Host.Display(), PadDisplayText("5.00", 20));
     EXPECT_EQ(Rig.Tape.Lines()[Rig.Tape.Lines().size() - 4], Blanks(14) + "3.00 =");
 }
 

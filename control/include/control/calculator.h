@@ -14,7 +14,9 @@
 #include <QRegion>
 #include <QString>
 #include <QWidget>
+#include <bitset>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -160,12 +162,20 @@ public:
     std::int32_t PopupTapeLine() const { return FPopupTapeLine; }
     // Puts the display text, padding included, on the clipboard.
     void CopyDisplayText();
-    // Resets and types the clipboard's acceptable characters; an empty clipboard changes nothing.
+    // Resets and types the clipboard's acceptable characters; an empty clipboard changes nothing. A long
+    // text is typed a slice at a time between turns of the event loop (see TypingPending).
     void PasteClipboardText();
     // The window text: the display's text.
     QString text() const;
-    // A text other than the shown one resets the calculator and types every character unfiltered.
+    // A text other than the shown one resets the calculator and types every character unfiltered; a long
+    // one a slice at a time, as a paste.
     void setText(const QString& Text);
+    // A paste or window text is still being typed; keys, clicks on keys, pastes and texts given meanwhile
+    // wait and follow, in their order, when it is done.
+    bool TypingPending() const;
+    // Runs Input now, or, while a paste or window text is being typed, once it is done (after the input that
+    // waits already).
+    void RunAfterTyping(std::function<void()> Input);
 
     // The locale's decimal separator, read at construction; settable for another locale.
     void SetDecimalSeparator(char Value) { FDecimalSeparator = Value; }
@@ -223,8 +233,7 @@ private:
     void RepaintNow() override;
     void Beep() noexcept override;
     bool DisplayHasWindow() const override { return FWindowCreated; }
-    void SetDisplayPanelText(const std::string& Text) override;
-    std::string DisplayPanelText() const override;
+    void DisplayChanged(const TDisplayText& Display) override;
     void MemoryChanged() override;
 
     void Construct();
@@ -252,6 +261,17 @@ private:
     bool ShowKeyToolTip(const QHelpEvent& Event);
     // Where a menu opened from the keyboard appears: below the display, in global coordinates.
     QPoint KeyboardMenuPoint() const;
+    // Types the next slice of a paste or window text and paints what it changed; then the next slice after
+    // a turn of the event loop, or, when all is typed, the input that waited.
+    void TypeNextSlice();
+    // Paints what the typing of a slice changed (held back while it was typed): keys, display, tape.
+    void ShowTypedSlice();
+    // Input given while a paste or window text is typed runs once it is done; false when nothing is being
+    // typed (run it now).
+    bool WaitForTyping(std::function<void()> Input);
+    // Input given now would come before a paste's remaining keys (or before input already waiting).
+    bool InputWaits() const;
+    void RunWaitingInput();
     // Cell rectangle in widget coordinates.
     QRect CellRect(TCalculatorButton Button) const;
     // Whole-control repaint request.
@@ -294,6 +314,13 @@ private:
     // Set while a paste or a window text is typed: each key's pressed and released look would be
     // painted and undone within the same call, so the keys are painted once, by the event loop.
     bool FTypingBatch = false;
+    // Keys pressed while a paste or window text is typed, to be painted after the slice; and whether the
+    // display changed meanwhile.
+    std::bitset<ButtonCount> FTypedKeys;
+    bool FDisplayTyped = false;
+    // Input that waits for a paste or window text to be typed, oldest first.
+    std::deque<std::function<void()>> FWaitingInput;
+    bool FRunningWaitingInput = false;
 
     // Owned; released: the machine (its tape, then its core with the engine), the colours, then the Qt
     // children (panel, list).

@@ -47,6 +47,10 @@ public:
     std::int32_t RowAt(std::int32_t Y) const;
     // Scrolls as the scroll bar's Action does (a page, the top, the end); the lines and the selection stay.
     void Scroll(QAbstractSlider::SliderAction Action);
+    // While held (a paste being typed), new lines and scrolls are only noted; Flush, and the end of the
+    // hold, set the scroll range and position once and repaint.
+    void SetHeld(bool Value);
+    void Flush();
 
     // TTapeView
     bool HasWindow() const override;
@@ -80,6 +84,10 @@ private:
     TColor FColor = clWindow;
     bool FFlatFrame = false;
     std::int32_t FSelected = -1;
+    bool FHeld = false;
+    bool FHeldChanges = false;
+    // The top index asked for while held; -1 for none.
+    std::int32_t FHeldTop = -1;
     mutable std::int32_t FSampleHeight = -1;
 };
 

@@ -2,7 +2,9 @@
 
 #include "core/buttons.h"
 #include "core/calculator_host.h"
+#include "core/display_text.h"
 #include "core/engine.h"
+#include "core/entry_text.h"
 #include "core/options.h"
 #include "core/tape_sink.h"
 
@@ -41,12 +43,15 @@ public:
     // Full reset (engine, entry, display); keeps the memory and the tape. Nothing without a window.
     void ClearCalculator();
     // Shows "****** ", enters the error state and beeps once; a display that fails leaves the state
-    // and the beep.
+    // and the beep. The entry is kept: after an entry that passed the range, digits and separators still
+    // go to it (and fail again); after any other failure the next one starts a new entry.
     void ShowError() noexcept;
     // FDisplayValue := Value and the display shows it formatted.
     void ShowValue(long double Value);
     // Puts Text right-aligned into the display panel (only when the panel has a window).
     void SetDisplayText(const std::string& Text);
+    // The display panel's text as last set (empty until then); hosts read it from here.
+    const TDisplayText& Display() const { return FDisplay; }
     // Stores a memory value; a different value relays the keys out through the host.
     void SetMemoryValue(long double Value);
     // Redraws MR, then MC.
@@ -73,7 +78,11 @@ public:
     // The number last shown.
     long double DisplayValue() const { return FDisplayValue; }
     // The entry being typed, or the last result as shown.
-    const std::string& EntryText() const { return FEntryText; }
+    std::string_view EntryText() const { return FEntryText.View(); }
+    // The same with what it reads as, kept up to date as it is typed.
+    const TEntryText& Entry() const { return FEntryText; }
+    // The entry itself passed the range of the extended type: the error stands while it is typed on.
+    bool EntryOverflowed() const { return FEntryOverflowed; }
     // The current operand.
     long double Operand() const { return FOperand; }
     // The decimal separator was typed in the current entry.
@@ -102,19 +111,33 @@ private:
     void ClearEntry();
     void ChangeSign();
     void ClearTape();
-    long double EntryValue() const;
-    bool EntryHasSeparator() const;
-    // A digit or separator now begins a new entry (after an operation key, a reset or an error).
+    // The entry's value; throws ECalcError (NotANumber, Overflow) when it reads as no number.
+    long double EntryValue();
+    // The same without an exception: false, with the error shown, when the entry reads as no number. An
+    // overflowing entry typed on fails once per character, which must stay cheap.
+    bool ReadEntry(long double& Value);
+    bool EntryHasSeparator() const { return FEntryText.HasSeparator(); }
+    // A digit or separator now begins a new entry (after an operation key, a reset or the error of an
+    // operation).
     bool StartsNewEntry() const;
+    // The entry becomes Text (a result, a recalled line): no longer one that passed the range.
+    void ReplaceEntry(std::string_view Text);
     // Places of the fixed-point entry: 0 unless Decimals is negative.
     std::int32_t FixedPointPlaces() const;
     // Empty entry, operand 0, no waiting minus, display 0, ready for a new entry.
     void ResetEntryToZero();
     // SetDisplayText without its own error handling.
     void PutDisplayText(std::string_view Text);
+    // The display shows the entry as typed (it is read in place); without error handling.
+    void ShowEntryText();
+    std::int32_t DisplayLineWidth() const { return FTape != nullptr ? FTape->LineWidth() : 0; }
 
     long double FDisplayValue = 0;
-    std::string FEntryText;
+    TEntryText FEntryText;
+    bool FEntryOverflowed = false;
+    TDisplayText FDisplay;
+    // The host was told of the display's last change (a host that failed is told again next time).
+    bool FDisplayTold = false;
     long double FOperand = 0;
     bool FPointTyped = false;
     TCalculatorButton FLastButton = cbtNone;

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "core/buttons.h"
-
-#include <string>
+#include "core/display_text.h"
 
 namespace numvane {
 
@@ -26,10 +25,11 @@ public:
     virtual void Beep() noexcept = 0;
     // The display panel's window exists.
     virtual bool DisplayHasWindow() const = 0;
-    // Puts an already padded text into the display panel.
-    virtual void SetDisplayPanelText(const std::string& Text) = 0;
-    // The display panel's text as shown, padding included (asked only while the panel has a window).
-    virtual std::string DisplayPanelText() const = 0;
+    // The display panel's text is now Display's (told only while the panel has a window; an own text set
+    // again unchanged is not told). Display belongs to the core and always answers the current text: keep a
+    // reference and read the part needed when it is needed; a long entry is never copied into a host per
+    // digit. A failure counts as a failure to set the text (ShowError follows).
+    virtual void DisplayChanged(const TDisplayText& Display) = 0;
     // The locale's decimal separator, one character.
     virtual char DecimalSeparator() const = 0;
     // The memory changed between zero and non-zero or value: lay the keys out again and repaint all.

@@ -10,11 +10,14 @@
 #include "tape/tape.h"
 #include "tape/tape_observer.h"
 
+#include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace numvane {
 
@@ -34,11 +37,17 @@ public:
     // True when a paste or a window text starts typing its characters, false when it is done (also
     // when a press throws). A run inside a run reports nothing more.
     using TTypingBatchEvent = std::function<void(bool Typing)>;
+    // Asked after a slice of a paste or window text when more is left: the host calls TypeSlice again
+    // after its event loop had a turn.
+    using TTypingScheduler = std::function<void()>;
+    using TClock = std::chrono::steady_clock;
 
     // The width of the tape's operator column: that of the display's blank operator text.
     static constexpr std::int32_t OperatorWidth = static_cast<std::int32_t>(BlankOperatorText.size());
     static constexpr std::int32_t DefaultDecimals = 2;
     static constexpr char DefaultTapeSeparatorChar = '_';
+    // About the work a host may do between two turns of its event loop and stay responsive.
+    static constexpr std::chrono::microseconds DefaultSliceTime{20'000};
 
     // Host and Clipboard must outlive the machine. ViewFactory makes the tape's list view on first need;
     // without one the tape runs headless.
@@ -74,11 +83,27 @@ public:
     // no window.
     void CopyDisplayText();
     // An empty clipboard changes nothing. Else the calculator is cleared, then each character that a
-    // paste accepts (digits, operators, points) is typed; the rest is skipped.
+    // paste accepts (digits, operators, points) is typed; the rest is skipped. With a scheduler only the
+    // first slice is typed now (see SetTypingScheduler).
     void Paste();
     // The window text set: the calculator is cleared, then every character up to the first zero is
-    // typed unfiltered (Esc clears, character 22 pastes).
+    // typed unfiltered (Esc clears, character 22 pastes). Sliced as Paste.
     void SetText(std::u32string_view Text);
+
+    // With a scheduler, a paste or window text types about SliceTime of work at a time: the first slice
+    // at once, then one per TypeSlice, the scheduler being asked whenever more is left; the presses are
+    // those of typing it all at once. Without one (the default) it is typed at once. A paste or text
+    // started from outside while one is left first finishes the one left.
+    void SetTypingScheduler(TTypingScheduler Scheduler, std::chrono::microseconds SliceTime = DefaultSliceTime);
+    // The work of one slice; 0 types a few hundred characters a slice (tests make many slices so).
+    void SetSliceTime(std::chrono::microseconds Value) { FSliceTime = Value; }
+    // Types what is left of a paste or window text until the slice's time is used up; true while more is
+    // left (the scheduler is not asked: the caller goes on).
+    bool TypeSlice();
+    // A paste or window text is not typed to its end yet.
+    bool TypingPending() const { return !FJobs.empty(); }
+    // Types all that is left at once.
+    void FinishTyping();
     // The display's text, padding included; empty while the display has no window.
     std::string DisplayText() const;
 
@@ -91,7 +116,20 @@ public:
     void RemoveTapeObserver(TTapeObserver& Observer) { FTape.RemoveObserver(Observer); }
 
 private:
-    class TTypingRun;
+    // A paste's accepted characters or a window text, and how far they are typed.
+    struct TTypingJob {
+        std::string Narrow;
+        std::u32string Wide;
+        std::size_t Next = 0;
+        std::size_t Size() const { return Wide.empty() ? Narrow.size() : Wide.size(); }
+        char32_t Take() { return Wide.empty() ? static_cast<unsigned char>(Narrow[Next++]) : Wide[Next++]; }
+    };
+    // Clears the calculator and types Job: at once, its first slice, or (inside a slice, a paste typed by
+    // a window text) before the rest of the job that typed it.
+    void StartTyping(TTypingJob Job);
+    bool TypeUntil(TClock::time_point Deadline);
+    // The run is over (done or failed): the batch ends and what it held is given back.
+    void EndTyping();
 
     TCalculatorHost& FHost;
     TClipboard& FClipboard;
@@ -100,7 +138,13 @@ private:
     TCalcTape FTape;
     TKeyPressEvent FOnKeyPress;
     TTypingBatchEvent FOnTypingBatch;
-    int FTypingDepth = 0;
+    TTypingScheduler FTypingScheduler;
+    std::chrono::microseconds FSliceTime = DefaultSliceTime;
+    // Innermost last: a paste typed by a window text runs before the rest of that text.
+    std::vector<TTypingJob> FJobs;
+    int FSliceDepth = 0;
+    // Characters of the texts of the run being typed.
+    std::size_t FRunSize = 0;
 };
 
 } // namespace numvane

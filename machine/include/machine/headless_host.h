@@ -21,19 +21,30 @@ public:
     void RepaintNow() override {}
     void Beep() noexcept override { ++FBeepCount; }
     bool DisplayHasWindow() const override { return true; }
-    void SetDisplayPanelText(const std::string& Text) override { FDisplayText = Text; }
-    std::string DisplayPanelText() const override { return FDisplayText; }
+    void DisplayChanged(const TDisplayText& Display) override {
+        FDisplay = &Display;
+        FTextKnown = false;
+    }
     char DecimalSeparator() const override { return FSeparator; }
     void MemoryChanged() override {}
 
-    // The display text as last shown, padding included.
-    const std::string& DisplayText() const { return FDisplayText; }
+    // The display text as last shown, padding included (made when asked, so a long entry typed digit by digit
+    // is not copied per digit).
+    const std::string& DisplayText() const {
+        if (!FTextKnown) {
+            FText = FDisplay != nullptr ? FDisplay->ToString() : std::string();
+            FTextKnown = true;
+        }
+        return FText;
+    }
     // Beeps so far: one per failure, and one per press refused in the error state.
     std::int64_t BeepCount() const { return FBeepCount; }
 
 private:
     char FSeparator;
-    std::string FDisplayText;
+    const TDisplayText* FDisplay = nullptr;
+    mutable std::string FText;
+    mutable bool FTextKnown = false;
     std::int64_t FBeepCount = 0;
 };
 

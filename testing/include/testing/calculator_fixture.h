@@ -158,6 +158,15 @@ protected:
         return C.ClientRect().topLeft() + QPoint((P.Left + P.Right) / 2, (P.Top + P.Bottom) / 2);
     }
 
+    // Turns the event loop until a paste or window text is typed to its end (and the input that waited
+    // for it has run).
+    static void FinishTyping(const TCalculator& C) {
+        while (C.TypingPending()) {
+            QApplication::processEvents(QEventLoop::AllEvents);
+        }
+        QApplication::processEvents();
+    }
+
     // The display text without the padding blanks.
     static std::string Shown(const TCalculator& C) {
         const std::string Text = C.text().toStdString();

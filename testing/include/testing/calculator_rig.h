@@ -5,8 +5,10 @@
 // The rig adds only what checks it: a tracker of each line's kind, and CheckInvariants, which states
 // what must hold after every step.
 
+#include "core/calc_error.h"
 #include "core/calculator_core.h"
 #include "core/engine.h"
+#include "core/entry_text.h"
 #include "core/key_map.h"
 #include "core/number_text.h"
 #include "machine/calculator_machine.h"
@@ -19,6 +21,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <memory>
 #include <string>
@@ -132,7 +135,7 @@ public:
           FKinds(FMachine.Tape()) {
         FHost.FSeparator = Separator;
         // What the display text was padded and formatted with, since both may change before the next check.
-        FHost.FOnDisplay = [this](const std::string&) {
+        FHost.FOnDisplay = [this](const TDisplayText&) {
             FDisplayWidth = FMachine.Tape().LineWidth();
             FDisplayDecimals = FMachine.Core().Decimals();
         };
@@ -223,6 +226,9 @@ public:
         if (std::string Fault = CheckTape(); !Fault.empty()) {
             return Fault;
         }
+        if (std::string Fault = CheckEntryReading(); !Fault.empty()) {
+            return Fault;
+        }
         return CheckDisplay();
     }
 
@@ -284,8 +290,26 @@ public:
         return {};
     }
 
+    // The entry's value, kept as it was typed, is the one its whole text reads as.
+    std::string CheckEntryReading() const {
+        const TEntryText& Entry = FMachine.Core().Entry();
+        long double Kept = 0;
+        const TEntryReading Reading = Entry.Read(Kept);
+        long double Read = 0;
+        TEntryReading Expected = TEntryReading::Number;
+        try {
+            Read = TextToNumber(Entry.View(), Entry.Separator());
+        } catch (const ECalcError& Error) {
+            Expected = Error.Failure() == TCalcFailure::Overflow ? TEntryReading::Overflow : TEntryReading::NotANumber;
+        }
+        if (Reading != Expected || (Reading == TEntryReading::Number && std::memcmp(&Kept, &Read, 10) != 0)) {
+            return "the entry \"" + std::string(Entry.View()) + "\" was kept as another value than it reads as";
+        }
+        return {};
+    }
+
     std::string CheckDisplay() const {
-        const std::string& Display = FHost.FDisplay;
+        const std::string& Display = FHost.Display();
         // Strip the operator column and the padding; what is left must pad back to the same text.
         if (Display.size() < BlankOperatorText.size() ||
             Display.compare(Display.size() - BlankOperatorText.size(), BlankOperatorText.size(), BlankOperatorText) !=
@@ -303,7 +327,7 @@ public:
         if (Shown == FormatDisplayNumber(FMachine.Core().DisplayValue(), FDisplayDecimals, FHost.FSeparator)) {
             return {};
         }
-        return "display \"" + Display + "\" is neither the entry \"" + FMachine.Core().EntryText() +
+        return "display \"" + Display + "\" is neither the entry \"" + std::string(FMachine.Core().EntryText()) +
                "\", the error text nor the formatted display value";
     }
 

@@ -22,12 +22,20 @@ public:
     char FSeparator = '.';
     // A longer display text fails as if memory ran out.
     std::size_t FLongestDisplay = std::string::npos;
-    // Runs after each display text is stored (the fuzz rig notes what it was formatted with).
-    std::function<void(const std::string& Text)> FOnDisplay;
+    // Runs after each display change is taken (the fuzz rig notes what it was formatted with).
+    std::function<void(const TDisplayText& Display)> FOnDisplay;
 
     // --- What it was asked
-    std::string FDisplay;
+    // The display text as last shown, padding included; empty until the core first shows one.
+    const std::string& Display() const {
+        if (!FDisplayKnown) {
+            FDisplay = FShown != nullptr ? FShown->ToString() : std::string();
+            FDisplayKnown = true;
+        }
+        return FDisplay;
+    }
     int FBeeps = 0;
+    int FDisplayChanges = 0;
     int FRepaints = 0;
     int FMemoryChanges = 0;
     std::vector<TCalculatorButton> FInvalidated;
@@ -39,18 +47,24 @@ public:
     void RepaintNow() override { ++FRepaints; }
     void Beep() noexcept override { ++FBeeps; }
     bool DisplayHasWindow() const override { return FDisplayWindow; }
-    void SetDisplayPanelText(const std::string& Text) override {
-        if (Text.size() > FLongestDisplay) {
+    void DisplayChanged(const TDisplayText& Shown) override {
+        if (Shown.Size() > FLongestDisplay) {
             throw std::bad_alloc();
         }
-        FDisplay = Text;
+        FShown = &Shown;
+        FDisplayKnown = false;
+        ++FDisplayChanges;
         if (FOnDisplay) {
-            FOnDisplay(FDisplay);
+            FOnDisplay(Shown);
         }
     }
-    std::string DisplayPanelText() const override { return FDisplay; }
     char DecimalSeparator() const override { return FSeparator; }
     void MemoryChanged() override { ++FMemoryChanges; }
+
+private:
+    const TDisplayText* FShown = nullptr;
+    mutable std::string FDisplay;
+    mutable bool FDisplayKnown = true;
 };
 
 } // namespace numvane::test
