@@ -2,6 +2,7 @@
 #include "machine/calculator_machine.h"
 #include "machine/clipboard.h"
 #include "tape/tape_observer.h"
+#include "testing/machine_setup.h"
 #include "testing/recording_host.h"
 
 #include <chrono>
@@ -37,25 +38,11 @@ public:
 // A machine as the command-line tool runs it: the tape shown at 20 characters, cleared, ready.
 class CalculatorMachineTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        TCalculatorOptions Options = DefaultCalculatorOptions;
-        Options.Include(coShowTape);
-        Machine.SetOptions(Options);
-        Machine.StartHeadless(20);
-    }
+    void SetUp() override { test::StartWithTape(Machine); }
 
-    void TypeAll(std::u32string_view Text) {
-        for (const char32_t Character : Text) {
-            Machine.Type(Character);
-        }
-    }
+    void TypeAll(std::u32string_view Text) { test::TypeAll(Machine, Text); }
 
-    std::string Shown() const {
-        const std::size_t First = Host.Display().find_first_not_of(' ');
-        return First == std::string::npos
-                   ? std::string()
-                   : Host.Display().substr(First, Host.Display().find_last_not_of(' ') - First + 1);
-    }
+    std::string Shown() const { return test::Unpadded(Host.Display()); }
 
     TRecordingHost Host;
     TMemoryClipboard Clipboard;

@@ -2,6 +2,7 @@
 #include "machine/calculator_machine.h"
 #include "machine/clipboard.h"
 #include "machine/decimal_marks.h"
+#include "testing/machine_setup.h"
 #include "testing/recording_host.h"
 
 #include <gtest/gtest.h>
@@ -71,19 +72,9 @@ TEST(DropGroupingMarksTest, ALongRunIsReadInOnePass) {
 // The paste and window-text paths of a machine in a chosen locale.
 class GroupingMarksMachineTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        TCalculatorOptions Options = DefaultCalculatorOptions;
-        Options.Include(coShowTape);
-        Machine.SetOptions(Options);
-        Machine.StartHeadless(20);
-    }
+    void SetUp() override { test::StartWithTape(Machine); }
 
-    std::string Shown() const {
-        const std::size_t First = Host.FDisplay.find_first_not_of(' ');
-        return First == std::string::npos
-                   ? std::string()
-                   : Host.FDisplay.substr(First, Host.FDisplay.find_last_not_of(' ') - First + 1);
-    }
+    std::string Shown() const { return test::Unpadded(Host.Display()); }
 
     test::TRecordingHost Host;
     TMemoryClipboard Clipboard;

@@ -2,6 +2,7 @@
 #include "machine/clipboard.h"
 #include "machine/headless_host.h"
 #include "machine/tape_export.h"
+#include "testing/machine_setup.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -46,17 +47,8 @@ TEST(TapeExport, CsvQuotesAFieldWithACommaOrAQuote) {
 // A machine as the program runs it, its tape shown at 20 characters.
 class TapeExportMachine : public ::testing::Test {
 protected:
-    void SetUp() override {
-        TCalculatorOptions Options = DefaultCalculatorOptions;
-        Options.Include(coShowTape);
-        Machine.SetOptions(Options);
-        Machine.StartHeadless(20);
-    }
-    void TypeAll(std::u32string_view Text) {
-        for (const char32_t Character : Text) {
-            Machine.Type(Character);
-        }
-    }
+    void SetUp() override { test::StartWithTape(Machine); }
+    void TypeAll(std::u32string_view Text) { test::TypeAll(Machine, Text); }
 
     THeadlessHost Host{','};
     TMemoryClipboard Clipboard;

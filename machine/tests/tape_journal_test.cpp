@@ -4,6 +4,7 @@
 #include "machine/crc32c.h"
 #include "machine/headless_host.h"
 #include "machine/tape_journal.h"
+#include "testing/machine_setup.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -44,17 +45,8 @@ struct TRunningMachine {
     TMemoryClipboard Clipboard;
     TCalculatorMachine Machine{Host, Clipboard};
 
-    TRunningMachine() {
-        TCalculatorOptions Options = DefaultCalculatorOptions;
-        Options.Include(coShowTape);
-        Machine.SetOptions(Options);
-        Machine.StartHeadless(20);
-    }
-    void TypeAll(std::u32string_view Text) {
-        for (const char32_t Character : Text) {
-            Machine.Type(Character);
-        }
-    }
+    TRunningMachine() { test::StartWithTape(Machine); }
+    void TypeAll(std::u32string_view Text) { test::TypeAll(Machine, Text); }
     // The printed lines of the tape, oldest first.
     std::vector<TPrinted> Printed() {
         std::vector<TPrinted> Result;
