@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The calculator's tape list with 1,000 and 1,000,000 lines: appending a line (with the scroll to the
 // end) and repainting the visible rows must cost the same at both sizes.
 #include "control/calculator.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Presses through ProcessButton alone (a stub tape that keeps the newest line): a realistic mix of keys,
 // and long runs of digits. The whole machine with its tape is measured by machine_paste_bench.cpp.
 #include "core/buttons.h"

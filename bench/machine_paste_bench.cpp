@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A megabyte of pasted or window-set text through the calculator machine's typing path: the time until
 // the calculator is free again, the tape's lines included. The outcomes are checked by
 // stress/paste_stress_test.cpp.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Start-up, footprint and response of the program against a floor: a bare Qt 6 window of the same
 # size that paints a display line and a tape (bench/xstart/floor). Both run interleaved under one
 # Xvfb; bench/xstart/xstart.c times each start with XDamage and XTEST.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tape's costs: appending must not grow with the tape, re-fitting and the text of a million
 // lines must stay well under a tenth of a second, and a stored line must stay small.
 

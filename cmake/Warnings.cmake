@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # One interface target carries the warning set; every target links it.
 add_library(numvane_warnings INTERFACE)
 add_library(numvane::warnings ALIAS numvane_warnings)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Drives the calculator machine with arbitrary options and steps, checking the invariants after each.
 //
 // Input format (the seed corpus is written in it, see make_seeds.py):

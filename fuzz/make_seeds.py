@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Writes the fuzzers' seed corpora: the calculator's test cases in the calculator fuzzer's input format
 (see calculator_fuzzer.cpp) into fuzz/corpus/, and the command line's cases in the command-line
 fuzzer's format (see cli_fuzzer.cpp) into fuzz/cli_corpus/. Run from anywhere; it rewrites both."""

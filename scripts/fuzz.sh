@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the fuzzers (clang's libFuzzer with AddressSanitizer and UBSan) in their own build directory
 # and runs them for a bounded time, shared between them: the calculator machine gets half of it, the
 # command line's argument and input parsing the other half. Fails on any finding: a crash, a sanitizer report, a broken

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The fast style gate, run before the long test command: clang-format over every C and C++ file, then
 # clang-tidy (the root .clang-tidy, the naming rule included) over every source the developer build
 # compiles. Fails on any formatting difference or clang-tidy finding.

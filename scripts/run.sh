@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Sets up, builds (release, only the program it starts) and starts the calculator. Arguments go to the
 # command-line adding machine when the first one is "tape": scripts/run.sh tape '5+3='.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs every Debian package the build, the tests and the program need. Safe to run again:
 # packages already present are skipped and apt is not touched when nothing is missing.
 set -euo pipefail

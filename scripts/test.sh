@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Sets up, builds and runs every test: the developer build, a bounded fuzzing run of the core and the
 # tape, then the same tests under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail

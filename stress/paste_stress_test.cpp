@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A megabyte of pasted or window-set text goes through the keyboard path character by character: it
 // must end in the same result as the same keys typed, without losing a tape line.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A million printed lines: appended, re-fitted both ways, copied as text and cleared, with every line
 // accounted for. The memory the lines take is reported as a test property.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The megabyte paste and window text through the widget: typed a slice at a time with the event loop
 // turning between slices, and the calculator answers the next key once the text is typed.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/caption_strip.h"
 
 #include "platform/system_colors.h"

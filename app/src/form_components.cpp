@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/form_components.h"
 
 #include "platform/single_instance.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Builds the main form from its description: each object is created when its header is read and its
 // properties are set by name in the order written; references to other objects (ActiveControl, PopupMenu)
 // are resolved once every object exists, and only then does the calculator leave its loading state.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program: one borderless calculator window, on top, of which only one copy runs per session.
 #include "app/command_line.h"
 #include "app/kept_tape.h"

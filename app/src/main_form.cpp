@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/main_form.h"
 
 #include "app/caption_strip.h"

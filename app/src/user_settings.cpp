@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/user_settings.h"
 
 #include <QDir>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* xstart: starts a program under X and times what a user sees.
  *
  *   xstart [-d DIGIT_REGION] [-e ENTER_REGION] [-n KEY_SAMPLES] [-t TIMEOUT_S] -- PROGRAM [ARGS...]

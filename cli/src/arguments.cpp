@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cli/tape_cli.h"
 #include "key_reader.h"
 #include "message_text.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cli/descriptor_output.h"
 #include "cli/tape_cli.h"
 #include "core/options.h"

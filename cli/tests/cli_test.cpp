@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cli/tape_cli.h"
 
 #include <array>

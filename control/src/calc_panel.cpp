@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "calc_panel.h"
 
 #include "calculator_accessible.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The control's lifecycle: creation in its fixed order, the window and its parameters, geometry and the
 // services press processing asks of its host.
 #include "control/calculator.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Keyboard, mouse, clipboard and window-text input: every path ends in one ProcessButton per key.
 #include "calc_panel.h"
 #include "control/calculator.h"

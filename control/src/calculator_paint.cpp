@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Painting and the reactions to colour and font changes.
 #include "calc_panel.h"
 #include "control/calculator.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Published properties: typed setters that compare before they act, and the same properties by name from
 // one table in published order, with values as a form description writes them.
 #include "calc_panel.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "control/form_value.h"
 
 #include "form_reader.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "control/layout.h"
 
 #include "string_table.h"

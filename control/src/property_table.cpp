@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "control/property_table.h"
 
 #include <utility>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "control/tape_list_view.h"
 
 #include "calculator_accessible.h"

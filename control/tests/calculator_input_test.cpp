@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "calc_panel.h"
 #include "control/tape_list_view.h"
 #include "machine/calculator_machine.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "control/form_description.h"
 
 #include <charconv>

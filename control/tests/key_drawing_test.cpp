@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "key_drawing.h"
 #include "platform/qt_canvas.h"
 #include "testing/qt_test_app.h"

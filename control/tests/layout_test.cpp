@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "control/layout.h"
 #include "platform/font.h"
 #include "platform/text_metrics.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/calc_error.h"
 
 namespace numvane {

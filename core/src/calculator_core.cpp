@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/calculator_core.h"
 
 #include "core/calc_error.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Helpers shared by number formatting and number reading, which both work on strings of decimal digits.
 // Private to the core.
 #pragma once

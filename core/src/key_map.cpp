@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/key_map.h"
 
 namespace numvane {

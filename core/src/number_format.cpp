@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Number to text: the display and tape text of a long double (FormatDisplayNumber) and its padding.
 //
 // Strategy: the exact binary value Mantissa * 2^Exponent is expanded into its leading decimal digits,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Unsigned integers wider than 64 bits for the number text routines: GCC's 128-bit type and a 256-bit product
 // of two of them, rounded back to a 64-bit binary mantissa. Private to the core.
 #pragma once

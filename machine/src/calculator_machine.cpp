@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "machine/calculator_machine.h"
 
 #include "core/color.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "machine/tape_export.h"
 
 #include <algorithm>

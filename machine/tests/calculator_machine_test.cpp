@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/number_text.h"
 #include "machine/calculator_machine.h"
 #include "machine/clipboard.h"

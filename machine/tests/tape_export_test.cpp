@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "machine/calculator_machine.h"
 #include "machine/clipboard.h"
 #include "machine/headless_host.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/font_substitutions.h"
 
 #include <QFont>

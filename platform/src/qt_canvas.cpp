@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/qt_canvas.h"
 
 #include "platform/system_colors.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/qt_canvas.h"
 #include "platform/system_colors.h"
 #include "testing/qt_test_app.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/font.h"
 #include "platform/text_metrics.h"
 #include "testing/qt_test_app.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The single-instance start under faults, with the real program under its own Xvfb.
 #
 #   single_instance_test.sh CASE PROGRAM

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tape/tape.h"
 #include "tape_rig.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/number_text.h"
 #include "tape/tape.h"
 #include "tape_rig.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Shared by the end-to-end tests: a private X server (Xvfb, on a display number it picks itself), a private
 # runtime directory, no session bus, and bounded waits. Every process started here is ended on exit.
 set -euo pipefail

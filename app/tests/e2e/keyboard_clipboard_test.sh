@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Typing 5+3 and Enter, Ctrl+C puts the padded display on the clipboard; "Copy Tape" from the pop-up menu
 # puts the whole tape there, thirty lines each ended by CR LF, the sum's lines at the end.
 source "$(dirname "$0")/e2e_lib.sh"

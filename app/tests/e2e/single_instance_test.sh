@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # One copy per session: a second start ends with status 0 and leaves the first; after kill -9 of the only
 # copy a new start runs; two starts at the same moment leave exactly one; without any lock it runs anyway.
 source "$(dirname "$0")/e2e_lib.sh"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Another local user squats the last lock folder, /tmp/numvane-<uid>, with a directory, a file or a symbolic
 # link, and XDG_RUNTIME_DIR is unset (su, ssh -X, minimal sessions). The program still starts: with a home of
 # its own it takes the state folder there, and a second start ends quietly; with no usable home it runs

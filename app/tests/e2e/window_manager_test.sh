@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Under a small window manager (openbox): the window stays above a window raised after it, moves by the
 # window manager's own move when dragged by its strip, and a second start restores it when minimised.
 source "$(dirname "$0")/e2e_lib.sh"

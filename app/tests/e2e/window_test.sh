@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The window as a user sees it: 200 x 446, centred, undecorated, marked to stay on top; dragged by its
 # strip; closed by a click on a picture.
 source "$(dirname "$0")/e2e_lib.sh"

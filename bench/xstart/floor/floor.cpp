@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The floor: a bare Qt 6 window of the calculator's size. A digit key changes a display line, Enter
 // prints it on a tape of lines; both are painted by one widget that repaints only the changed part.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The form description as a document: objects with their assignments and nested objects, each with the

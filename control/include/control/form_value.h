@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The value model of form descriptions, shared by the form loader and the calculator's properties by name:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Properties by name as tables: one row per property (name, writer, reader) in published order, walked by

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // A headless calculator for the fuzzer and the stress tests: the calculator machine users run, on the
