@@ -141,7 +141,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     const std::uint8_t Flags = In.Byte();
 
     TCalculatorRig Rig((Flags & 4u) != 0 ? ',' : '.', Width);
-    Rig.Core().SetDecimals(Decimals);
+    Rig.SetDecimals(Decimals);
     Rig.FMachine.SetOptions(OptionsOf(Flags));
     Rig.Core().SetTapeSeparatorChar((Flags & 8u) != 0 ? '=' : '_');
     Rig.ClearCalculator();
@@ -182,7 +182,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
                 Rig.SetLineWidth(WidthOf(In.Byte()));
                 break;
             case 0xA7:
-                Rig.Core().SetDecimals(DecimalsOf(In.Byte()));
+                Rig.SetDecimals(DecimalsOf(In.Byte()));
                 break;
             case 0xA8:
                 Rig.FMachine.SetOptions(OptionsOf(In.Byte()));

@@ -9,12 +9,15 @@ scripts/setup.sh
 export QT_QPA_PLATFORM=offscreen
 jobs=$(nproc)
 
+# run_preset PRESET [CTEST ARGS...]
 run_preset() {
-    echo "=== $1: configure and build"
-    cmake --preset "$1" >/dev/null
-    cmake --build --preset "$1" -j "$jobs"
-    echo "=== $1: test"
-    ctest --preset "$1" -j "$jobs"
+    local preset=$1
+    shift
+    echo "=== $preset: configure and build"
+    cmake --preset "$preset" >/dev/null
+    cmake --build --preset "$preset" -j "$jobs"
+    echo "=== $preset: test"
+    ctest --preset "$preset" -j "$jobs" "$@"
 }
 
 echo "=== format"
@@ -25,4 +28,6 @@ fi
 run_preset dev
 echo "=== fuzz: ${NUMVANE_FUZZ_SECONDS:-60} s"
 scripts/fuzz.sh "${NUMVANE_FUZZ_SECONDS:-60}"
-run_preset asan
+# The packaging checks (install, package, lean configure) look at files, not at memory: the developer
+# build ran them, and a package of the sanitized program would only be slower to make.
+run_preset asan -LE 'package|install|build'

@@ -27,6 +27,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace numvane::rig {
 
@@ -138,7 +139,7 @@ public:
         // What the display text was padded and formatted with, since both may change before the next check.
         FHost.FOnDisplay = [this](const TDisplayText&) {
             FDisplayWidth = FMachine.Tape().LineWidth();
-            FDisplayDecimals = FMachine.Core().Decimals();
+            FDisplayDecimals.assign(1, FMachine.Core().Decimals());
         };
         FMachine.Core().SetOnButtonPressed([this](TCalculatorButton Button) {
             ++FEvents;
@@ -201,6 +202,12 @@ public:
     void Recall(std::int32_t Row) {
         FView->FSelected = Row;
         Guarded([&] { (void)FMachine.Tape().ListBoxDblClick(); });
+    }
+
+    // The number of decimals; the display may be formatted with it from now on.
+    void SetDecimals(std::int32_t Decimals) {
+        FMachine.Core().SetDecimals(Decimals);
+        FDisplayDecimals.push_back(FMachine.Core().Decimals());
     }
 
     // The layout giving the tape a new width, then the re-fit.
@@ -325,8 +332,13 @@ public:
         if (Shown == ErrorText || Shown == FMachine.Core().EntryText()) {
             return {};
         }
-        if (Shown == FormatDisplayNumber(FMachine.Core().DisplayValue(), FDisplayDecimals, FHost.FSeparator)) {
-            return {};
+        // A value shown again as the same text is not told to the host, so the text may have been formatted
+        // with any of the decimals the core had since the host was last told.
+        const long double Value = FMachine.Core().DisplayValue();
+        for (const std::int32_t Decimals : FDisplayDecimals) {
+            if (Shown == FormatDisplayNumber(Value, Decimals, FHost.FSeparator)) {
+                return {};
+            }
         }
         return "display \"" + Display + "\" is neither the entry \"" + std::string(FMachine.Core().EntryText()) +
                "\", the error text nor the formatted display value";
@@ -338,7 +350,8 @@ public:
     TCalculatorMachine FMachine;
     TKindTracker FKinds;
     std::int32_t FDisplayWidth = 0;
-    std::int32_t FDisplayDecimals = 0;
+    // The decimals the core had since the host was last told of a display text, that one's first.
+    std::vector<std::int32_t> FDisplayDecimals{0};
     std::size_t FEvents = 0;
     TCalculatorButton FLastReported = cbtNone;
     bool FEscaped = false;
