@@ -191,7 +191,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
                 const std::size_t Count = std::min((static_cast<std::size_t>(In.Byte()) + 1) * 8, Budget);
                 const std::uint8_t Ch = In.Byte();
                 Budget -= Count;
-                for (std::size_t i = 0; i < Count; ++i) {
+                for (std::size_t I = 0; I < Count; ++I) {
                     Rig.TypeCharacter(Ch);
                 }
                 break;
