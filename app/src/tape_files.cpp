@@ -47,14 +47,14 @@ TNumvanePrintTape PrintEntry(QString& Error) {
             Why << QStringLiteral("%1 is missing").arg(Candidate);
             continue;
         }
-        // Never unloaded: the print support it brings stays for the rest of the run.
-        auto* Library = new QLibrary(Candidate);
-        Entry = reinterpret_cast<TNumvanePrintTape>(Library->resolve("NumvanePrintTape"));
+        // Never unloaded (QLibrary's destructor leaves it loaded): the print support it brings stays for the
+        // rest of the run.
+        QLibrary Library(Candidate);
+        Entry = reinterpret_cast<TNumvanePrintTape>(Library.resolve("NumvanePrintTape"));
         if (Entry != nullptr) {
             return Entry;
         }
-        Why << Library->errorString();
-        delete Library;
+        Why << Library.errorString();
     }
     Error = QStringLiteral("The print module could not be loaded: %1.").arg(Why.join(QStringLiteral("; ")));
     return nullptr;

@@ -496,6 +496,11 @@ private:
 // Out of descriptors, accept fails while the connection stays queued: the channel stops accepting for a
 // moment after each failure instead of calling accept again at once, and takes the request once there is room.
 TEST_F(SingleInstanceTest, ChannelPausesInsteadOfSpinningWhenDescriptorsRunOut) {
+#ifdef NUMVANE_SANITIZED
+    // The type checks of the undefined-behaviour sanitizer read memory through a pipe; without descriptors
+    // they fail and report objects as broken that are not.
+    GTEST_SKIP() << "needs every descriptor, which the sanitizers' own checks cannot do without";
+#endif
     TSingleInstance First(QStringLiteral("Numvane"), FDir.path());
     ASSERT_EQ(First.Claim(), TInstanceClaim::Primary);
     ASSERT_TRUE(First.Listening());
