@@ -8,6 +8,9 @@
 #   scripts/lint.sh FILE...    clang-tidy on these sources only (after the formatting check)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# Compiler cache entries (when ccache is installed) hold paths relative to the checkout, so every clone
+# of the project shares them.
+export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
 
 scripts/setup.sh
 

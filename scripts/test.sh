@@ -4,6 +4,9 @@
 # tape, then the same tests under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# Compiler cache entries (when ccache is installed) hold paths relative to the checkout, so every clone
+# of the project shares them.
+export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
 
 scripts/setup.sh
 export QT_QPA_PLATFORM=offscreen

@@ -11,5 +11,5 @@ if ldd "$program" | grep -i printsupport; then
     echo "FAIL: $program links Qt's print support" >&2
     exit 1
 fi
-ldd "$module" | grep -qi 'libQt6PrintSupport' || { echo "FAIL: $module does not link Qt's print support" >&2; exit 1; }
+ldd "$module" | grep -ci 'libQt6PrintSupport' >/dev/null || { echo "FAIL: $module does not link Qt's print support" >&2; exit 1; }
 echo "ok"

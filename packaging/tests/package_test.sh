@@ -52,9 +52,9 @@ build_step() {
     mkdir -p "$out_dir/tree"
     dpkg-deb -x "$deb" "$out_dir/tree"
     local doc=$out_dir/tree/usr/share/doc/numvane
-    zcat "$doc/changelog.Debian.gz" | head -1 | grep -q "^numvane ($version-1) " ||
+    zcat "$doc/changelog.Debian.gz" | sed -n 1p | grep -c "^numvane ($version-1) " >/dev/null ||
         fail "the Debian changelog does not begin with $version-1: $(zcat "$doc/changelog.Debian.gz" | head -1)"
-    zcat "$doc/changelog.gz" | grep -q "^## \[$version\]" || fail "the changelog has no section for $version"
+    zcat "$doc/changelog.gz" | grep -c "^## \[$version\]" >/dev/null || fail "the changelog has no section for $version"
     grep -q '^License: Expat$' "$doc/copyright" || fail "copyright names no Expat licence"
     grep -q "$(sed -n '/^Permission/{p;q}' "$source_dir/LICENSE")" "$doc/copyright" || fail "copyright lacks the licence text"
 

@@ -95,15 +95,15 @@ check_installed() {
         out=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings=w -l "$prefix/share/man/man1/$page.1.gz" 2>&1 >/dev/null) ||
             fail "man -l failed on $page.1"
         [ -z "$out" ] || fail "man -l warns on $page.1:"$'\n'"$out"
-        zcat "$prefix/share/man/man1/$page.1.gz" | grep -q "^\.TH .*\"Numvane $version\"" ||
+        zcat "$prefix/share/man/man1/$page.1.gz" | grep -c "^\.TH .*\"Numvane $version\"" >/dev/null ||
             fail "$page.1 does not name version $version"
     done
 
     # The print module sits where the program looks for it (../lib/numvane/modules from its folder), resolves
     # every library it needs, and is the only one to bring Qt's print support.
     [ -f "$prefix/lib/numvane/modules/libnumvane-print.so" ] || fail "no print module in $prefix/lib/numvane/modules"
-    ! ldd "$prefix/lib/numvane/modules/libnumvane-print.so" | grep -q 'not found' || fail "the print module lacks a library"
-    ! ldd "$prefix/bin/numvane" | grep -qi printsupport || fail "the program links Qt's print support"
+    ! ldd "$prefix/lib/numvane/modules/libnumvane-print.so" | grep -c 'not found' >/dev/null || fail "the print module lacks a library"
+    ! ldd "$prefix/bin/numvane" | grep -ci printsupport >/dev/null || fail "the program links Qt's print support"
 
     # The version, with no display at all.
     out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/numvane" --version) ||

@@ -22,9 +22,9 @@ start_x
 BUS_PID=""
 LAUNCHER_PID=""
 stop_bus() {
-    [ -n "$LAUNCHER_PID" ] && kill "$LAUNCHER_PID" 2>/dev/null
-    [ -n "$BUS_PID" ] && kill "$BUS_PID" 2>/dev/null
-    return 0
+    # Either may have ended already: a failed kill must not end the trap before the cleanup.
+    [ -z "$LAUNCHER_PID" ] || kill "$LAUNCHER_PID" 2>/dev/null || true
+    [ -z "$BUS_PID" ] || kill "$BUS_PID" 2>/dev/null || true
 }
 trap 'stop_bus; cleanup' EXIT
 dbus-daemon --session --fork --nopidfile --print-address=3 --print-pid=4 3>"$WORK/bus.address" 4>"$WORK/bus.pid" \

@@ -116,7 +116,7 @@ running() { kill -0 "$1" 2>/dev/null; }
 window_of() {
     local pid=$1 id
     for id in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
-        if xwininfo -id "$id" 2>/dev/null | grep -q "Width: ${WINDOW_WIDTH:-200}\$"; then
+        if xwininfo -id "$id" 2>/dev/null | grep -c "Width: ${WINDOW_WIDTH:-200}\$" >/dev/null; then
             echo "$id"
             return 0
         fi

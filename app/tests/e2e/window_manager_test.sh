@@ -68,7 +68,7 @@ start_numvane second
 second=$LAST_PID
 wait_exit "$second" 20 || fail "the second start did not end"
 [ "$EXIT_STATUS" = 0 ] || fail "the second start ended with status $EXIT_STATUS"
-restored() { xwininfo -id "$win" | grep -q 'IsViewable' && ! xprop -id "$win" _NET_WM_STATE | grep -q HIDDEN; }
+restored() { xwininfo -id "$win" | grep -c 'IsViewable' >/dev/null && ! xprop -id "$win" _NET_WM_STATE | grep -q HIDDEN; }
 wait_for 10 restored || fail "the minimised first copy was not restored: $(xprop -id "$win" _NET_WM_STATE)"
 running "$app" || fail "the first copy went away"
 echo "ok"
