@@ -135,6 +135,16 @@ void BM_PressMix(benchmark::State& State) {
 }
 BENCHMARK(BM_PressMix);
 
+// Count digit keys cycling through 1 to 9.
+std::vector<TCalculatorButton> DigitKeys(std::size_t Count) {
+    std::vector<TCalculatorButton> Keys;
+    Keys.reserve(Count);
+    for (std::size_t I = 0; I < Count; ++I) {
+        Keys.push_back(static_cast<TCalculatorButton>(cbtDigit0 + 1 + static_cast<int>(I % 9)));
+    }
+    return Keys;
+}
+
 // 20,000 digits in a row: each time the entry passes the range of the extended type the error is shown and
 // the next digit starts a new entry, so the entry never grows past about 4,933 digits.
 void BM_TypeDigits(benchmark::State& State) {
@@ -142,10 +152,7 @@ void BM_TypeDigits(benchmark::State& State) {
     THeadlessHost Host;
     TCalculatorCore Core{Host};
     Core.ClearCalculator();
-    std::vector<TCalculatorButton> Keys;
-    for (std::size_t I = 0; I < Count; ++I) {
-        Keys.push_back(static_cast<TCalculatorButton>(cbtDigit0 + 1 + static_cast<int>(I % 9)));
-    }
+    const std::vector<TCalculatorButton> Keys = DigitKeys(Count);
     for (auto _ : State) {
         Core.ProcessButton(cbtClearAll);
         for (TCalculatorButton Key : Keys) {
@@ -165,10 +172,7 @@ void BM_TypeFractionDigits(benchmark::State& State) {
     THeadlessHost Host;
     TCalculatorCore Core{Host};
     Core.ClearCalculator();
-    std::vector<TCalculatorButton> Keys;
-    for (std::size_t I = 0; I < Count; ++I) {
-        Keys.push_back(static_cast<TCalculatorButton>(cbtDigit0 + 1 + static_cast<int>(I % 9)));
-    }
+    const std::vector<TCalculatorButton> Keys = DigitKeys(Count);
     for (auto _ : State) {
         Core.ProcessButton(cbtClearAll);
         Core.ProcessButton(cbtPoint);
