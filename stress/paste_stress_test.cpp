@@ -106,7 +106,7 @@ TEST(PasteStress, MegabyteOfMixedTextSums) {
     }
 }
 
-// A megabyte of digits: an entry is accepted up to the range of long double (4,932 digits of these); the next
+// A megabyte of digits: an entry is accepted up to the range of the extended type (4,932 digits of these); the next
 // digit takes it past the range, which is an error that stands while the entry is typed on: every later digit
 // goes to the same entry and fails again, with the beep of the error state and that of the failure. The tape
 // gets nothing, and C brings the calculator back.

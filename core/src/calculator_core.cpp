@@ -45,7 +45,7 @@ void TCalculatorCore::SetOptions(TCalculatorOptions Value) {
     FEngine.SetPercentApart(Value.Contains(coShowSeparatePercent));
 }
 
-std::string TCalculatorCore::FormatDisplayNumber(long double Value) const {
+std::string TCalculatorCore::FormatDisplayNumber(TExtended Value) const {
     return numvane::FormatDisplayNumber(Value, Decimals(), FHost.DecimalSeparator());
 }
 
@@ -58,9 +58,9 @@ std::int32_t TCalculatorCore::FixedPointPlaces() const {
     return Places < -18 ? 2 : -Places;
 }
 
-long double TCalculatorCore::EntryValue() {
+TExtended TCalculatorCore::EntryValue() {
     FEntryText.SetSeparator(FHost.DecimalSeparator());
-    long double Value = 0;
+    TExtended Value = 0;
     switch (FEntryText.Read(Value)) {
     case TEntryReading::Number:
         return Value;
@@ -72,7 +72,7 @@ long double TCalculatorCore::EntryValue() {
     throw ECalcError(TCalcFailure::NotANumber);
 }
 
-bool TCalculatorCore::ReadEntry(long double& Value) {
+bool TCalculatorCore::ReadEntry(TExtended& Value) {
     FEntryText.SetSeparator(FHost.DecimalSeparator());
     if (FEntryText.Read(Value) == TEntryReading::Number) {
         return true;
@@ -293,7 +293,7 @@ void TCalculatorCore::EnterDigit(TCalculatorButton Button) {
         // The new digit pushes the separator one place to the right, cash-register style.
         FEntryText.ShiftSeparatorRight();
     }
-    long double Value = 0;
+    TExtended Value = 0;
     if (const TEntryReading Reading = FEntryText.Read(Value); Reading != TEntryReading::Number) {
         // Only the digit that takes the entry past the range makes it an overflowing entry; one that does not
         // read as a number at all is a failure like any other.
@@ -366,7 +366,7 @@ void TCalculatorCore::Backspace() {
         ResetEntryToZero();
         return;
     }
-    long double Value = 0;
+    TExtended Value = 0;
     if (!ReadEntry(Value) || Value == 0) {
         return;
     }
@@ -487,7 +487,7 @@ void TCalculatorCore::ShowError() noexcept {
     FHost.Beep();
 }
 
-void TCalculatorCore::ShowValue(long double Value) {
+void TCalculatorCore::ShowValue(TExtended Value) {
     FDisplayValue = Value;
     if (FHost.DisplayHasWindow()) {
         try {
@@ -498,7 +498,7 @@ void TCalculatorCore::ShowValue(long double Value) {
     }
 }
 
-void TCalculatorCore::SetMemoryValue(long double Value) {
+void TCalculatorCore::SetMemoryValue(TExtended Value) {
     if (Value != FEngine.MemoryValue()) {
         FEngine.SetMemoryValue(Value);
         FHost.MemoryChanged();
@@ -510,7 +510,7 @@ void TCalculatorCore::InvalidateMemoryKeys() {
     FHost.InvalidateKey(cbtMemoryClear);
 }
 
-void TCalculatorCore::RecallEntry(long double Value, const std::string& Text) {
+void TCalculatorCore::RecallEntry(TExtended Value, const std::string& Text) {
     ShowValue(Value);
     FOperand = Value;
     LoadEntryText(Text);

@@ -9,7 +9,6 @@
 #include "number_read.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <utility>
 
@@ -438,7 +437,7 @@ char TEntryText::DigitAt(std::size_t Index) const {
     return FBuffer[FBegin + MantissaStart() + Index + (AfterSeparator ? 1U : 0U)];
 }
 
-TEntryReading TEntryText::Read(long double& Value) const {
+TEntryReading TEntryText::Read(TExtended& Value) const {
     if (!FValueKnown) {
         FReading = Evaluate(FValue);
         FValueKnown = true;
@@ -449,7 +448,7 @@ TEntryReading TEntryText::Read(long double& Value) const {
     return FReading;
 }
 
-TEntryReading TEntryText::Evaluate(long double& Value) const {
+TEntryReading TEntryText::Evaluate(TExtended& Value) const {
     const TForm& F = FForm;
     switch (Stage()) {
     case TStage::Integer:
@@ -477,7 +476,7 @@ TEntryReading TEntryText::Evaluate(long double& Value) const {
             Exponent = -Exponent;
         }
     }
-    const long double Zero = F.Negative ? -0.0L : 0.0L;
+    const TExtended Zero = F.Negative ? -TExtended() : TExtended();
     if (F.FirstNonZero == NoPosition) {
         Value = Zero;
         return TEntryReading::Number;
@@ -494,7 +493,7 @@ TEntryReading TEntryText::Evaluate(long double& Value) const {
         return TEntryReading::Overflow;
     }
     const std::size_t Significant = F.Digits - F.FirstNonZero;
-    long double Magnitude = 0;
+    TExtended Magnitude;
     if (Significant <= QuickDigits) {
         char Digits[QuickDigits];
         std::size_t Count = 0;
@@ -515,7 +514,7 @@ TEntryReading TEntryText::Evaluate(long double& Value) const {
     return TEntryReading::Number;
 }
 
-TEntryReading TEntryText::ReadLong(std::int64_t Point, long double& Magnitude) const {
+TEntryReading TEntryText::ReadLong(std::int64_t Point, TExtended& Magnitude) const {
     const TForm& F = FForm;
     char Leading[QuickDigits];
     for (std::size_t I = 0; I < QuickDigits; ++I) {
@@ -553,7 +552,7 @@ TEntryReading TEntryText::ReadLong(std::int64_t Point, long double& Magnitude) c
         // Cannot happen (the boundary lies within the leading digits' unit, never at a power of ten); read the
         // whole text rather than guess.
         try {
-            Magnitude = std::fabs(TextToNumber(View(), FSeparator));
+            Magnitude = Abs(TextToNumber(View(), FSeparator));
             return TEntryReading::Number;
         } catch (const ECalcError&) {
             return TEntryReading::Overflow;
@@ -583,7 +582,7 @@ TEntryReading TEntryText::ReadLong(std::int64_t Point, long double& Magnitude) c
     if (Long.UpperOverflows) {
         return TEntryReading::Overflow;
     }
-    Magnitude = std::nextafter(Long.Lower, HUGE_VALL);
+    Magnitude = NextUp(Long.Lower);
     return TEntryReading::Number;
 }
 

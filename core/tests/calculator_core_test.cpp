@@ -2,6 +2,7 @@
 #include "core/calc_error.h"
 #include "core/calculator_core.h"
 #include "core/number_text.h"
+#include "testing/extended_values.h"
 #include "testing/recording_host.h"
 
 #include <climits>
@@ -365,10 +366,10 @@ TEST_F(CalculatorCoreTest, PercentResultGoesToMemory) {
 TEST_F(CalculatorCoreTest, MemoryStore) {
     struct TCase {
         const char* Keys;
-        long double Memory;
+        TExtended Memory;
     };
     for (const TCase& C : {TCase{"3 MS", 3}, TCase{"12 Back MS", 1}, TCase{"5 + 3 = MS", 8},
-                           TCase{"1 / 3 = MS", 1.0L / 3}, TCase{"16 Sqrt MS", 4}}) {
+                           TCase{"1 / 3 = MS", 1.0_x / 3}, TCase{"16 Sqrt MS", 4}}) {
         SCOPED_TRACE(C.Keys);
         Core.SetMemoryValue(0);
         Type(Core, "C");
@@ -627,7 +628,7 @@ TEST(CalculatorCoreEntryTest, EveryPrefixReadsAsItsWholeText) {
                                                 : static_cast<TCalculatorButton>(cbtDigit0 + (Key - '0')));
             const std::string Entry(CaseCore.EntryText());
             bool Overflow = false;
-            long double Whole = 0;
+            TExtended Whole = 0;
             try {
                 // Back on a single digit empties the entry: the operand is then 0.
                 Whole = Entry.empty() ? 0 : TextToNumber(Entry, Case.Separator);
@@ -642,7 +643,7 @@ TEST(CalculatorCoreEntryTest, EveryPrefixReadsAsItsWholeText) {
                 ASSERT_EQ(CaseHost.Display(), PadDisplayText(ErrorText, CaseTape.Width)) << Where;
                 continue;
             }
-            const long double Operand = CaseCore.Operand();
+            const TExtended Operand = CaseCore.Operand();
             ASSERT_EQ(std::memcmp(&Operand, &Whole, 10), 0) << Where;
             if (Whole == 0 && Entry.find(Case.Separator) == std::string::npos) {
                 // A zero without a separator is shown formatted, or as the reset left it (Back on it does nothing).

@@ -416,7 +416,7 @@ bool TCalcTape::RecallLine(std::int32_t Index) {
         }
         const auto Cut = std::min(N, static_cast<std::size_t>(std::max(FOperatorWidth, 0)));
         const std::string T(S.substr(0, N - Cut));
-        long double V = 0;
+        TExtended V;
         if (!TryTextToNumber(T, FCalculator.DecimalSeparator(), V)) {
             return false;
         }

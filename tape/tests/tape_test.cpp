@@ -2,6 +2,7 @@
 #include "core/number_text.h"
 #include "tape/tape.h"
 #include "tape_rig.h"
+#include "testing/extended_values.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -497,8 +498,8 @@ TEST_F(TapeRecall, EntryLineBecomesTheEntry) {
     Rig.Tape.AddEntry("12.50", "+");
     Rig.View->FSelected = Last();
     EXPECT_TRUE(Rig.Tape.ListBoxDblClick());
-    EXPECT_EQ(Rig.Core.Operand(), 12.5L);
-    EXPECT_EQ(Rig.Core.DisplayValue(), 12.5L);
+    EXPECT_EQ(Rig.Core.Operand(), 12.5_x);
+    EXPECT_EQ(Rig.Core.DisplayValue(), 12.5_x);
     EXPECT_EQ(Rig.Core.EntryText(), "12.50");
     EXPECT_EQ(Rig.Host.Display(), PadDisplayText("12.50", 20));
 }
@@ -530,7 +531,7 @@ TEST_F(TapeRecall, OtherLinesAreNotRecalled) {
         Rig.Tape.AddText(Case.Line);
         Rig.View->FSelected = Last();
         EXPECT_FALSE(Rig.Tape.ListBoxDblClick());
-        EXPECT_EQ(Rig.Core.Operand(), 7.0L);
+        EXPECT_EQ(Rig.Core.Operand(), 7.0_x);
         EXPECT_EQ(Rig.Core.EntryText(), "7");
         EXPECT_EQ(Rig.Host.Display(), Display);
         EXPECT_EQ(Rig.Host.FDisplayChanges, Changes);
@@ -544,7 +545,7 @@ TEST_F(TapeRecall, NothingSelectedOrOutOfRange) {
         SCOPED_TRACE(Selected);
         Rig.View->FSelected = Selected;
         EXPECT_FALSE(Rig.Tape.ListBoxDblClick());
-        EXPECT_EQ(Rig.Core.Operand(), 0.0L);
+        EXPECT_EQ(Rig.Core.Operand(), 0.0_x);
     }
 }
 
@@ -552,15 +553,15 @@ TEST_F(TapeRecall, TotalAndNegativeLinesAreRecalled) {
     struct TCase {
         const char* Name;
         std::string Line;
-        long double Value;
+        TExtended Value;
         std::string Entry;
     };
     const std::vector<TCase> Cases = {
-        {"total", Blanks(14) + "8.00 *", 8.0L, "8.00"},
-        {"negative", Blanks(13) + "-2.50 -", -2.5L, "-2.50"},
-        {"percent", Blanks(16) + "10 %", 10.0L, "10"},
-        {"longer_than_width", std::string(19, '9') + " /", 9999999999999999999.0L, std::string(19, '9')},
-        {"exponent", Blanks(13) + "1.5E20 =", 1.5E20L, "1.5E20"},
+        {"total", Blanks(14) + "8.00 *", 8.0_x, "8.00"},
+        {"negative", Blanks(13) + "-2.50 -", -2.5_x, "-2.50"},
+        {"percent", Blanks(16) + "10 %", 10.0_x, "10"},
+        {"longer_than_width", std::string(19, '9') + " /", 9999999999999999999.0_x, std::string(19, '9')},
+        {"exponent", Blanks(13) + "1.5E20 =", 1.5E20_x, "1.5E20"},
     };
     for (const TCase& Case : Cases) {
         SCOPED_TRACE(Case.Name);
@@ -580,7 +581,7 @@ TEST_F(TapeRecall, ReadsWithTheLocalesSeparator) {
     Rig.Tape.AddText(Blanks(13) + "12,50 +");
     Rig.View->FSelected = Last();
     EXPECT_TRUE(Rig.Tape.ListBoxDblClick());
-    EXPECT_EQ(Rig.Core.Operand(), 12.5L);
+    EXPECT_EQ(Rig.Core.Operand(), 12.5_x);
     EXPECT_EQ(Rig.Core.EntryText(), "12,50");
 }
 

@@ -48,25 +48,25 @@ public:
     // go to it (and fail again); after any other failure the next one starts a new entry.
     void ShowError() noexcept;
     // FDisplayValue := Value and the display shows it formatted.
-    void ShowValue(long double Value);
+    void ShowValue(TExtended Value);
     // Puts Text right-aligned into the display panel (only when the panel has a window).
     void SetDisplayText(const std::string& Text);
     // The display panel's text as last set (empty until then); hosts read it from here.
     const TDisplayText& Display() const { return FDisplay; }
     // Stores a memory value; a different value relays the keys out through the host.
-    void SetMemoryValue(long double Value);
+    void SetMemoryValue(TExtended Value);
     // Redraws MR, then MC.
     void InvalidateMemoryKeys();
     // FEntryText := Text without its leading blanks (tape recall).
     void LoadEntryText(const std::string& Text);
     // The number as display text with the current Decimals and separator.
-    std::string FormatDisplayNumber(long double Value) const;
+    std::string FormatDisplayNumber(TExtended Value) const;
     // The host's decimal separator (the tape reads recalled lines with it).
     char DecimalSeparator() const { return FHost.DecimalSeparator(); }
 
     // A line recalled from the tape becomes the current entry: the display shows Value, the operand
     // becomes Value and the entry text Text without its leading blanks. The engine is not touched.
-    void RecallEntry(long double Value, const std::string& Text);
+    void RecallEntry(TExtended Value, const std::string& Text);
 
     std::int32_t Decimals() const { return FEngine.DecimalPlaces(); }
     void SetDecimals(std::int32_t Value) { FEngine.SetDecimalPlaces(Value); }
@@ -77,7 +77,7 @@ public:
     const TBasicCalculatorEngine& Engine() const { return FEngine; }
 
     // The number last shown.
-    long double DisplayValue() const { return FDisplayValue; }
+    TExtended DisplayValue() const { return FDisplayValue; }
     // The entry being typed, or the last result as shown.
     std::string_view EntryText() const { return FEntryText.View(); }
     // The same with what it reads as, kept up to date as it is typed.
@@ -85,7 +85,7 @@ public:
     // The entry itself passed the range of the extended type: the error stands while it is typed on.
     bool EntryOverflowed() const { return FEntryOverflowed; }
     // The current operand.
-    long double Operand() const { return FOperand; }
+    TExtended Operand() const { return FOperand; }
     // The decimal separator was typed in the current entry.
     bool PointTyped() const { return FPointTyped; }
     // The key processed last.
@@ -113,10 +113,10 @@ private:
     void ChangeSign();
     void ClearTape();
     // The entry's value; throws ECalcError (NotANumber, Overflow) when it reads as no number.
-    long double EntryValue();
+    TExtended EntryValue();
     // The same without an exception: false, with the error shown, when the entry reads as no number. An
     // overflowing entry typed on fails once per character, which must stay cheap.
-    bool ReadEntry(long double& Value);
+    bool ReadEntry(TExtended& Value);
     bool EntryHasSeparator() const { return FEntryText.HasSeparator(); }
     // A digit or separator now begins a new entry (after an operation key, a reset or the error of an
     // operation).
@@ -133,13 +133,13 @@ private:
     void ShowEntryText();
     std::int32_t DisplayLineWidth() const { return FTape != nullptr ? FTape->LineWidth() : 0; }
 
-    long double FDisplayValue = 0;
+    TExtended FDisplayValue = 0;
     TEntryText FEntryText;
     bool FEntryOverflowed = false;
     TDisplayText FDisplay;
     // The host was told of the display's last change (a host that failed is told again next time).
     bool FDisplayTold = false;
-    long double FOperand = 0;
+    TExtended FOperand = 0;
     bool FPointTyped = false;
     TCalculatorButton FLastButton = cbtNone;
     bool FPendingMinus = false;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "core/extended.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -11,15 +13,16 @@ namespace numvane {
 // |Decimals| places after pre-rounding to 18 significant digits, halves away from zero, no "-0",
 // exponent form beyond 18 integer digits. Decimals == 0: general format, 15 significant digits.
 // Separator is the decimal separator to write. Never reads the C locale. Value must be finite.
-std::string FormatDisplayNumber(long double Value, std::int32_t Decimals, char Separator);
+std::string FormatDisplayNumber(TExtended Value, std::int32_t Decimals, char Separator);
 
 // Reads blanks, optional sign, digits, at most one Separator with digits, optional exponent (E/e and
 // a signed integer), blanks. At least one digit or the separator. Returns false for anything else
-// and for values beyond the range of long double (underflow gives the rounded, possibly zero, value).
-bool TryTextToNumber(std::string_view Text, char Separator, long double& Value);
+// and for values beyond the range of TExtended (underflow gives the rounded, possibly zero, value).
+// Correctly rounded (to nearest, halves to even), whatever the length of the text.
+bool TryTextToNumber(std::string_view Text, char Separator, TExtended& Value);
 
 // As TryTextToNumber, throwing ECalcError(NotANumber) or ECalcError(Overflow) on failure.
-long double TextToNumber(std::string_view Text, char Separator);
+TExtended TextToNumber(std::string_view Text, char Separator);
 
 // The display panel's text for Text: right-aligned so that its last character stands at column
 // LineWidth - 2, followed by the two blanks of the operator column; unpadded when too long.
