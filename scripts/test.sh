@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Sets up, builds and runs every test: the developer build, a bounded fuzzing run of the core and the
-# tape, then the same tests under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Sets up, builds and runs every test: the developer build, the cross-built Qt-free layers under qemu-user,
+# a bounded fuzzing run of the core and the tape, then the same tests under AddressSanitizer and
+# UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # Compiler cache entries (when ccache is installed) hold paths relative to the checkout, so every clone
@@ -29,6 +30,10 @@ if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
 fi
 
 run_preset dev
+# The Qt-free layers built for arm64 and i386 and run under qemu-user, compared with this build (77: skipped).
+cross=0
+scripts/cross_check.sh || cross=$?
+[ "$cross" -eq 0 ] || [ "$cross" -eq 77 ] || exit "$cross"
 echo "=== fuzz: ${NUMVANE_FUZZ_SECONDS:-60} s"
 scripts/fuzz.sh "${NUMVANE_FUZZ_SECONDS:-60}"
 # The packaging checks (install, package, lean configure) look at files, not at memory: the developer
