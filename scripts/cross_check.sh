@@ -136,9 +136,14 @@ EOF
     compare_tapes "$arch" "$emulator" -L "/usr/$triple" "$work/build/cli/numvane-tape" || status=1
     if $full; then
         echo "=== cross $arch: unit tests under $emulator"
-        # The load tests and the end-to-end, package and differential tests are this machine's to run.
-        (cd "$work/build" && ctest -j "$jobs" --output-on-failure -E '_NOT_BUILT$' \
-            -LE 'package|install|build|stress|e2e|differential') || status=1
+        # Each test program once (the emulator's start is the slow part); the load tests, the end-to-end, package
+        # and differential tests are this machine's to run.
+        for program in core/core_tests tape/tape_tests machine/machine_tests cli/cli_tests; do
+            (cd "$work/build/${program%/*}" &&
+                "$emulator" -L "/usr/$triple" "$work/build/$program" --gtest_brief=1 >"$work/${program#*/}.log" 2>&1) ||
+                { cat "$work/${program#*/}.log"; status=1; }
+            tail -n 1 "$work/${program#*/}.log" | sed "s|^|$arch ${program#*/}: |"
+        done
         echo "=== cross $arch: number differential against this machine"
         wrapper=$work/number_differential
         printf '#!/bin/sh\nexec %s -L /usr/%s %s "$@"\n' "$emulator" "$triple" "$work/build/core/number_differential" \

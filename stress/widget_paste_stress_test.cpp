@@ -145,7 +145,7 @@ TEST_F(WidgetPasteStress, MegabyteFraction) {
     EXPECT_TRUE(Core.EntryText() == Text);
     const TExtended Operand = Core.Operand();
     const TExtended Whole = TextToNumber(Text, '.');
-    EXPECT_EQ(std::memcmp(&Operand, &Whole, 10), 0);
+    EXPECT_EQ(Operand.Bits(), Whole.Bits());
     EXPECT_TRUE(C->text().toStdString() == Text + "  ") << "the display is the entry, too long to be padded";
     Type(*C, "+1=");
     EXPECT_EQ(Shown(*C), FormatDisplayNumber(Whole + 1, 2, '.'));

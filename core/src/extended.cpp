@@ -123,22 +123,24 @@ TExtendedBits AddUnpacked(TExtendedBits A, TUnpacked X, TExtendedBits B, TUnpack
                  X.Exponent - 63, Sticky);
 }
 
-// The integer square root of High * 2^64 + Low (at least 2^126) and the remainder, digit by digit in base 4.
+// The integer square root of High * 2^64 + Low (at least 2^126) and the remainder: Newton's iteration from above,
+// which falls to the root in about six steps and stops there.
 std::uint64_t IntegerSquareRoot(std::uint64_t High, std::uint64_t Low, TUint128& Remainder) {
-    const TUint128 Radicand = (static_cast<TUint128>(High) << 64U) | Low;
-    TUint128 Rest = 0;
-    TUint128 Root = 0;
-    for (int Pair = 63; Pair >= 0; --Pair) {
-        Rest = (Rest << 2U) | ((Radicand >> static_cast<unsigned>(2 * Pair)) & 3U);
-        const TUint128 Trial = (Root << 2U) | 1U;
-        Root <<= 1U;
-        if (Rest >= Trial) {
-            Rest -= Trial;
-            Root |= 1U;
+    std::uint64_t Root = ~std::uint64_t{0};
+    // Root stays at or above the root; a quotient of 2^64 or more (High not below Root) would not lower it.
+    while (High < Root) {
+        std::uint64_t Rest = 0;
+        const std::uint64_t Quotient = DivideFull(High, Low, Root, Rest);
+        const std::uint64_t Next = (Root >> 1U) + (Quotient >> 1U) + (Root & Quotient & 1U);
+        if (Next >= Root) {
+            break;
         }
+        Root = Next;
     }
-    Remainder = Rest;
-    return static_cast<std::uint64_t>(Root);
+    const TProduct64 Square = MultiplyFull(Root, Root);
+    Remainder =
+        ((static_cast<TUint128>(High) << 64U) | Low) - ((static_cast<TUint128>(Square.High) << 64U) | Square.Low);
+    return Root;
 }
 
 } // namespace

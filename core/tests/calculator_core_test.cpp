@@ -644,7 +644,7 @@ TEST(CalculatorCoreEntryTest, EveryPrefixReadsAsItsWholeText) {
                 continue;
             }
             const TExtended Operand = CaseCore.Operand();
-            ASSERT_EQ(std::memcmp(&Operand, &Whole, 10), 0) << Where;
+            ASSERT_EQ(Operand.Bits(), Whole.Bits()) << Where;
             if (Whole == 0 && Entry.find(Case.Separator) == std::string::npos) {
                 // A zero without a separator is shown formatted, or as the reset left it (Back on it does nothing).
                 const std::string& Display = CaseHost.Display();

@@ -108,6 +108,15 @@ TExtended FromParts(bool Negative, std::uint64_t Mantissa, int Field) {
         {Mantissa, static_cast<std::uint16_t>((Negative ? 0x8000U : 0U) | static_cast<unsigned>(Field))});
 }
 
+std::uint64_t RandomMantissa(TRandom& Random);
+
+// A random mantissa, then a biased exponent between Low and High: drawn in this order (the order in which a
+// function's arguments are evaluated differs between compilers and machines).
+TExtended RandomNumber(TRandom& Random, bool Negative, int Low, int High) {
+    const std::uint64_t Mantissa = RandomMantissa(Random);
+    return FromParts(Negative, Mantissa, Random.Between(Low, High));
+}
+
 std::uint64_t RandomMantissa(TRandom& Random) {
     std::uint64_t Mantissa = Random.Bits() | (std::uint64_t{1} << 63U);
     switch (Random.Below(4)) {
@@ -137,9 +146,9 @@ TExtended RandomOperand(TRandom& Random, TExtended Other) {
     case 2: // subnormal
         return FromParts(Negative, RandomMantissa(Random) >> Random.Between(1, 63), 0);
     case 3: // near the bottom of the normal range
-        return FromParts(Negative, RandomMantissa(Random), Random.Between(1, 130));
+        return RandomNumber(Random, Negative, 1, 130);
     case 4: // near the top
-        return FromParts(Negative, RandomMantissa(Random), Random.Between(0x7FFE - 130, 0x7FFE));
+        return RandomNumber(Random, Negative, 0x7FFE - 130, 0x7FFE);
     case 5:
     case 6:
     case 7: { // close to the other operand: cancellation, alignment by a few places, ties in sums
@@ -152,12 +161,14 @@ TExtended RandomOperand(TRandom& Random, TExtended Other) {
         std::uint64_t Mantissa = Bits.Mantissa ^ (Random.Bits() >> Random.Between(1, 63));
         return FromParts(Negative, Mantissa | (std::uint64_t{1} << 63U), std::clamp(Shifted, 1, 0x7FFE));
     }
-    case 8: // whole numbers and everyday values
-        return TExtended(Random.Between(-1000000, 1000000)) / TExtended(Random.Between(1, 1000));
+    case 8: { // whole numbers and everyday values
+        const TExtended Numerator = Random.Between(-1000000, 1000000);
+        return Numerator / Random.Between(1, 1000);
+    }
     default:
         break;
     }
-    return FromParts(Negative, RandomMantissa(Random), Random.Between(16383 - 300, 16383 + 300));
+    return RandomNumber(Random, Negative, 16383 - 300, 16383 + 300);
 }
 
 void RunArithmetic(TRandom& Random, TRecord& Record) {
@@ -211,7 +222,7 @@ std::string RandomText(TRandom& Random, char Separator) {
         // The boundaries of the far ends have thousands of digits and take a millisecond each: only a few of them.
         const int Field = Lower.Bits().SignExponent & 0x7FFF;
         if ((Field < 16383 - 2000 || Field > 16383 + 2000) && !Random.OneIn(50)) {
-            Lower = FromParts(false, RandomMantissa(Random), Random.Between(16383 - 300, 16383 + 300));
+            Lower = RandomNumber(Random, false, 16383 - 300, 16383 + 300);
         }
         if (IsFinite(Lower)) {
             const TExtendedParts Parts = Decompose(Lower);

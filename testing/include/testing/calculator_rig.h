@@ -310,7 +310,7 @@ public:
         } catch (const ECalcError& Error) {
             Expected = Error.Failure() == TCalcFailure::Overflow ? TEntryReading::Overflow : TEntryReading::NotANumber;
         }
-        if (Reading != Expected || (Reading == TEntryReading::Number && std::memcmp(&Kept, &Read, 10) != 0)) {
+        if (Reading != Expected || (Reading == TEntryReading::Number && Kept.Bits() != Read.Bits())) {
             return "the entry \"" + std::string(Entry.View()) + "\" was kept as another value than it reads as";
         }
         return {};
