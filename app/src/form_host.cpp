@@ -45,24 +45,27 @@ void TFormHost::RegisterObject(const std::string& Name, QObject* Object) {
     FObjects[Name] = Object;
 }
 
-void TFormHost::SetAlign(QWidget* Control, TAlign Align) {
-    const auto Found =
-        std::find_if(FAligned.begin(), FAligned.end(), [&](const auto& P) { return P.first == Control; });
-    if (Found != FAligned.end()) {
-        Found->second = Align;
+namespace {
+
+// Sets Control's value in Pairs, added at the end when it has none yet (so the order is the first setting's).
+template <typename TValue>
+void SetFor(std::vector<std::pair<QWidget*, TValue>>& Pairs, QWidget* Control, TValue Value) {
+    const auto Found = std::find_if(Pairs.begin(), Pairs.end(), [&](const auto& P) { return P.first == Control; });
+    if (Found != Pairs.end()) {
+        Found->second = Value;
     } else {
-        FAligned.emplace_back(Control, Align);
+        Pairs.emplace_back(Control, Value);
     }
 }
 
+} // namespace
+
+void TFormHost::SetAlign(QWidget* Control, TAlign Align) {
+    SetFor(FAligned, Control, Align);
+}
+
 void TFormHost::SetTabOrderOf(QWidget* Control, std::int32_t Order) {
-    const auto Found =
-        std::find_if(FTabOrders.begin(), FTabOrders.end(), [&](const auto& P) { return P.first == Control; });
-    if (Found != FTabOrders.end()) {
-        Found->second = Order;
-    } else {
-        FTabOrders.emplace_back(Control, Order);
-    }
+    SetFor(FTabOrders, Control, Order);
 }
 
 namespace {

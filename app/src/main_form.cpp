@@ -15,7 +15,9 @@
 #include "platform/clipboard.h"
 #include "platform/locale_separator.h"
 #include "platform/open_url.h"
+#include "platform/system_colors.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <optional>
 
