@@ -20,7 +20,6 @@
 
 #include <QShowEvent>
 #include <QTimer>
-#include <QWindow>
 
 namespace numvane {
 
@@ -365,13 +364,7 @@ void TCustomCalculator::RepaintNow() {
     if (!FPending.isEmpty()) {
         const QRegion Region = FPending;
         FPending = QRegion();
-        // Until the window is on the screen nothing can show: painting now would only be painted again when
-        // it is exposed (at the first show, the whole window twice before the first frame).
-        if (const QWindow* Window = window()->windowHandle(); Window != nullptr && Window->isExposed()) {
-            repaint(Region);
-        } else {
-            update(Region);
-        }
+        repaint(Region);
     }
 }
 
