@@ -161,6 +161,8 @@ public:
         return FromHalves(A.FHigh >> Bits, (A.FLow >> Bits) | (A.FHigh << (64 - Bits)));
     }
 
+    constexpr TPortableUint128& operator++() { return *this = *this + TPortableUint128(1U); }
+    constexpr TPortableUint128& operator--() { return *this = *this - TPortableUint128(1U); }
     constexpr TPortableUint128& operator+=(TPortableUint128 B) { return *this = *this + B; }
     constexpr TPortableUint128& operator-=(TPortableUint128 B) { return *this = *this - B; }
     constexpr TPortableUint128& operator*=(TPortableUint128 B) { return *this = *this * B; }

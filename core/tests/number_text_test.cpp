@@ -882,11 +882,11 @@ TEST(TextToNumberTest, LongEntriesFarAboveOneRoundCorrectly) {
         return Digits;
     };
     for (int I = 0; I < 300 * SampleScale(); ++I) {
-        Texts.push_back(RandomDigits(41 + Random() % 4'900));
+        Texts.push_back(RandomDigits(static_cast<std::size_t>(41 + Random() % 4'900)));
     }
     // At the overflow limit: 4,933 digits overflow from 1.18973...E4932 on.
     for (int I = 0; I < 100 * SampleScale(); ++I) {
-        std::string Digits = RandomDigits(4'932 + Random() % 2);
+        std::string Digits = RandomDigits(static_cast<std::size_t>(4'932 + Random() % 2));
         if (I % 2 == 0) {
             Digits.replace(0, 6, "118973");
         }
@@ -894,7 +894,8 @@ TEST(TextToNumberTest, LongEntriesFarAboveOneRoundCorrectly) {
     }
     // Few digits with a large exponent: the power of ten alone carries the value.
     for (int I = 0; I < 200 * SampleScale(); ++I) {
-        Texts.push_back(RandomDigits(20 + Random() % 21) + "e" + std::to_string(Random() % 4'890));
+        Texts.push_back(RandomDigits(static_cast<std::size_t>(20 + Random() % 21)) + "e" +
+                        std::to_string(Random() % 4'890));
     }
     // Midpoints between neighbours, and values a unit of the 30th to 45th digit beside them.
     std::vector<TExtended> Lower{NextDown(TExtended::Max()), Times2To(1, 128), 1e4000_x};
