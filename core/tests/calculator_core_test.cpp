@@ -605,7 +605,7 @@ TEST(CalculatorCoreEntryTest, EveryPrefixReadsAsItsWholeText) {
     std::mt19937 Random(11);
     for (int Round = 0; Round < 24; ++Round) {
         std::string Keys;
-        const std::size_t Length = 1 + Random() % (Round < 16 ? 200 : 6000);
+        const auto Length = static_cast<std::size_t>(1 + Random() % (Round < 16 ? 200 : 6000));
         for (std::size_t I = 0; I < Length; ++I) {
             const auto Pick = Random() % 100;
             Keys += Pick < 3 ? '.' : Pick < 8 ? 'b' : Pick < 30 ? '0' : static_cast<char>('0' + Random() % 10);

@@ -193,7 +193,7 @@ TEST(EntryTextTest, ReadsLikeTextToNumberAfterEveryRandomEdit) {
             for (int Step = 0; Step < 120; ++Step) {
                 const auto Pick = Random() % 100;
                 if (Pick < 62) {
-                    Pair.Append(Alphabet[Random() % Alphabet.size()]);
+                    Pair.Append(Alphabet[static_cast<std::size_t>(Random() % Alphabet.size())]);
                 } else if (Pick < 72) {
                     Pair.PopBack();
                 } else if (Pick < 80) {
@@ -207,7 +207,7 @@ TEST(EntryTextTest, ReadsLikeTextToNumberAfterEveryRandomEdit) {
                 } else if (Pick < 96) {
                     // A run of one digit: zeros and nines make the long significands.
                     const char Digit = "0901"[Random() % 4];
-                    Pair.Append(std::string(Random() % 90, Digit));
+                    Pair.Append(std::string(static_cast<std::size_t>(Random() % 90), Digit));
                 } else {
                     const std::string_view Starts[] = {"0", "-", "", "1E20", "1.5E-5", "-0.00", "12.50", " 7 "};
                     Pair.Assign(Starts[Random() % std::size(Starts)]);

@@ -95,6 +95,8 @@ public:
     }
     int Between(int Low, int High) { return Low + static_cast<int>(Below(static_cast<std::uint64_t>(High - Low + 1))); }
     bool OneIn(std::uint64_t N) { return Below(N) == 0; }
+    // An index into a table of Size entries.
+    std::size_t Index(std::size_t Size) { return static_cast<std::size_t>(Below(Size)); }
 
 private:
     std::mt19937_64 FEngine;
@@ -140,7 +142,7 @@ TExtended RandomOperand(TRandom& Random, TExtended Other) {
             TExtended(),      -TExtended(),     TExtended::Infinity(),  -TExtended::Infinity(),
             TExtended::NaN(), TExtended::Max(), TExtended::MinNormal(), TExtended::TrueMin(),
             TExtended(1)};
-        return Special[Random.Below(Special.size())];
+        return Special[Random.Index(Special.size())];
     }
     case 1:
     case 2: // subnormal
@@ -175,7 +177,7 @@ void RunArithmetic(TRandom& Random, TRecord& Record) {
     static constexpr std::array<std::string_view, 5> Names = {"+", "-", "*", "/", "sqrt"};
     const TExtended A = RandomOperand(Random, TExtended(1));
     const TExtended B = RandomOperand(Random, A);
-    const auto Op = Random.Below(Names.size());
+    const std::size_t Op = Random.Index(Names.size());
     TExtended Result;
     switch (Op) {
     case 0:
@@ -344,7 +346,7 @@ TCalculatorButton RandomButton(TRandom& Random) {
     if (Pick < 78) {
         static constexpr std::array<TCalculatorButton, 6> Operators = {cbtPlus,   cbtMinus,  cbtTimes,
                                                                        cbtDivide, cbtEquals, cbtPercent};
-        return Operators[Random.Below(Operators.size())];
+        return Operators[Random.Index(Operators.size())];
     }
     return static_cast<TCalculatorButton>(1 + Random.Below(ButtonCount - 1));
 }
@@ -356,7 +358,7 @@ void RunKeys(TRandom& Random, TRecord& Record) {
     TCalculatorCore Core(Host);
     Core.SetTape(&Tape);
     static constexpr std::array<std::int32_t, 6> Decimals = {2, 2, 0, -2, 4, 18};
-    Core.SetDecimals(Decimals[Random.Below(Decimals.size())]);
+    Core.SetDecimals(Decimals[Random.Index(Decimals.size())]);
     TCalculatorOptions Options = DefaultCalculatorOptions;
     if (Random.OneIn(3)) {
         Options.Include(coShowSeparatePercent);
