@@ -138,9 +138,15 @@ EOF
         echo "=== cross $arch: unit tests under $emulator"
         # Each test program once (the emulator's start is the slow part); the load tests, the end-to-end, package
         # and differential tests are this machine's to run.
+        # Under qemu-i386 a test's forked child that starts the program with execl spins and never runs it
+        # (seen with qemu 7.2; the same tests pass natively and under qemu-aarch64): those two are left out there.
+        filter=-
+        [ "$arch" = i386 ] &&
+            filter=-TapeProgramTest.APipeGetsEachLinesOutputBeforeTheNextLineIsSent:TapeProgramTest.AFileGetsTheOutputInBlocksNotLineByLine
         for program in core/core_tests tape/tape_tests machine/machine_tests cli/cli_tests; do
             (cd "$work/build/${program%/*}" &&
-                "$emulator" -L "/usr/$triple" "$work/build/$program" --gtest_brief=1 >"$work/${program#*/}.log" 2>&1) ||
+                timeout 900 "$emulator" -L "/usr/$triple" "$work/build/$program" --gtest_brief=1 \
+                    --gtest_filter="$filter" >"$work/${program#*/}.log" 2>&1) ||
                 { cat "$work/${program#*/}.log"; status=1; }
             tail -n 1 "$work/${program#*/}.log" | sed "s|^|$arch ${program#*/}: |"
         done
