@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "cli/tape_cli.h"
+#include "core/key_map.h"
 #include "key_reader.h"
 #include "message_text.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <clocale>
@@ -15,44 +17,7 @@ namespace numvane {
 
 namespace {
 
-enum class TOptionId : std::uint8_t {
-    Decimals,
-    Width,
-    SeparatePercent,
-    NoItemCount,
-    Separator,
-    DecimalPoint,
-    Sum,
-    Display,
-    Total,
-    Csv,
-    Help,
-    Version
-};
-
-struct TOptionSpec {
-    TOptionId Id;
-    char Short; // '\0' when the option has no short form
-    std::string_view Long;
-    bool TakesValue;
-};
-
 constexpr std::string_view MaxTapeWidthText = "10000";
-
-constexpr std::array<TOptionSpec, 12> OptionSpecs = {{
-    {TOptionId::Sum, 's', "sum", false},
-    {TOptionId::Decimals, 'd', "decimals", true},
-    {TOptionId::Width, 'w', "width", true},
-    {TOptionId::SeparatePercent, '\0', "separate-percent", false},
-    {TOptionId::NoItemCount, '\0', "no-item-count", false},
-    {TOptionId::Separator, '\0', "separator", true},
-    {TOptionId::DecimalPoint, '\0', "decimal-point", true},
-    {TOptionId::Display, '\0', "display", false},
-    {TOptionId::Total, '\0', "total", false},
-    {TOptionId::Csv, '\0', "csv", false},
-    {TOptionId::Help, 'h', "help", false},
-    {TOptionId::Version, '\0', "version", false},
-}};
 
 // A whole number with an optional sign ("+5" too), nothing before or after it.
 std::optional<std::int32_t> ParseInt32(std::string_view Text) {
@@ -74,19 +39,68 @@ bool IsPrintableAscii(char Ch) {
     return Byte >= 0x20 && Byte < 0x7F;
 }
 
-// A decimal point must keep number texts and key sequences readable: not a digit, sign, exponent
-// letter, blank, comment sign or a character that already presses another key.
-bool IsAcceptableDecimalPoint(char Ch) {
-    if (!IsPrintableAscii(Ch) || Ch == ' ' || (Ch >= '0' && Ch <= '9')) {
-        return false;
-    }
-    return std::string_view("+-Ee*/=%@r{}#").find(Ch) == std::string_view::npos;
+// The exponent letters of a number text: a decimal point cannot be one.
+constexpr std::string_view ExponentLetters = "Ee";
+// The key sequence's own syntax: a decimal point cannot be one either.
+constexpr std::array<char, 3> SequenceSyntax = {NameOpen, NameClose, CommentSign};
+
+// The key that the character map's fixed rows give a character, or cbtNone (also for copy and paste).
+TCalculatorButton MappedButton(char32_t Character) {
+    // With "." as the separator only the fixed rows decide: "." itself is one of them.
+    const TKeyAction Action = CharacterAction(Character, '.');
+    return Action.Kind == TKeyActionKind::Press ? Action.Button : cbtNone;
 }
 
-bool ApplyValue(TOptionId Id, std::string_view Name, std::string_view Value, TTapeOptions& Options,
+// A decimal point must keep number texts and key sequences readable: a printable character but a blank, a
+// character that presses another key than the point (digits and signs among them), an exponent letter or
+// the sequence's syntax.
+bool IsAcceptableDecimalPoint(char Ch) {
+    if (!IsPrintableAscii(Ch) || Ch == ' ' || ExponentLetters.find(Ch) != std::string_view::npos ||
+        std::find(SequenceSyntax.begin(), SequenceSyntax.end(), Ch) != SequenceSyntax.end()) {
+        return false;
+    }
+    const auto Character = static_cast<unsigned char>(Ch);
+    const TKeyAction Action = CharacterAction(Character, '.');
+    return Action == NoKeyAction || Action == TKeyAction::Press(cbtPoint);
+}
+
+// The printable characters of the character map that press Key, in the map's order.
+std::vector<char> PrintableCharactersOf(TCalculatorButton Button) {
+    std::vector<char> Characters;
+    for (const TCharacterRule& Rule : CharacterMap) {
+        if (Rule.Character > U' ' && Rule.Character < U'\x7F' && MappedButton(Rule.Character) == Button) {
+            Characters.push_back(static_cast<char>(Rule.Character));
+        }
+    }
+    return Characters;
+}
+
+// What IsAcceptableDecimalPoint refuses among the printable characters, in words:
+// "a blank, a digit, E, e, + - * / = r % @ { } #" (the pressed characters in the order of the keys).
+std::string RefusedDecimalPointsText() {
+    std::string Text = "a blank, a digit";
+    for (const char Letter : ExponentLetters) {
+        Text += std::string(", ") + Letter;
+    }
+    Text += ',';
+    for (const TKeyInfo& Key : KeyTable) {
+        if (Key.Edit == keDigit || Key.Edit == kePoint) {
+            continue;
+        }
+        for (const char Ch : PrintableCharactersOf(Key.Button)) {
+            Text += std::string(" ") + Ch;
+        }
+    }
+    for (const char Ch : SequenceSyntax) {
+        Text += std::string(" ") + Ch;
+    }
+    return Text;
+}
+
+bool ApplyValue(TTapeOptionId Id, std::string_view Name, std::string_view Value, TTapeOptions& Options,
                 std::string& Error) {
     switch (Id) {
-    case TOptionId::Decimals:
+    case TTapeOptionId::Decimals:
         if (auto V = ParseInt32(Value)) {
             Options.Decimals = *V;
             return true;
@@ -94,7 +108,7 @@ bool ApplyValue(TOptionId Id, std::string_view Name, std::string_view Value, TTa
         Error = "invalid value " + Quoted(Value) + " for " + std::string(Name) +
                 ": expected a whole number from -2147483648 to 2147483647";
         return false;
-    case TOptionId::Width:
+    case TTapeOptionId::Width:
         if (auto V = ParseInt32(Value); V && *V >= 0 && *V <= MaxTapeWidth) {
             Options.Width = *V;
             return true;
@@ -102,7 +116,7 @@ bool ApplyValue(TOptionId Id, std::string_view Name, std::string_view Value, TTa
         Error = "invalid value " + Quoted(Value) + " for " + std::string(Name) +
                 ": expected a whole number from 0 to " + std::string(MaxTapeWidthText);
         return false;
-    case TOptionId::Separator:
+    case TTapeOptionId::Separator:
         if (Value.size() == 1 && IsPrintableAscii(Value[0])) {
             Options.SeparatorChar = Value[0];
             return true;
@@ -110,13 +124,13 @@ bool ApplyValue(TOptionId Id, std::string_view Name, std::string_view Value, TTa
         Error =
             "invalid value " + Quoted(Value) + " for " + std::string(Name) + ": expected one printable ASCII character";
         return false;
-    case TOptionId::DecimalPoint:
+    case TTapeOptionId::DecimalPoint:
         if (Value.size() == 1 && IsAcceptableDecimalPoint(Value[0])) {
             Options.DecimalPoint = Value[0];
             return true;
         }
         Error = "invalid value " + Quoted(Value) + " for " + std::string(Name) +
-                ": expected one printable ASCII character other than a blank, a digit, E, e, + - * / = % @ r { } #";
+                ": expected one printable ASCII character other than " + RefusedDecimalPointsText();
         return false;
     default:
         return true;
@@ -148,27 +162,27 @@ bool ChooseOutput(TTapeOutput Output, TTapeOptions& Options, std::string& Error)
     return true;
 }
 
-bool ApplyFlag(TOptionId Id, TTapeOptions& Options, std::string& Error) {
+bool ApplyFlag(TTapeOptionId Id, TTapeOptions& Options, std::string& Error) {
     switch (Id) {
-    case TOptionId::SeparatePercent:
+    case TTapeOptionId::SeparatePercent:
         Options.SeparatePercent = true;
         break;
-    case TOptionId::NoItemCount:
+    case TTapeOptionId::NoItemCount:
         Options.ItemCount = false;
         break;
-    case TOptionId::Sum:
+    case TTapeOptionId::Sum:
         Options.Sum = true;
         break;
-    case TOptionId::Display:
+    case TTapeOptionId::Display:
         return ChooseOutput(TTapeOutput::Display, Options, Error);
-    case TOptionId::Total:
+    case TTapeOptionId::Total:
         return ChooseOutput(TTapeOutput::Total, Options, Error);
-    case TOptionId::Csv:
+    case TTapeOptionId::Csv:
         return ChooseOutput(TTapeOutput::Csv, Options, Error);
-    case TOptionId::Help:
+    case TTapeOptionId::Help:
         Options.Help = true;
         break;
-    case TOptionId::Version:
+    case TTapeOptionId::Version:
         Options.Version = true;
         break;
     default:
@@ -178,11 +192,11 @@ bool ApplyFlag(TOptionId Id, TTapeOptions& Options, std::string& Error) {
 }
 
 // An exact long name, else the one long name it begins; nullptr with Error when none or several.
-const TOptionSpec* FindLong(std::string_view Name, std::string& Error) {
-    const TOptionSpec* Found = nullptr;
+const TTapeOptionSpec* FindLong(std::string_view Name, std::string& Error) {
+    const TTapeOptionSpec* Found = nullptr;
     int Matches = 0;
     std::string Candidates;
-    for (const TOptionSpec& Spec : OptionSpecs) {
+    for (const TTapeOptionSpec& Spec : TapeOptionSpecs) {
         if (Spec.Long == Name) {
             return &Spec;
         }
@@ -200,8 +214,8 @@ const TOptionSpec* FindLong(std::string_view Name, std::string& Error) {
     return nullptr;
 }
 
-const TOptionSpec* FindShort(char Ch) {
-    for (const TOptionSpec& Spec : OptionSpecs) {
+const TTapeOptionSpec* FindShort(char Ch) {
+    for (const TTapeOptionSpec& Spec : TapeOptionSpecs) {
         if (Spec.Short != '\0' && Spec.Short == Ch) {
             return &Spec;
         }
@@ -213,7 +227,7 @@ const TOptionSpec* FindShort(char Ch) {
 constexpr std::optional<std::string_view> NoInlineValue;
 
 // The value of an option that takes one: the one given with it, else the next argument (I moves on).
-bool TakeValue(const TOptionSpec& Spec, const std::string& Name, std::optional<std::string_view> Inline,
+bool TakeValue(const TTapeOptionSpec& Spec, const std::string& Name, std::optional<std::string_view> Inline,
                const std::vector<std::string>& Args, std::size_t& I, TTapeOptions& Options, std::string& Error) {
     if (Inline) {
         return ApplyValue(Spec.Id, Name, *Inline, Options, Error);
@@ -224,6 +238,106 @@ bool TakeValue(const TOptionSpec& Spec, const std::string& Name, std::optional<s
     Error = "option " + Name + " needs a value";
     return false;
 }
+
+// Joins the words of an item so that wrapping never breaks it.
+constexpr char Glue = '\x1F';
+
+std::string Glued(std::string Item) {
+    std::replace(Item.begin(), Item.end(), ' ', Glue);
+    return Item;
+}
+
+bool SameLetters(std::string_view A, std::string_view B) {
+    return std::equal(A.begin(), A.end(), B.begin(), B.end(), [](char X, char Y) {
+        const auto Lower = [](char C) { return C >= 'A' && C <= 'Z' ? static_cast<char>(C - 'A' + 'a') : C; };
+        return Lower(X) == Lower(Y);
+    });
+}
+
+// The help's list of what the characters press, from the character map in the order of the keys: the
+// printable characters, then the control characters. A character that is not the key's caption is
+// followed by the key's spoken name: "@ (square root)", "Ctrl+T (clear tape)".
+std::string CharacterListText() {
+    std::string Printable;
+    std::string Control;
+    // The digit keys are listed once, as a range.
+    std::string Digits;
+    for (const TKeyInfo& Key : KeyTable) {
+        if (Key.Edit == keDigit) {
+            const std::vector<char> Typed = PrintableCharactersOf(Key.Button);
+            Digits.append(Typed.begin(), Typed.end());
+        }
+    }
+    bool DigitsListed = false;
+    for (const TKeyInfo& Key : KeyTable) {
+        for (const TCharacterRule& Rule : CharacterMap) {
+            if (MappedButton(Rule.Character) != Key.Button || Key.Button == cbtNone) {
+                continue;
+            }
+            const std::string Name = CharacterKeyName(Rule.Character);
+            const bool IsPrintable = Name.size() == 1;
+            std::string Item;
+            if (Key.Edit == keDigit) {
+                if (DigitsListed) {
+                    continue;
+                }
+                DigitsListed = true;
+                Item = std::string(1, Digits.front()) + "-" + Digits.back();
+            } else if (Key.Edit == kePoint) {
+                Item = "\"" + Name + "\" and the decimal point";
+            } else if (Key.Caption.Text == Name || SameLetters(Key.SpokenName, Name)) {
+                Item = Name;
+            } else {
+                Item = Name + " (" + std::string(Key.SpokenName) + ")";
+            }
+            std::string& List = IsPrintable ? Printable : Control;
+            List += (List.empty() ? "" : ", ") + Glued(Item);
+        }
+    }
+    std::string Unpressed;
+    for (const TCharacterRule& Rule : CharacterMap) {
+        if (Rule.Action.Kind != TKeyActionKind::Press) {
+            Unpressed += (Unpressed.empty() ? "" : ", ") + CharacterKeyName(Rule.Character);
+        }
+    }
+    return "A character presses what the keyboard's character map gives it: " + Printable + "; " + Control +
+           ". Every other character, blanks and " + Unpressed + " included, does nothing.";
+}
+
+// Text broken at blanks into lines of at most Width characters: the first begins with First, the others
+// with Next. A word longer than a line stands alone on its line.
+std::string Wrapped(std::string_view Text, std::size_t Width, std::string_view First, std::string_view Next) {
+    std::string Result(First);
+    std::size_t LineStart = 0;
+    std::size_t At = 0;
+    bool LineEmpty = true;
+    while (At < Text.size()) {
+        const std::size_t End = std::min(Text.find(' ', At), Text.size());
+        const std::string_view Word = Text.substr(At, End - At);
+        At = End + 1;
+        if (Word.empty()) {
+            continue;
+        }
+        if (!LineEmpty && Result.size() - LineStart + 1 + Word.size() > Width) {
+            Result += '\n';
+            LineStart = Result.size();
+            Result += Next;
+            LineEmpty = true;
+        }
+        if (!LineEmpty) {
+            Result += ' ';
+        }
+        Result += Word;
+        LineEmpty = false;
+    }
+    std::replace(Result.begin(), Result.end(), Glue, ' ');
+    return Result;
+}
+
+// The widest line of the help.
+constexpr std::size_t HelpWidth = 79;
+// Where an option's description begins.
+constexpr std::string_view OptionIndent = "                         ";
 
 } // namespace
 
@@ -245,7 +359,7 @@ bool ParseTapeArguments(const std::vector<std::string>& Args, char LocaleSeparat
         if (Arg.substr(0, 2) == "--") {
             const std::string_view Body = Arg.substr(2);
             const std::size_t Eq = Body.find('=');
-            const TOptionSpec* Spec = FindLong(Body.substr(0, Eq), Error);
+            const TTapeOptionSpec* Spec = FindLong(Body.substr(0, Eq), Error);
             if (Spec == nullptr) {
                 return false;
             }
@@ -265,7 +379,7 @@ bool ParseTapeArguments(const std::vector<std::string>& Args, char LocaleSeparat
         } else {
             // A cluster of short options; one that takes a value takes the rest or the next argument.
             for (std::size_t K = 1; K < Arg.size(); ++K) {
-                const TOptionSpec* Spec = FindShort(Arg[K]);
+                const TTapeOptionSpec* Spec = FindShort(Arg[K]);
                 if (Spec == nullptr) {
                     Error = "unknown option " + Quoted(std::string("-") + Arg[K]);
                     return false;
@@ -322,22 +436,23 @@ std::string TapeHelpText() {
         KeyboardNames += " {" + std::string(Key.Name) + "} (" + std::string(Shown) + ") ";
     }
     KeyboardNames.pop_back();
+    // The characters and what they press come from the character map and the key table.
+    const std::string Characters =
+        CharacterListText() + " \"" + CommentSign +
+        "\" starts a comment that runs to the end of the line or argument. In a run of digits with both "
+        "\".\" and the decimal point, the last of them is the decimal mark and the others are skipped: with the "
+        "decimal point \",\", 1.234,56 and 1,234.56 both type 1234,56. A name in braces presses a key:";
+    const std::string DecimalPoint = Wrapped("the decimal point, one printable ASCII character but " +
+                                                 RefusedDecimalPointsText() + " (default: the locale's, else .)",
+                                             HelpWidth, "      --decimal-point C  ", OptionIndent);
     return R"(Usage: numvane-tape [OPTIONS] [KEYS...]
 The adding machine with its paper tape on a terminal.
 
 KEYS are typed in order as one sequence (all KEYS arguments joined). Without
 KEYS, each line of standard input is typed the same way, in order.
 
-A character presses what the keyboard's character map gives it: 0-9, ".", the
-decimal point, + - * / = % (percent), @ (square root), r (reciprocal);
-Backspace, Esc (C), Ctrl+L (MC), Ctrl+R (MR), Ctrl+P (M+), Ctrl+S (M-),
-Ctrl+T (CT). Every other character, blanks and Ctrl+C, Ctrl+V included, does
-nothing. "#" starts a comment that runs to the end of the line or argument.
-In a run of digits with both "." and the decimal point, the last of them is
-the decimal mark and the others are skipped: with the decimal point ",",
-1.234,56 and 1,234.56 both type 1234,56. A name in braces presses a key:
-)" + KeyNames +
-           "\n" + KeyboardNames +
+)" + Wrapped(Characters, HelpWidth, "", "") +
+           "\n" + KeyNames + "\n" + KeyboardNames +
            R"(
 
 Output: each tape line as it is printed (the blank paper is not shown).
@@ -358,9 +473,8 @@ Options:
       --no-item-count    print no item count before a total
       --separator C      the separator line's character, one printable ASCII
                          character (default _)
-      --decimal-point C  the decimal point, one printable ASCII character but
-                         a blank, a digit, E, e, + - * / = % @ r { } #
-                         (default: the locale's, else .)
+)" + DecimalPoint +
+           R"(
       --display          print no tape; print the display text, padded as the
                          display holds it, after the whole sequence, or after
                          each line of standard input (and after the final =)

@@ -3,6 +3,7 @@
 
 #include "core/buttons.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <iosfwd>
@@ -45,6 +46,46 @@ struct TTapeOptions {
 };
 
 inline constexpr std::int32_t MaxTapeWidth = 10000;
+
+// The options ParseTapeArguments knows.
+enum class TTapeOptionId : std::uint8_t {
+    Decimals,
+    Width,
+    SeparatePercent,
+    NoItemCount,
+    Separator,
+    DecimalPoint,
+    Sum,
+    Display,
+    Total,
+    Csv,
+    Help,
+    Version
+};
+
+struct TTapeOptionSpec {
+    TTapeOptionId Id;
+    char Short; // '\0' when the option has no short form
+    std::string_view Long;
+    bool TakesValue;
+};
+
+// The option table: a new option is its row here, its handling in ParseTapeArguments, its line in
+// TapeHelpText and its entry in the manual page.
+inline constexpr auto TapeOptionSpecs = std::to_array<TTapeOptionSpec>({
+    {TTapeOptionId::Sum, 's', "sum", false},
+    {TTapeOptionId::Decimals, 'd', "decimals", true},
+    {TTapeOptionId::Width, 'w', "width", true},
+    {TTapeOptionId::SeparatePercent, '\0', "separate-percent", false},
+    {TTapeOptionId::NoItemCount, '\0', "no-item-count", false},
+    {TTapeOptionId::Separator, '\0', "separator", true},
+    {TTapeOptionId::DecimalPoint, '\0', "decimal-point", true},
+    {TTapeOptionId::Display, '\0', "display", false},
+    {TTapeOptionId::Total, '\0', "total", false},
+    {TTapeOptionId::Csv, '\0', "csv", false},
+    {TTapeOptionId::Help, 'h', "help", false},
+    {TTapeOptionId::Version, '\0', "version", false},
+});
 
 // Reads the arguments (without the program name) with the GNU conventions: option clusters, values
 // attached or in the next argument, --name=value, unambiguous prefixes of long names, operands mixed
