@@ -17,7 +17,44 @@ namespace numvane {
 
 namespace {
 
+enum class TOptionId : std::uint8_t {
+    Decimals,
+    Width,
+    SeparatePercent,
+    NoItemCount,
+    Separator,
+    DecimalPoint,
+    Sum,
+    Display,
+    Total,
+    Csv,
+    Help,
+    Version
+};
+
+struct TOptionSpec {
+    TOptionId Id;
+    char Short; // '\0' when the option has no short form
+    std::string_view Long;
+    bool TakesValue;
+};
+
 constexpr std::string_view MaxTapeWidthText = "10000";
+
+constexpr auto OptionSpecs = std::to_array<TOptionSpec>({
+    {TOptionId::Sum, 's', "sum", false},
+    {TOptionId::Decimals, 'd', "decimals", true},
+    {TOptionId::Width, 'w', "width", true},
+    {TOptionId::SeparatePercent, '\0', "separate-percent", false},
+    {TOptionId::NoItemCount, '\0', "no-item-count", false},
+    {TOptionId::Separator, '\0', "separator", true},
+    {TOptionId::DecimalPoint, '\0', "decimal-point", true},
+    {TOptionId::Display, '\0', "display", false},
+    {TOptionId::Total, '\0', "total", false},
+    {TOptionId::Csv, '\0', "csv", false},
+    {TOptionId::Help, 'h', "help", false},
+    {TOptionId::Version, '\0', "version", false},
+});
 
 // A whole number with an optional sign ("+5" too), nothing before or after it.
 std::optional<std::int32_t> ParseInt32(std::string_view Text) {
@@ -97,10 +134,10 @@ std::string RefusedDecimalPointsText() {
     return Text;
 }
 
-bool ApplyValue(TTapeOptionId Id, std::string_view Name, std::string_view Value, TTapeOptions& Options,
+bool ApplyValue(TOptionId Id, std::string_view Name, std::string_view Value, TTapeOptions& Options,
                 std::string& Error) {
     switch (Id) {
-    case TTapeOptionId::Decimals:
+    case TOptionId::Decimals:
         if (auto V = ParseInt32(Value)) {
             Options.Decimals = *V;
             return true;
@@ -108,7 +145,7 @@ bool ApplyValue(TTapeOptionId Id, std::string_view Name, std::string_view Value,
         Error = "invalid value " + Quoted(Value) + " for " + std::string(Name) +
                 ": expected a whole number from -2147483648 to 2147483647";
         return false;
-    case TTapeOptionId::Width:
+    case TOptionId::Width:
         if (auto V = ParseInt32(Value); V && *V >= 0 && *V <= MaxTapeWidth) {
             Options.Width = *V;
             return true;
@@ -116,7 +153,7 @@ bool ApplyValue(TTapeOptionId Id, std::string_view Name, std::string_view Value,
         Error = "invalid value " + Quoted(Value) + " for " + std::string(Name) +
                 ": expected a whole number from 0 to " + std::string(MaxTapeWidthText);
         return false;
-    case TTapeOptionId::Separator:
+    case TOptionId::Separator:
         if (Value.size() == 1 && IsPrintableAscii(Value[0])) {
             Options.SeparatorChar = Value[0];
             return true;
@@ -124,7 +161,7 @@ bool ApplyValue(TTapeOptionId Id, std::string_view Name, std::string_view Value,
         Error =
             "invalid value " + Quoted(Value) + " for " + std::string(Name) + ": expected one printable ASCII character";
         return false;
-    case TTapeOptionId::DecimalPoint:
+    case TOptionId::DecimalPoint:
         if (Value.size() == 1 && IsAcceptableDecimalPoint(Value[0])) {
             Options.DecimalPoint = Value[0];
             return true;
@@ -162,27 +199,27 @@ bool ChooseOutput(TTapeOutput Output, TTapeOptions& Options, std::string& Error)
     return true;
 }
 
-bool ApplyFlag(TTapeOptionId Id, TTapeOptions& Options, std::string& Error) {
+bool ApplyFlag(TOptionId Id, TTapeOptions& Options, std::string& Error) {
     switch (Id) {
-    case TTapeOptionId::SeparatePercent:
+    case TOptionId::SeparatePercent:
         Options.SeparatePercent = true;
         break;
-    case TTapeOptionId::NoItemCount:
+    case TOptionId::NoItemCount:
         Options.ItemCount = false;
         break;
-    case TTapeOptionId::Sum:
+    case TOptionId::Sum:
         Options.Sum = true;
         break;
-    case TTapeOptionId::Display:
+    case TOptionId::Display:
         return ChooseOutput(TTapeOutput::Display, Options, Error);
-    case TTapeOptionId::Total:
+    case TOptionId::Total:
         return ChooseOutput(TTapeOutput::Total, Options, Error);
-    case TTapeOptionId::Csv:
+    case TOptionId::Csv:
         return ChooseOutput(TTapeOutput::Csv, Options, Error);
-    case TTapeOptionId::Help:
+    case TOptionId::Help:
         Options.Help = true;
         break;
-    case TTapeOptionId::Version:
+    case TOptionId::Version:
         Options.Version = true;
         break;
     default:
@@ -192,11 +229,11 @@ bool ApplyFlag(TTapeOptionId Id, TTapeOptions& Options, std::string& Error) {
 }
 
 // An exact long name, else the one long name it begins; nullptr with Error when none or several.
-const TTapeOptionSpec* FindLong(std::string_view Name, std::string& Error) {
-    const TTapeOptionSpec* Found = nullptr;
+const TOptionSpec* FindLong(std::string_view Name, std::string& Error) {
+    const TOptionSpec* Found = nullptr;
     int Matches = 0;
     std::string Candidates;
-    for (const TTapeOptionSpec& Spec : TapeOptionSpecs) {
+    for (const TOptionSpec& Spec : OptionSpecs) {
         if (Spec.Long == Name) {
             return &Spec;
         }
@@ -214,8 +251,8 @@ const TTapeOptionSpec* FindLong(std::string_view Name, std::string& Error) {
     return nullptr;
 }
 
-const TTapeOptionSpec* FindShort(char Ch) {
-    for (const TTapeOptionSpec& Spec : TapeOptionSpecs) {
+const TOptionSpec* FindShort(char Ch) {
+    for (const TOptionSpec& Spec : OptionSpecs) {
         if (Spec.Short != '\0' && Spec.Short == Ch) {
             return &Spec;
         }
@@ -227,7 +264,7 @@ const TTapeOptionSpec* FindShort(char Ch) {
 constexpr std::optional<std::string_view> NoInlineValue;
 
 // The value of an option that takes one: the one given with it, else the next argument (I moves on).
-bool TakeValue(const TTapeOptionSpec& Spec, const std::string& Name, std::optional<std::string_view> Inline,
+bool TakeValue(const TOptionSpec& Spec, const std::string& Name, std::optional<std::string_view> Inline,
                const std::vector<std::string>& Args, std::size_t& I, TTapeOptions& Options, std::string& Error) {
     if (Inline) {
         return ApplyValue(Spec.Id, Name, *Inline, Options, Error);
@@ -359,7 +396,7 @@ bool ParseTapeArguments(const std::vector<std::string>& Args, char LocaleSeparat
         if (Arg.substr(0, 2) == "--") {
             const std::string_view Body = Arg.substr(2);
             const std::size_t Eq = Body.find('=');
-            const TTapeOptionSpec* Spec = FindLong(Body.substr(0, Eq), Error);
+            const TOptionSpec* Spec = FindLong(Body.substr(0, Eq), Error);
             if (Spec == nullptr) {
                 return false;
             }
@@ -379,7 +416,7 @@ bool ParseTapeArguments(const std::vector<std::string>& Args, char LocaleSeparat
         } else {
             // A cluster of short options; one that takes a value takes the rest or the next argument.
             for (std::size_t K = 1; K < Arg.size(); ++K) {
-                const TTapeOptionSpec* Spec = FindShort(Arg[K]);
+                const TOptionSpec* Spec = FindShort(Arg[K]);
                 if (Spec == nullptr) {
                     Error = "unknown option " + Quoted(std::string("-") + Arg[K]);
                     return false;
@@ -497,6 +534,17 @@ Examples:
   numvane-tape '5+3='
   printf '10\n20.5\n30\n' | numvane-tape --sum --total
 )";
+}
+
+std::vector<std::string> TapeOptionSpellings() {
+    std::vector<std::string> Spellings;
+    for (const TOptionSpec& Spec : OptionSpecs) {
+        Spellings.push_back("--" + std::string(Spec.Long));
+        if (Spec.Short != '\0') {
+            Spellings.push_back(std::string{'-', Spec.Short});
+        }
+    }
+    return Spellings;
 }
 
 } // namespace numvane

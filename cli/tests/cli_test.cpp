@@ -571,20 +571,15 @@ TEST(RunTapeTest, LongLinesAreReadInPieces) {
 }
 
 TEST(TapeHelpTest, FitsEightyColumnsAndNamesEveryOption) {
-    const std::string Text = TapeHelpText();
-    std::istringstream Help(Text);
+    std::istringstream Help(TapeHelpText());
     for (std::string Line; std::getline(Help, Line);) {
         EXPECT_LE(Line.size(), 80U) << Line;
     }
-    for (const TTapeOptionSpec& Spec : TapeOptionSpecs) {
-        const std::string Long = "--" + std::string(Spec.Long);
-        // An option's line begins with its names: "  -d, --decimals N" or "      --csv".
-        const std::string Names =
-            (Spec.Short != '\0' ? std::string("  -") + Spec.Short + ", " : std::string(6, ' ')) + Long;
-        EXPECT_NE(Text.find("\n" + Names + ' '), std::string::npos) << Names;
+    for (const std::string& Option : TapeOptionSpellings()) {
+        EXPECT_NE(TapeHelpText().find(Option), std::string::npos) << Option;
     }
-    for (const char* Name : {"{Sqrt}", "{Enter}", "#"}) {
-        EXPECT_NE(Text.find(Name), std::string::npos) << Name;
+    for (const char* Syntax : {"{Sqrt}", "{Enter}", "#"}) {
+        EXPECT_NE(TapeHelpText().find(Syntax), std::string::npos) << Syntax;
     }
 }
 

@@ -3,7 +3,6 @@
 
 #include "core/buttons.h"
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <iosfwd>
@@ -47,46 +46,6 @@ struct TTapeOptions {
 
 inline constexpr std::int32_t MaxTapeWidth = 10000;
 
-// The options ParseTapeArguments knows.
-enum class TTapeOptionId : std::uint8_t {
-    Decimals,
-    Width,
-    SeparatePercent,
-    NoItemCount,
-    Separator,
-    DecimalPoint,
-    Sum,
-    Display,
-    Total,
-    Csv,
-    Help,
-    Version
-};
-
-struct TTapeOptionSpec {
-    TTapeOptionId Id;
-    char Short; // '\0' when the option has no short form
-    std::string_view Long;
-    bool TakesValue;
-};
-
-// The option table: a new option is its row here, its handling in ParseTapeArguments, its line in
-// TapeHelpText and its entry in the manual page.
-inline constexpr auto TapeOptionSpecs = std::to_array<TTapeOptionSpec>({
-    {TTapeOptionId::Sum, 's', "sum", false},
-    {TTapeOptionId::Decimals, 'd', "decimals", true},
-    {TTapeOptionId::Width, 'w', "width", true},
-    {TTapeOptionId::SeparatePercent, '\0', "separate-percent", false},
-    {TTapeOptionId::NoItemCount, '\0', "no-item-count", false},
-    {TTapeOptionId::Separator, '\0', "separator", true},
-    {TTapeOptionId::DecimalPoint, '\0', "decimal-point", true},
-    {TTapeOptionId::Display, '\0', "display", false},
-    {TTapeOptionId::Total, '\0', "total", false},
-    {TTapeOptionId::Csv, '\0', "csv", false},
-    {TTapeOptionId::Help, 'h', "help", false},
-    {TTapeOptionId::Version, '\0', "version", false},
-});
-
 // Reads the arguments (without the program name) with the GNU conventions: option clusters, values
 // attached or in the next argument, --name=value, unambiguous prefixes of long names, operands mixed
 // with options, "--" ending the options, "-" an operand. LocaleSeparator is the default decimal point.
@@ -94,6 +53,9 @@ inline constexpr auto TapeOptionSpecs = std::to_array<TTapeOptionSpec>({
 // --display, --total and --csv exclude each other.
 bool ParseTapeArguments(const std::vector<std::string>& Args, char LocaleSeparator, TTapeOptions& Options,
                         std::string& Error);
+
+// Every option ParseTapeArguments reads, as written: "--sum", and "-s" for one with a short form.
+std::vector<std::string> TapeOptionSpellings();
 
 // Turns a key sequence into presses: a name in braces is a key caption or a keyboard key name, "#"
 // starts a comment to the end, any other character goes through the keyboard's character map (copy,
