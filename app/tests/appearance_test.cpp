@@ -60,13 +60,13 @@ protected:
     static QRgb PaperPixel(TF1& Form) { return Form.Calculator1()->grab().toImage().pixel(100, 20) & 0xFFFFFFu; }
 };
 
-TEST_F(AppearanceTest, TheSubmenuHoldsThreeRadioItemsOfOneChoice) {
+TEST_F(AppearanceTest, TheSubmenuHoldsFourRadioItemsOfOneChoice) {
     const auto Form = LoadProgramForm();
     ASSERT_NE(Form, nullptr);
     const QList<QAction*> Items = AppearanceActions(*Form);
-    ASSERT_EQ(Items.size(), 3);
-    const char* Captions[] = {"&Classic", "&Dark", "&Follow Desktop"};
-    for (int I = 0; I < 3; ++I) {
+    ASSERT_EQ(Items.size(), 4);
+    const char* Captions[] = {"&Classic", "&Dark", "&High Contrast", "&Follow Desktop"};
+    for (int I = 0; I < 4; ++I) {
         SCOPED_TRACE(Captions[I]);
         auto* Item = qobject_cast<TMenuItem*>(Items[I]);
         ASSERT_NE(Item, nullptr);
@@ -116,6 +116,21 @@ TEST_F(AppearanceTest, ChoosingAnItemAppliesItAtOnceAndRemembersIt) {
     EXPECT_EQ(ActiveLook(), TLook::Classic);
     EXPECT_EQ(FacePixel(*Form), 0xEFEFEFu);
     EXPECT_EQ(TUserSettings(Path).Appearance(), TAppearance::FollowDesktop);
+
+    // High contrast: white face and paper, remembered by its own name.
+    qobject_cast<QAction*>(Form->FindObject("AppearanceHighContrast1"))->trigger();
+    EXPECT_EQ(Checked(*Form), QStringLiteral("AppearanceHighContrast1"));
+    EXPECT_EQ(ActiveLook(), TLook::HighContrast);
+    EXPECT_EQ(FacePixel(*Form), 0xFFFFFFu);
+    EXPECT_EQ(PaperPixel(*Form), 0xFFFFFFu);
+    EXPECT_EQ(TUserSettings(Path).Appearance(), TAppearance::HighContrast);
+    {
+        SCOPED_TRACE("high contrast read back at the next start");
+        const auto Next = LoadProgramForm();
+        ASSERT_NE(Next, nullptr);
+        UseSettingsAt(*Next, Path, false);
+        EXPECT_EQ(Checked(*Next), QStringLiteral("AppearanceHighContrast1"));
+    }
 
     qobject_cast<QAction*>(Form->FindObject("AppearanceClassic1"))->trigger();
     EXPECT_EQ(TUserSettings(Path).Appearance(), TAppearance::Classic);
