@@ -134,10 +134,11 @@ public:
     QAccessible::State state() const override {
         QAccessible::State State;
         QMenu* Menu = Owner();
-        if (FItem.isNull() || Menu == nullptr || !Menu->isVisible() || !FItem->isVisible()) {
+        if (FItem.isNull() || Menu == nullptr) {
             State.invisible = true;
             return State;
         }
+        State.invisible = !Menu->isVisible() || !FItem->isVisible();
         State.focusable = !FItem->isSeparator();
         State.focused = Menu->activeAction() == FItem.data();
         State.disabled = FItem->isSeparator() || !FItem->isEnabled();

@@ -55,6 +55,14 @@ protected:
         Form.UseUserSettings(std::make_unique<TUserSettings>(Path), false,
                              QFileInfo(Path).absolutePath() + QStringLiteral("/data"), Said);
     }
+    // A new start with the settings at Path checks the item named Item.
+    static void ExpectCheckedAtTheNextStart(const QString& Path, const QString& Item) {
+        SCOPED_TRACE("read back at the next start");
+        const auto Next = LoadProgramForm();
+        ASSERT_NE(Next, nullptr);
+        UseSettingsAt(*Next, Path, false);
+        EXPECT_EQ(Checked(*Next), Item);
+    }
     // A pixel of the calculator's key face (between the keys) and of the tape's paper.
     static QRgb FacePixel(TF1& Form) { return Form.Calculator1()->grab().toImage().pixel(1, 300) & 0xFFFFFFu; }
     static QRgb PaperPixel(TF1& Form) { return Form.Calculator1()->grab().toImage().pixel(100, 20) & 0xFFFFFFu; }
@@ -102,13 +110,7 @@ TEST_F(AppearanceTest, ChoosingAnItemAppliesItAtOnceAndRemembersIt) {
     EXPECT_TRUE(IsDarkPalette(QApplication::palette()));
     EXPECT_TRUE(IsDarkPalette(QApplication::palette(Form->PopupMenu1())));
     EXPECT_EQ(TUserSettings(Path).Appearance(), TAppearance::Dark);
-    {
-        SCOPED_TRACE("read back at the next start");
-        const auto Next = LoadProgramForm();
-        ASSERT_NE(Next, nullptr);
-        UseSettingsAt(*Next, Path, false);
-        EXPECT_EQ(Checked(*Next), QStringLiteral("AppearanceDark1"));
-    }
+    ExpectCheckedAtTheNextStart(Path, QStringLiteral("AppearanceDark1"));
 
     // Follow Desktop on a light desktop is the classic look; the choice is remembered as such.
     qobject_cast<QAction*>(Form->FindObject("AppearanceFollowDesktop1"))->trigger();
@@ -124,13 +126,7 @@ TEST_F(AppearanceTest, ChoosingAnItemAppliesItAtOnceAndRemembersIt) {
     EXPECT_EQ(FacePixel(*Form), 0xFFFFFFu);
     EXPECT_EQ(PaperPixel(*Form), 0xFFFFFFu);
     EXPECT_EQ(TUserSettings(Path).Appearance(), TAppearance::HighContrast);
-    {
-        SCOPED_TRACE("high contrast read back at the next start");
-        const auto Next = LoadProgramForm();
-        ASSERT_NE(Next, nullptr);
-        UseSettingsAt(*Next, Path, false);
-        EXPECT_EQ(Checked(*Next), QStringLiteral("AppearanceHighContrast1"));
-    }
+    ExpectCheckedAtTheNextStart(Path, QStringLiteral("AppearanceHighContrast1"));
 
     qobject_cast<QAction*>(Form->FindObject("AppearanceClassic1"))->trigger();
     EXPECT_EQ(TUserSettings(Path).Appearance(), TAppearance::Classic);

@@ -8,9 +8,9 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <set>
 #include <string>
 #include <string_view>
-#include <set>
 #include <vector>
 
 namespace numvane::test {
@@ -338,9 +338,10 @@ TEST_F(CalculatorAccessibleTest, EachKeyThatChangesTheDisplayIsToldOnceAsTheCalc
         const char* Typed;
         const char* Told;
     };
-    const TStep Steps[] = {{"5", "5"},     {"+", "5.00"},   {"3", "3"},         {"\r", "8.00"},
-                           {"\r", ""},     {"0", "0"},      {"r", "error"},     {"\x1b", "0"},
-                           {"12", "12"},   {"\b", "1"}};
+    const TStep Steps[] = {
+        {"5", "5"},    {"+", "5.00"}, {"3", "3"},      {"\r", "8.00"}, {"\x1b", "0"}, {"1", "1"},
+        {"/", "1.00"}, {"0", "0.00"}, {"\r", "error"}, {"\x1b", "0"},  {"12", "12"},  {"\b", "1"},
+    };
     for (const TStep& Step : Steps) {
         SCOPED_TRACE(Step.Typed);
         const std::string_view Typed = Step.Typed;

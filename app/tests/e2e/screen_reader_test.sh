@@ -7,12 +7,7 @@
 # again; Orca's double KP_Enter ("Where Am I") reaches the calculator never: the tape and the display stay
 # as they were. Skips (77) where Orca or its services are missing or Orca does not start.
 source "$(dirname "$0")/e2e_lib.sh"
-need dbus-daemon dbus-send orca speech-dispatcher
-launcher=""
-for candidate in /usr/libexec/at-spi-bus-launcher /usr/lib/at-spi2-core/at-spi-bus-launcher; do
-    [ -x "$candidate" ] && launcher=$candidate && break
-done
-[ -n "$launcher" ] || { echo "skipped: at-spi-bus-launcher is not installed (Debian package at-spi2-core)"; exit 77; }
+need orca speech-dispatcher
 dummy=""
 for candidate in /usr/lib/speech-dispatcher-modules/sd_dummy /usr/lib/*/speech-dispatcher-modules/sd_dummy; do
     [ -x "$candidate" ] && dummy=$candidate && break
@@ -27,34 +22,9 @@ start_x
 
 # Everything Orca and speech-dispatcher keep stays in the work folder.
 mkdir -m 700 "$WORK/home" "$WORK/cache" "$WORK/orca" "$WORK/speechd" "$XDG_RUNTIME_DIR/speech-dispatcher"
-export HOME="$WORK/home" XDG_CACHE_HOME="$WORK/cache" GSETTINGS_BACKEND=memory NO_AT_BRIDGE=0
+export HOME="$WORK/home" XDG_CACHE_HOME="$WORK/cache" GSETTINGS_BACKEND=memory
 
-BUS_PID=""
-LAUNCHER_PID=""
-SPEECHD_PID=""
-ORCA_PID=""
-stop_services() {
-    # Any of them may have ended already: a failed kill must not end the trap before the cleanup.
-    local pid
-    for pid in "$ORCA_PID" "$SPEECHD_PID" "$LAUNCHER_PID" "$BUS_PID"; do
-        [ -z "$pid" ] || kill "$pid" 2>/dev/null || true
-    done
-}
-trap 'stop_services; cleanup' EXIT
-
-dbus-daemon --session --fork --nopidfile --print-address=3 --print-pid=4 3>"$WORK/bus.address" 4>"$WORK/bus.pid" \
-    >"$WORK/dbus.log" 2>&1 || { echo "skipped: no private session bus could be started"; exit 77; }
-BUS_PID=$(head -n1 "$WORK/bus.pid")
-export DBUS_SESSION_BUS_ADDRESS
-DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$WORK/bus.address")
-"$launcher" --launch-immediately >"$WORK/at-spi.log" 2>&1 &
-LAUNCHER_PID=$!
-a11y_bus() {
-    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress | grep -c 'string "'
-}
-wait_for 10 a11y_bus || { echo "skipped: the accessibility bus did not start ($(cat "$WORK/at-spi.log"))"; exit 77; }
-dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.freedesktop.DBus.Properties.Set \
-    string:org.a11y.Status string:IsEnabled variant:boolean:true >/dev/null
+start_accessibility_bus
 
 # Speech goes to the dummy module, whose sound goes nowhere (libao's null driver).
 echo "default_driver=null" >"$HOME/.libao"
@@ -66,7 +36,7 @@ CONF
 socket="$XDG_RUNTIME_DIR/speech-dispatcher/speechd.sock"
 speech-dispatcher --run-single --timeout 0 --config-dir "$WORK/speechd" --module-dir "$(dirname "$dummy")" \
     --log-dir "$WORK" --communication-method unix_socket --socket-path "$socket" >"$WORK/speechd.log" 2>&1 &
-SPEECHD_PID=$!
+SERVICES+=("$!")
 export SPEECHD_ADDRESS="unix_socket:$socket"
 wait_for 10 test -S "$socket" || { echo "skipped: speech-dispatcher did not start ($(tail -n 3 "$WORK/speechd.log"))"; exit 77; }
 
@@ -92,7 +62,7 @@ builtins.open = _open_log_line_buffered
 PY
 NUMVANE_ORCA_LOG="$log" PYTHONPATH="$WORK/pysite" \
     orca --user-prefs "$WORK/orca" --debug-file "$log" >"$WORK/orca.log" 2>&1 &
-ORCA_PID=$!
+SERVICES+=("$!")
 orca_ready() { grep -a -c "SPEECH OUTPUT: 'Screen reader on" "$log"; }
 wait_for 90 orca_ready || { echo "skipped: Orca did not start ($(tail -n 3 "$WORK/orca.log"))"; exit 77; }
 
