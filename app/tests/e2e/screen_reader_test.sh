@@ -149,7 +149,8 @@ for app in pyatspi.Registry.getDesktop(0):
         print(tape, display)
 PY
 }
-sleep 1
+shows_pending_sum() { [ "$(state | cut -d" " -f2)" = "5.00" ]; }
+wait_for 20 shows_pending_sum || fail "5+ did not reach the calculator: $(state)"
 before=$(state)
 for trial in 1 2 3; do
     mark
