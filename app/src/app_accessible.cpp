@@ -4,7 +4,7 @@
 
 #include "app/caption_strip.h"
 #include "app/form_components.h"
-#include "app/main_form.h"
+#include "app/form_host.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -250,7 +250,7 @@ QAccessibleInterface* AppFactory(const QString&, QObject* Object) {
     if (auto* Menu = qobject_cast<QMenu*>(Object); Menu != nullptr && IsFormMenu(Menu)) {
         return new TMenuAccessible(Menu);
     }
-    if (auto* Form = qobject_cast<TF1*>(Object)) {
+    if (auto* Form = qobject_cast<TFormHost*>(Object)) {
         return new TCaptionedAccessible(Form, QAccessible::Window);
     }
     if (auto* Strip = qobject_cast<TCaptionStrip*>(Object)) {
