@@ -242,6 +242,8 @@ TLook LookFor(TAppearance Appearance, bool DesktopIsDark) {
         break;
     case TAppearance::Dark:
         return TLook::Dark;
+    case TAppearance::HighContrast:
+        return TLook::HighContrast;
     case TAppearance::FollowDesktop:
         return DesktopIsDark ? TLook::Dark : TLook::Classic;
     }

@@ -93,6 +93,7 @@ void TCustomCalculator::Construct() {
         return FListView;
     });
     Core().SetOnButtonPressed([this](TCalculatorButton Button) {
+        MemoryKeysMayHaveChanged();
         if (OnButtonPressed) {
             OnButtonPressed(*this, Button);
         }
@@ -455,8 +456,18 @@ void TCustomCalculator::DisplayChanged(const TDisplayText& Display) {
 void TCustomCalculator::MemoryChanged() {
     UpdateLayout();
     Invalidate();
-    if (AccessibilityActive()) {
-        AccessibleKeysChanged(*this);
+    MemoryKeysMayHaveChanged();
+}
+
+void TCustomCalculator::MemoryKeysMayHaveChanged() {
+    // MC, M+ and M- change the memory without the memory-change notification (only MS sends it), yet they
+    // may grey MC and MR or bring them back.
+    const bool Enabled = Core().Engine().MemoryValue() != 0;
+    if (Enabled != FMemoryKeysEnabled) {
+        FMemoryKeysEnabled = Enabled;
+        if (AccessibilityActive()) {
+            AccessibleKeysChanged(*this);
+        }
     }
 }
 
