@@ -8,15 +8,19 @@
 #   scripts/cross_check.sh [ARCH...]        default: arm64 i386
 #
 # ARCH is arm64 or i386 (built, tested and compared), or ppc64el, s390x or armhf (compiled, and numvane-tape
-# compared where qemu runs it). NUMVANE_DIFFERENTIAL_SCALE multiplies the differential's cases as in the test
-# command. Installs the compilers and qemu-user it needs; GoogleTest is built from Debian's source package
-# (/usr/src/googletest) with the cross compiler. Exits 77 (skipped) with a message where that cannot be done.
+# compared where qemu runs it). NUMVANE_CROSS_TESTS names the test programs built and run under the emulator on
+# arm64 and i386 (default: core/core_tests tape/tape_tests machine/machine_tests cli/cli_tests; empty: none, the
+# tapes and the differential are still compared). NUMVANE_DIFFERENTIAL_SCALE multiplies the differential's cases
+# as in the test command. Installs the compilers and qemu-user it needs; GoogleTest is built from Debian's source
+# package (/usr/src/googletest) with the cross compiler. Exits 77 (skipped) with a message where that cannot be
+# done.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
 root=$PWD
 jobs=$(nproc)
 (($#)) || set -- arm64 i386
+read -ra test_programs <<<"${NUMVANE_CROSS_TESTS-core/core_tests tape/tape_tests machine/machine_tests cli/cli_tests}"
 
 skip() {
     echo "cross check skipped: $*"
@@ -120,8 +124,8 @@ EOF
         -DNUMVANE_GUI=OFF -DNUMVANE_WERROR=ON -DBUILD_TESTING=$testing -DNUMVANE_BUILD_BENCH=OFF \
         -DCMAKE_DISABLE_FIND_PACKAGE_Qt6=ON -DGTest_DIR="$work/googletest/lib/cmake/GTest" >/dev/null
     if $full; then
-        cmake --build "$work/build" -j "$jobs" --target numvane-tape number_differential core_tests tape_tests \
-            machine_tests cli_tests
+        cmake --build "$work/build" -j "$jobs" --target numvane-tape number_differential \
+            "${test_programs[@]##*/}"
     else
         cmake --build "$work/build" -j "$jobs" --target numvane-tape
     fi
@@ -135,7 +139,7 @@ EOF
     fi
     compare_tapes "$arch" "$emulator" -L "/usr/$triple" "$work/build/cli/numvane-tape" || status=1
     if $full; then
-        echo "=== cross $arch: unit tests under $emulator"
+        ((${#test_programs[@]})) && echo "=== cross $arch: unit tests under $emulator: ${test_programs[*]##*/}"
         # Each test program once (the emulator's start is the slow part); the load tests, the end-to-end, package
         # and differential tests are this machine's to run.
         # Under qemu-i386 a test's forked child that starts the program with execl spins and never runs it
@@ -143,7 +147,7 @@ EOF
         filter=-
         [ "$arch" = i386 ] &&
             filter=-TapeProgramTest.APipeGetsEachLinesOutputBeforeTheNextLineIsSent:TapeProgramTest.AFileGetsTheOutputInBlocksNotLineByLine
-        for program in core/core_tests tape/tape_tests machine/machine_tests cli/cli_tests; do
+        for program in "${test_programs[@]}"; do
             (cd "$work/build/${program%/*}" &&
                 timeout 900 "$emulator" -L "/usr/$triple" "$work/build/$program" --gtest_brief=1 \
                     --gtest_filter="$filter" >"$work/${program#*/}.log" 2>&1) ||
