@@ -233,7 +233,7 @@ TEST(WideIntTest, PortableIntegerMatchesTheCompilersType) {
         if (B == 0) {
             B = 1;
         }
-        const unsigned Shift = static_cast<unsigned>(Random() % 128);
+        const auto Shift = static_cast<unsigned>(Random() % 128);
         const TPortableUint128 X = Portable(A);
         const TPortableUint128 Y = Portable(B);
         ASSERT_TRUE(Same(X + Y, A + B));

@@ -93,7 +93,9 @@ public:
         const std::uint64_t Value = FEngine() >> 32U;
         return (Value * Limit) >> 32U;
     }
-    int Between(int Low, int High) { return Low + static_cast<int>(Below(static_cast<std::uint64_t>(High - Low + 1))); }
+    int Between(int Low, int High) {
+        return Low + static_cast<int>(Below(static_cast<std::uint64_t>(std::int64_t{High} - Low + 1)));
+    }
     bool OneIn(std::uint64_t N) { return Below(N) == 0; }
     // An index into a table of Size entries.
     std::size_t Index(std::size_t Size) { return static_cast<std::size_t>(Below(Size)); }
