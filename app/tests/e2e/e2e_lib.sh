@@ -35,6 +35,7 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 # E2E_KEEP=1 keeps the work directory (logs) for a look after a failure.
 STARTED=()
 XVFB_PID=""
+XVFB_PIDS=()
 
 cleanup() {
     local pid
@@ -44,10 +45,10 @@ cleanup() {
     for pid in "${STARTED[@]}"; do
         wait "$pid" 2>/dev/null || true
     done
-    if [ -n "$XVFB_PID" ]; then
-        kill "$XVFB_PID" 2>/dev/null || true
-        wait "$XVFB_PID" 2>/dev/null || true
-    fi
+    for pid in "${XVFB_PIDS[@]}"; do
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
     [ -n "${E2E_KEEP:-}" ] && echo "kept $WORK" >&2 || rm -rf "$WORK"
 }
 trap cleanup EXIT
@@ -76,7 +77,8 @@ wait_for() {
 
 # A display number of our own, drawn from a range that servers numbered from 0 upwards (-displayfd alone)
 # rarely reach: a server ending on a number just freed can unlink the socket of the next one to take it.
-# start_x [WIDTHxHEIGHT]: the screen is 1024x768 unless given.
+# start_x [WIDTHxHEIGHT]: the screen is 1024x768 unless given. Called again, it starts another server and
+# DISPLAY names the newest.
 start_x() {
     local attempt n tenths size=${1:-1024x768}
     for attempt in 1 2 3 4 5 6 7 8 9 10; do
@@ -86,6 +88,7 @@ start_x() {
         Xvfb ":$n" -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$WORK/display" \
             >"$WORK/xvfb.log" 2>&1 &
         XVFB_PID=$!
+        XVFB_PIDS+=("$XVFB_PID")
         tenths=200
         while ((tenths-- > 0)) && running "$XVFB_PID" && [ ! -s "$WORK/display" ]; do
             sleep 0.1
