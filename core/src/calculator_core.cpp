@@ -168,6 +168,35 @@ void TCalculatorCore::ProcessButton(TCalculatorButton Button) {
     }
 }
 
+bool TCalculatorCore::PressIntoOverflow(TCalculatorButton Button) {
+    const bool DigitOrPoint = (Button >= cbtDigit0 && Button <= cbtDigit9) || Button == cbtPoint;
+    // Exactly the state in which EngineStep only beeps and the key's routine appends to the entry and
+    // fails again: the error shown for this entry, no new entry or calculation due, no minus waiting.
+    if (!DigitOrPoint || !FEntryOverflowed || FEngine.States() != TEngineStates{esError} ||
+        FEngine.PendingOp() == eoEquals || FPendingMinus || FPressedButton != cbtNone || !FHost.HasWindow()) {
+        return false;
+    }
+    FLastButton = Button;
+    if (FOnButtonPressed) {
+        try {
+            FOnButtonPressed(Button);
+        } catch (const std::exception&) {
+            ShowError();
+        }
+    }
+    return true;
+}
+
+void TCalculatorCore::Beep() noexcept {
+    if (FBeepOnce) {
+        if (FBeeped) {
+            return;
+        }
+        FBeeped = true;
+    }
+    FHost.Beep();
+}
+
 void TCalculatorCore::EngineStep(TCalculatorButton& Button) {
     const TCalculatorButton Last = FLastButton;
     if (Button == cbtClearAll && Last != cbtClearAll) {
@@ -177,7 +206,7 @@ void TCalculatorCore::EngineStep(TCalculatorButton& Button) {
         }
     }
     if (FEngine.States().Contains(esError)) {
-        FHost.Beep();
+        Beep();
         return;
     }
     if (Button == cbtEquals && (Last == cbtNone || Last == cbtClearAll || Last == cbtEquals)) {
@@ -484,7 +513,7 @@ void TCalculatorCore::ShowError() noexcept {
         // The error state and the beep below still tell the user; there is nothing left to show it with.
     }
     FEngine.SetStates(TEngineStates{esError});
-    FHost.Beep();
+    Beep();
 }
 
 void TCalculatorCore::ShowValue(long double Value) {
