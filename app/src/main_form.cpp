@@ -138,6 +138,11 @@ void TF1::Loaded() {
     if (TMenuItem* Item = MenuItem("ItemCount1"); Item != nullptr && Calculator1() != nullptr) {
         Item->SetChecked(Calculator1()->Options().Contains(coShowItemCount));
     }
+    if (TCalculator* Calculator = Calculator1()) {
+        Calculator->OnMessage = [](const QString& Message) {
+            std::fputs(("numvane: " + Message.toStdString() + "\n").c_str(), stderr);
+        };
+    }
     ShowKeepTapeState();
     TPopupMenu* Menu = PopupMenu1();
     if (Menu == nullptr) {

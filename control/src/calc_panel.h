@@ -41,6 +41,10 @@ public:
     // Lowered bevel and no border when on; no bevel and a single-line border when off.
     bool Ctl3DStyle() const { return FCtl3DStyle; }
     void SetCtl3DStyle(bool Value);
+    // How far a paste being typed is, 0 to 1, drawn as a bar along the bottom of the panel; negative for
+    // none.
+    void SetProgress(double Value);
+    double Progress() const { return FProgress; }
 
 protected:
     void paintEvent(QPaintEvent* Event) override;
@@ -53,6 +57,7 @@ private:
     TFont FFont;
     TColor FColor = clWindow;
     bool FCtl3DStyle = true;
+    double FProgress = -1;
 };
 
 } // namespace numvane

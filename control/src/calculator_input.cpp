@@ -84,6 +84,24 @@ std::u32string TypedCharacters(const QKeyEvent& Event) {
     return Result;
 }
 
+// C or CE when the key event presses one of them (Esc, Delete), else cbtNone.
+TCalculatorButton StopButton(const QKeyEvent& Event, char Separator) {
+    const TKeyModifiers Modifiers = ModifiersOf(Event.modifiers());
+    for (const TKeyStage Stage : {TKeyStage::BeforeKeyDown, TKeyStage::AfterKeyDown}) {
+        const TCalculatorButton Button = VirtualKeyButton(VirtualKeyOf(Event.key()), Modifiers, Stage);
+        if (Button == cbtClearAll || Button == cbtClearEntry) {
+            return Button;
+        }
+    }
+    for (const char32_t C : TypedCharacters(Event)) {
+        const TKeyAction Action = CharacterAction(C, Separator);
+        if (Action.Kind == TKeyActionKind::Press && (Action.Button == cbtClearAll || Action.Button == cbtClearEntry)) {
+            return Action.Button;
+        }
+    }
+    return cbtNone;
+}
+
 } // namespace
 
 bool TCustomCalculator::event(QEvent* Event) {
@@ -109,10 +127,11 @@ bool TCustomCalculator::event(QEvent* Event) {
 }
 
 void TCustomCalculator::keyPressEvent(QKeyEvent* Event) {
-    if (WaitForTyping([this, Key = Event->key(), Modifiers = Event->modifiers(), Text = Event->text()] {
-            QKeyEvent Later(QEvent::KeyPress, Key, Modifiers, Text);
-            keyPressEvent(&Later);
-        })) {
+    const auto Later = [this, Key = Event->key(), Modifiers = Event->modifiers(), Text = Event->text()] {
+        QKeyEvent Again(QEvent::KeyPress, Key, Modifiers, Text);
+        keyPressEvent(&Again);
+    };
+    if (StopTypingFor(StopButton(*Event, FDecimalSeparator), Later) || WaitForTyping(Later)) {
         Event->accept();
         return;
     }
@@ -211,9 +230,11 @@ void TCustomCalculator::mouseReleaseEvent(QMouseEvent* Event) {
     }
     InvalidateKey(Pressed);
     const QPoint P = Event->position().toPoint() - ClientRect().topLeft();
-    if (FCells[Pressed].Position.Contains({P.x(), P.y()}) &&
-        !WaitForTyping([this, Pressed] { ProcessButton(Pressed); })) {
-        ProcessButton(Pressed);
+    if (FCells[Pressed].Position.Contains({P.x(), P.y()})) {
+        const auto Press = [this, Pressed] { ProcessButton(Pressed); };
+        if (!StopTypingFor(Pressed, Press) && !WaitForTyping(Press)) {
+            Press();
+        }
     }
     Core().SetPressedButton(cbtNone);
     if (OnMouseUp) {

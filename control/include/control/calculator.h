@@ -134,6 +134,9 @@ public:
     TKeyEvent OnKeyDown;
     TMouseEvent OnMouseDown;
     TMouseEvent OnMouseUp;
+    // Told what the user should hear of that has no place in the window (a clipboard that did not
+    // answer), as one line; without a handler it goes to the toolkit's warnings.
+    std::function<void(const QString& Message)> OnMessage;
 
     // --- Properties by name: one table in published order, values as a form description writes them
     // Sets one property; sub-properties dotted ("Font.Height", "Colors.Display"). Unknown for a name the
@@ -171,8 +174,10 @@ public:
     // A text other than the shown one resets the calculator and types every character unfiltered; a long
     // one a slice at a time, as a paste.
     void setText(const QString& Text);
-    // A paste or window text is still being typed; keys, clicks on keys, pastes and texts given meanwhile
-    // wait and follow, in their order, when it is done.
+    // A paste or window text is still being typed (or a paste waits for the clipboard's answer); keys,
+    // clicks on keys, pastes and texts given meanwhile wait and follow, in their order, when it is done.
+    // C, CE and Esc stop what is left of it, then act. The display shows how far it is, and the mouse
+    // pointer over the calculator is busy.
     bool TypingPending() const;
     // Runs Input now, or, while a paste or window text is being typed, once it is done (after the input that
     // waits already).
@@ -273,6 +278,11 @@ private:
     // Input given now would come before a paste's remaining keys (or before input already waiting).
     bool InputWaits() const;
     void RunWaitingInput();
+    // A key that stops a paste or window text being typed (C, CE, Esc): what is left is dropped, the
+    // input waiting for it runs, and then Input. False when nothing was being typed.
+    bool StopTypingFor(TCalculatorButton Button, std::function<void()> Input);
+    // The clipboard answered the paste's request.
+    void ClipboardAnswered(std::uint64_t Request, bool Answered, std::string Text);
     // Cell rectangle in widget coordinates.
     QRect CellRect(TCalculatorButton Button) const;
     // Whole-control repaint request.
@@ -322,6 +332,10 @@ private:
     // Input that waits for a paste or window text to be typed, oldest first.
     std::deque<std::function<void()>> FWaitingInput;
     bool FRunningWaitingInput = false;
+    // Stop keys waiting among that input: a paste started by the input before them is stopped too.
+    std::int32_t FStopsWaiting = 0;
+    // The clipboard is being asked now (an answer given at once comes inside the asking).
+    bool FAskingClipboard = false;
 
     // Owned; released: the machine (its tape, then its core with the engine), the colours, then the Qt
     // children (panel, list).
