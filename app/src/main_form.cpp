@@ -128,6 +128,7 @@ void TF1::ItemCount1Click(QObject*) {
     if (FSettings != nullptr && !FSettings->SetShowItemCount(Item->isChecked())) {
         std::fputs(("numvane: " + FSettings->WriteError().toStdString() + "\n").c_str(), stderr);
     }
+    ShowRememberedState();
 }
 
 TMenuItem* TF1::MenuItem(std::string_view Name) const {
@@ -211,11 +212,32 @@ void TF1::ShowKeepTapeState() {
     } else if (Wanted && FKeptTape != nullptr) {
         Why = FKeptTape->ProblemText();
     }
-    const QString Text =
-        Why.isEmpty() ? QStringLiteral("&Keep Tape") : QStringLiteral("&Keep Tape (not kept: %1)").arg(Why);
-    Item->SetCaption(Text);
+    QStringList Notes;
+    if (!Why.isEmpty()) {
+        Notes << QStringLiteral("not kept: %1").arg(Why);
+    }
+    if (FSettings != nullptr && !FSettings->Remembered(TSetting::KeepTape)) {
+        Notes << QStringLiteral("not remembered: %1").arg(FSettings->WriteProblem());
+    }
+    Item->SetNote(Notes.join(QStringLiteral("; ")));
     Item->setChecked(Wanted);
     Item->setStatusTip(Why.isEmpty() ? QString() : QStringLiteral("The tape is not being kept: %1").arg(Why));
+}
+
+void TF1::ShowRememberedState() {
+    if (FSettings == nullptr) {
+        return;
+    }
+    const std::pair<std::string_view, TSetting> Items[] = {{"ItemCount1", TSetting::ItemCount},
+                                                           {"Appearance1", TSetting::Appearance}};
+    for (const auto& [Name, Setting] : Items) {
+        if (TMenuItem* Item = MenuItem(Name)) {
+            Item->SetNote(FSettings->Remembered(Setting)
+                              ? QString()
+                              : QStringLiteral("not remembered: %1").arg(FSettings->WriteProblem()));
+        }
+    }
+    ShowKeepTapeState();
 }
 
 void TF1::Image2DblClick(QObject*) {
@@ -284,9 +306,10 @@ void TF1::AppearanceClick(QObject* Sender) {
         return;
     }
     const auto Appearance = static_cast<TAppearance>(Item->Tag);
-    if (FSettings != nullptr) {
-        static_cast<void>(FSettings->SetAppearance(Appearance));
+    if (FSettings != nullptr && !FSettings->SetAppearance(Appearance)) {
+        std::fputs(("numvane: " + FSettings->WriteError().toStdString() + "\n").c_str(), stderr);
     }
+    ShowRememberedState();
     ApplyLook(LookFor(Appearance, FDesktopIsDark));
 }
 

@@ -199,6 +199,25 @@ TEST_F(TapeMenuTest, AnUnreadableJournalIsMovedAsideWithOneMessage) {
     EXPECT_EQ(ItemText(*Form, "KeepTape1"), QStringLiteral("&Keep Tape"));
 }
 
+// A setting whose write failed says so on its item, as a tape that is not kept does, until a write works.
+TEST_F(TapeMenuTest, ASettingThatCouldNotBeWrittenSaysSoInTheMenu) {
+    QFile Blocker(Home.path() + QStringLiteral("/config"));
+    ASSERT_TRUE(Blocker.open(QIODevice::WriteOnly));
+    Blocker.close();
+    const auto Form = Start();
+    ASSERT_NE(Form, nullptr);
+    Form->MenuItem("ItemCount1")->trigger();
+    EXPECT_TRUE(Form->MenuItem("ItemCount1")->isChecked());
+    EXPECT_EQ(ItemText(*Form, "ItemCount1"), QStringLiteral("&Item Count (not remembered: cannot write)"));
+    EXPECT_EQ(ItemText(*Form, "KeepTape1"), QStringLiteral("&Keep Tape"));
+    Form->MenuItem("KeepTape1")->trigger();
+    EXPECT_EQ(ItemText(*Form, "KeepTape1"), QStringLiteral("&Keep Tape (not remembered: cannot write)"));
+    ASSERT_TRUE(Blocker.remove());
+    Form->MenuItem("ItemCount1")->trigger();
+    EXPECT_EQ(ItemText(*Form, "ItemCount1"), QStringLiteral("&Item Count"));
+    EXPECT_EQ(ItemText(*Form, "KeepTape1"), QStringLiteral("&Keep Tape"));
+}
+
 TEST_F(TapeMenuTest, ItemCountFollowsTheMenuAndIsRemembered) {
     {
         const auto Form = Start();

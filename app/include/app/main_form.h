@@ -149,6 +149,8 @@ protected:
 
 private:
     void ShowKeepTapeState();
+    // The settings items say when the settings file does not hold their value ("not remembered: …").
+    void ShowRememberedState();
     // Checks the appearance item the settings name.
     void ShowAppearanceState();
     // Fits the window into Area by shortening the tape, then places it as Position asks.
