@@ -29,7 +29,8 @@ trap 'rm -rf "$work"' EXIT
 
 printf '%-10s %10s %12s %14s\n' input seconds "peak RSS kB" "output bytes"
 for input in lines one-line sums past-range digit-line; do
-    /usr/bin/time -f '%e %M' -o "$work/time" "$program" <"$work/$input" >"$work/out"
+    # An entry past the range shows the error display: exit status 3.
+    /usr/bin/time -f '%e %M' -o "$work/time" "$program" <"$work/$input" >"$work/out" 2>/dev/null || true
     read -r seconds rss <"$work/time"
     printf '%-10s %10s %12s %14s\n' "$input" "$seconds" "$rss" "$(stat -c %s "$work/out")"
 done
