@@ -157,6 +157,10 @@ void TCalculatorCore::ProcessButton(TCalculatorButton Button) {
         FPressedButton = cbtNone;
         FHost.RepaintNow();
     }
+    Recorded(Button);
+}
+
+void TCalculatorCore::Recorded(TCalculatorButton Button) {
     FLastButton = Button;
     if (FOnButtonPressed) {
         // The handler is the host's code; a failure there still must not leave the press entry.
@@ -176,14 +180,7 @@ bool TCalculatorCore::PressIntoOverflow(TCalculatorButton Button) {
         FEngine.PendingOp() == eoEquals || FPendingMinus || FPressedButton != cbtNone || !FHost.HasWindow()) {
         return false;
     }
-    FLastButton = Button;
-    if (FOnButtonPressed) {
-        try {
-            FOnButtonPressed(Button);
-        } catch (const std::exception&) {
-            ShowError();
-        }
-    }
+    Recorded(Button);
     return true;
 }
 

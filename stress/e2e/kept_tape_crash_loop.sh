@@ -15,35 +15,7 @@ rounds=${2:-50}
 
 mkdir -p "$XDG_CONFIG_HOME/numvane"
 printf '[General]\nKeepTape=true\n' >"$XDG_CONFIG_HOME/numvane/numvane.conf"
-start_x
-DISPLAY_A=$DISPLAY
-start_x
-DISPLAY_B=$DISPLAY
-mkdir -m 700 "$WORK/run-a" "$WORK/run-b"
-
-on() {
-    local session=$1
-    shift
-    if [ "$session" = a ]; then
-        DISPLAY=$DISPLAY_A XDG_RUNTIME_DIR=$WORK/run-a "$@"
-    else
-        DISPLAY=$DISPLAY_B XDG_RUNTIME_DIR=$WORK/run-b "$@"
-    fi
-}
-
-# The printed lines of the tape of APP in SESSION (Copy Tape), blank paper left out, blanks trimmed.
-tape_of() {
-    local win x y
-    echo untouched | on "$1" xclip -selection clipboard
-    win=$(on "$1" window_of "$2") || fail "no window of $2"
-    read -r x y _ < <(on "$1" geometry "$win")
-    on "$1" xdotool mousemove $((x + 100)) $((y + 100)) click 3
-    sleep 0.4
-    on "$1" xdotool key Down Return
-    on "$1" wait_for 10 sh -c '! timeout 5 xclip -o -selection clipboard | grep -qx untouched' ||
-        fail "Copy Tape copied nothing"
-    on "$1" timeout 5 xclip -o -selection clipboard | tr -d '\r' | sed 's/^ *//; s/ *$//' | grep -v '^$' || true
-}
+start_sessions
 
 type_in() {
     on "$1" xdotool windowfocus --sync "$(on "$1" window_of "$2")" 2>/dev/null || return 0
@@ -59,12 +31,8 @@ for round in $(seq "$rounds"); do
     if ((RANDOM % 2)); then order=(a b); else order=(b a); fi
     declare -A pid=()
     for session in "${order[@]}"; do
-        display=$DISPLAY_A
-        [ "$session" = a ] || display=$DISPLAY_B
-        # Not through a function, so that the pid is the program's own.
-        DISPLAY=$display XDG_RUNTIME_DIR=$WORK/run-$session "$NUMVANE" >"$WORK/$session.log" 2>&1 &
-        pid[$session]=$!
-        STARTED+=("${pid[$session]}")
+        start_in "$session" "$session"
+        pid[$session]=$LAST_PID
     done
     for session in a b; do
         on "$session" wait_window "${pid[$session]}" >/dev/null || fail "round $round: no window in session $session"
@@ -75,7 +43,7 @@ for round in $(seq "$rounds"); do
     grep -q 'kept by another copy' "$WORK/$holder.log" && fail "round $round: both copies refused the journal"
 
     # What came back: the lines seen, then at most extra_count lines typed after the last look.
-    restored=$(tape_of "$holder" "${pid[$holder]}")
+    restored=$(printed_lines "$holder" "${pid[$holder]}")
     head_part=$(head -n "$(grep -c . <<<"$seen")" <<<"$restored")
     [ -z "$seen" ] || [ "$head_part" = "$seen" ] ||
         fail "round $round: the lines seen before the crash did not all come back:"$'\n'"$restored"$'\n'"seen:"$'\n'"$seen"
@@ -90,7 +58,7 @@ for round in $(seq "$rounds"); do
     type_in "$holder" "${pid[$holder]}" "$round+$round="
     type_in "$other" "${pid[$other]}" "99999+1="
     on "$other" xdotool key ctrl+t 2>/dev/null || true
-    seen=$(tape_of "$holder" "${pid[$holder]}")
+    seen=$(printed_lines "$holder" "${pid[$holder]}")
     grep -q "^$round =\$" <<<"$seen" || fail "round $round: the holder's sum is not on its tape:"$'\n'"$seen"
 
     # More lines, and both killed at a random moment while they are typed.
@@ -101,6 +69,7 @@ for round in $(seq "$rounds"); do
     kill -9 "${pid[a]}" "${pid[b]}" 2>/dev/null || true
     wait "${pid[a]}" "${pid[b]}" 2>/dev/null || true
     wait "$typist" 2>/dev/null || true
+    forget "${pid[a]}" "${pid[b]}"
     echo "round $round: session $holder kept $(grep -c . <<<"$seen") lines"
 done
 echo "ok: $rounds rounds"

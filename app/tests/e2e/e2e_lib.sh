@@ -114,6 +114,19 @@ start_numvane() {
 
 running() { kill -0 "$1" 2>/dev/null; }
 
+# forget PID...: programs that ended and were waited for; the clean-up at exit leaves their (now free)
+# numbers alone.
+forget() {
+    local pid gone kept=()
+    for pid in "${STARTED[@]}"; do
+        for gone in "$@"; do
+            [ "$pid" = "$gone" ] && continue 2
+        done
+        kept+=("$pid")
+    done
+    STARTED=("${kept[@]}")
+}
+
 # The visible top-level window of process $1, printed once it is mapped; WINDOW_WIDTH (200 unless set) is its
 # width in screen pixels.
 window_of() {
@@ -157,4 +170,52 @@ wait_exit() {
         sleep 0.1
     done
     return 1
+}
+
+# Two sessions of one user: start_sessions starts two X servers (DISPLAY_A, DISPLAY_B), each with a runtime
+# folder of its own ($WORK/run-a, $WORK/run-b) and so a single-instance lock of its own; the data and
+# settings folders are shared.
+start_sessions() {
+    start_x
+    DISPLAY_A=$DISPLAY
+    start_x
+    DISPLAY_B=$DISPLAY
+    mkdir -m 700 "$WORK/run-a" "$WORK/run-b"
+}
+
+# on SESSION COMMAND...: runs COMMAND (a program or a function) in session a or b.
+on() {
+    local session=$1
+    shift
+    if [ "$session" = a ]; then
+        DISPLAY=$DISPLAY_A XDG_RUNTIME_DIR=$WORK/run-a "$@"
+    else
+        DISPLAY=$DISPLAY_B XDG_RUNTIME_DIR=$WORK/run-b "$@"
+    fi
+}
+
+# start_in SESSION NAME: starts the program in the background in that session, its output in
+# $WORK/NAME.log; its pid in $LAST_PID.
+start_in() {
+    local display=$DISPLAY_A
+    [ "$1" = a ] || display=$DISPLAY_B
+    # Not through a function, so that the pid is the program's own.
+    DISPLAY=$display XDG_RUNTIME_DIR=$WORK/run-$1 "$NUMVANE" >"$WORK/$2.log" 2>&1 &
+    LAST_PID=$!
+    STARTED+=("$LAST_PID")
+}
+
+# printed_lines SESSION APP: the printed lines of APP's tape as Copy Tape gives them, without the blank
+# paper and with the blanks around each line trimmed.
+printed_lines() {
+    local win x y
+    echo untouched | on "$1" xclip -selection clipboard
+    win=$(on "$1" window_of "$2") || fail "no window of $2"
+    read -r x y _ < <(on "$1" geometry "$win")
+    on "$1" xdotool mousemove $((x + 100)) $((y + 100)) click 3
+    sleep 0.4
+    on "$1" xdotool key Down Return
+    on "$1" wait_for 10 sh -c '! timeout 5 xclip -o -selection clipboard | grep -qx untouched' ||
+        fail "Copy Tape copied nothing"
+    on "$1" timeout 5 xclip -o -selection clipboard | tr -d '\r' | sed 's/^ *//; s/ *$//' | grep -v '^$' || true
 }

@@ -19,7 +19,7 @@ silent_owner() {
     xclip -quiet -selection clipboard -i "$WORK/owned" >/dev/null 2>&1 &
     OWNER=$!
     STARTED+=("$OWNER")
-    wait_for 5 sh -c 'timeout 2 xclip -o -selection clipboard | grep -qx 123' || fail "xclip did not take the clipboard"
+    wait_for 15 sh -c 'timeout 2 xclip -o -selection clipboard | grep -qx 123' || fail "xclip did not take the clipboard"
     kill -STOP "$OWNER"
 }
 
@@ -48,6 +48,7 @@ wait_for 6 grep -q 'numvane: the clipboard did not answer within 3 seconds; noth
 kill -CONT "$OWNER"
 kill "$OWNER"
 wait "$OWNER" 2>/dev/null || true
+forget "$OWNER"
 xdotool windowfocus --sync "$WIN"
 [ "$(display)" = "8.00" ] || fail "the keys typed while the paste waited were not typed after it: $(display)"
 
@@ -65,6 +66,7 @@ sleep 3.5
 kill -CONT "$OWNER"
 kill "$OWNER"
 wait "$OWNER" 2>/dev/null || true
+forget "$OWNER"
 
 # 3. An owner that answers still pastes.
 echo '9*9=' | xclip -selection clipboard

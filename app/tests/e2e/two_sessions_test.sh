@@ -10,31 +10,12 @@ mkdir -p "$XDG_CONFIG_HOME/numvane"
 printf '[General]\nKeepTape=true\n' >"$XDG_CONFIG_HOME/numvane/numvane.conf"
 journal=$XDG_DATA_HOME/numvane/tape.journal
 
-start_x
-DISPLAY_A=$DISPLAY
-start_x
-DISPLAY_B=$DISPLAY
-mkdir -m 700 "$WORK/run-a" "$WORK/run-b"
+start_sessions
 
-# on SESSION COMMAND...: runs COMMAND in session a or b (its display and runtime folder).
-on() {
-    local session=$1
-    shift
-    if [ "$session" = a ]; then
-        DISPLAY=$DISPLAY_A XDG_RUNTIME_DIR=$WORK/run-a "$@"
-    else
-        DISPLAY=$DISPLAY_B XDG_RUNTIME_DIR=$WORK/run-b "$@"
-    fi
-}
-
-# start_in SESSION NAME: the program in that session with its window; its pid in $APP.
-start_in() {
-    local display=$DISPLAY_A
-    [ "$1" = a ] || display=$DISPLAY_B
-    # Not through a function, so that the pid is the program's own.
-    DISPLAY=$display XDG_RUNTIME_DIR=$WORK/run-$1 "$NUMVANE" >"$WORK/$2.log" 2>&1 &
-    APP=$!
-    STARTED+=("$APP")
+# start_app SESSION NAME: the program in that session with its window; its pid in $APP.
+start_app() {
+    start_in "$1" "$2"
+    APP=$LAST_PID
     on "$1" wait_window "$APP" >/dev/null || fail "$2: no window appeared"
 }
 
@@ -43,23 +24,9 @@ type_in() {
     on "$1" xdotool type --delay 40 "$3"
 }
 
-# tape_of SESSION APP: the printed lines of APP's tape (Copy Tape from its menu), blank paper left out.
-tape_of() {
-    local win x y
-    echo untouched | on "$1" xclip -selection clipboard
-    win=$(on "$1" window_of "$2")
-    read -r x y _ < <(on "$1" geometry "$win")
-    on "$1" xdotool mousemove $((x + 100)) $((y + 100)) click 3
-    sleep 0.5
-    on "$1" xdotool key Down Return
-    on "$1" wait_for 10 sh -c '! timeout 5 xclip -o -selection clipboard | grep -qx untouched' ||
-        fail "Copy Tape copied nothing"
-    on "$1" timeout 5 xclip -o -selection clipboard | tr -d '\r' | grep -v '^$' || true
-}
-
-start_in a first
+start_app a first
 [ -f "$journal" ] || fail "the first copy made no journal"
-start_in b second
+start_app b second
 grep -q "numvane: the tape is not being kept: $journal is kept by another copy of the program; it stays in memory only" \
     "$WORK/second.log" || fail "the second copy did not say why it keeps no journal: $(cat "$WORK/second.log")"
 [ "$(grep -c 'not being kept' "$WORK/second.log")" = 1 ] || fail "more than one line: $(cat "$WORK/second.log")"
@@ -73,14 +40,15 @@ type_in b "$second" '99999+1='
 on b xdotool key ctrl+t
 type_in b "$second" '77*2='
 type_in a "$first" '5-8='
-printed=$(tape_of a "$first")
+printed=$(printed_lines a "$first")
 grep -q -- '-3.00' <<<"$printed" || fail "the first copy's tape lacks its last total: $printed"
 sleep 1.5
 kill -9 "$first" "$second"
 wait "$first" "$second" 2>/dev/null || true
+forget "$first" "$second"
 
-start_in a again
-restored=$(tape_of a "$APP")
+start_app a again
+restored=$(printed_lines a "$APP")
 [ "$restored" = "$printed" ] || fail "the restored tape differs from the first copy's:"$'\n'"$restored"$'\n'"printed:"$'\n'"$printed"
 grep -q 99999 <<<"$restored" && fail "the second copy's lines reached the journal"
 echo "ok"

@@ -114,6 +114,8 @@ public:
     void SetOnButtonPressed(TButtonPressedEvent Event) { FOnButtonPressed = std::move(Event); }
 
 private:
+    // The end of a press: Button becomes the key pressed last and is reported.
+    void Recorded(TCalculatorButton Button);
     void EngineStep(TCalculatorButton& Button);
     void RunOperation(TCalculatorButton Button);
     void TapeStep(TCalculatorButton Button);
