@@ -306,7 +306,6 @@ void TCustomCalculator::UpdateLayout() {
     In.NewStyleControls = true;
     In.DisplayCharWidth = DisplayCharWidth();
     In.DecimalSeparator = FDecimalSeparator;
-    In.TapeRightReserve = FTapeRightReserve;
     TLayoutResult R = ComputeLayout(In, FCells);
 
     const QPoint Origin = Client.topLeft();
@@ -318,7 +317,6 @@ void TCustomCalculator::UpdateLayout() {
     }
     FPanel->setGeometry(QRect(Origin.x() + R.PanelBounds.Left, Origin.y() + R.PanelBounds.Top, R.PanelBounds.Width(),
                               R.PanelBounds.Height()));
-    FMargin = R.FMargin;
     FCells = std::move(R.Cells);
     Tape().SetLineWidth(R.FLineWidth);
     Tape().PrepareLines();

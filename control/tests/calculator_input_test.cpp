@@ -341,8 +341,7 @@ TEST_F(CalculatorInputTest, LongPastesAndTextsAreTypedInSlicesWithTheHeadlessPre
 // beeps once; C, CE and Esc stop what is left of it, after the keys typed before them, and then act.
 TEST_F(CalculatorInputTest, ALongPasteShowsItselfBeepsOnceAndStopsAtCCEOrEsc) {
     TCalculatorProbe::Machine(*C).SetSliceTime(std::chrono::microseconds{0});
-    auto* Panel = C->findChild<TCalcPanel*>();
-    ASSERT_NE(Panel, nullptr);
+    const TCalcPanel* Panel = &TCalculatorProbe::Panel(*C);
     const std::string Overflowing = std::string(50000, '9') + "+1=";
     struct TCase {
         const char* Name;
