@@ -45,8 +45,8 @@ xdotool key Escape
 wait_for 6 grep -q 'numvane: the clipboard did not answer within 3 seconds; nothing was pasted' "$WORK/app.log" ||
     fail "no line on stderr about the silent clipboard: $(cat "$WORK/app.log")"
 [ "$(grep -c 'did not answer' "$WORK/app.log")" = 1 ] || fail "more than one line: $(cat "$WORK/app.log")"
-kill -CONT "$OWNER"
-kill "$OWNER"
+kill -CONT "$OWNER" 2>/dev/null || true
+kill "$OWNER" 2>/dev/null || true
 wait "$OWNER" 2>/dev/null || true
 forget "$OWNER"
 xdotool windowfocus --sync "$WIN"
@@ -63,8 +63,8 @@ sleep 0.5
 [ "$(display)" = "42.00" ] || fail "Esc did not stop the waiting paste: $(display)"
 sleep 3.5
 [ "$(grep -c 'did not answer' "$WORK/app.log")" = 1 ] || fail "a stopped paste still said the clipboard did not answer"
-kill -CONT "$OWNER"
-kill "$OWNER"
+kill -CONT "$OWNER" 2>/dev/null || true
+kill "$OWNER" 2>/dev/null || true
 wait "$OWNER" 2>/dev/null || true
 forget "$OWNER"
 
