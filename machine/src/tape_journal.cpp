@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "machine/tape_journal.h"
 
-#include "machine/calculator_machine.h"
 #include "machine/crc32c.h"
 #include "machine/private_folder.h"
+#include "tape/tape.h"
 
 #include <algorithm>
 #include <array>
@@ -234,7 +234,7 @@ TScan Scan(std::string_view Bytes) {
         }
         const unsigned char Type = Reader.TypeAt(At);
         if (IsLineType(Type)) {
-            Result.Lines.push_back(Reader.PayloadOf(At, Size), static_cast<TTapeLineKind>(Type));
+            Result.Lines.PushBack(Reader.PayloadOf(At, Size), static_cast<TTapeLineKind>(Type));
         } else if (Type >= MustUnderstand) {
             TScan Later;
             Later.Version = Result.Version;
@@ -630,7 +630,7 @@ void TTapeJournal::ReadKept(TJournalReport& Report, bool Locked, bool& Reuse) {
     Report.Restored = Scan.Lines.size();
     Report.DamagedBytes = Scan.DamagedBytes;
     Report.TornBytes = Scan.TornBytes;
-    FMachine->Tape().RestorePrinted(std::move(Scan.Lines));
+    FTape->RestorePrinted(std::move(Scan.Lines));
     FKnowsFile = Locked;
     if (Scan.DamagedBytes != 0) {
         // What was lost stays on disk, beside the journal written anew from the lines put back.
@@ -644,10 +644,10 @@ void TTapeJournal::ReadKept(TJournalReport& Report, bool Locked, bool& Reuse) {
     }
 }
 
-TJournalReport TTapeJournal::Open(TCalculatorMachine& Machine, bool Restore) {
+TJournalReport TTapeJournal::Open(TCalcTape& Tape, bool Restore) {
     Close();
-    FMachine = &Machine;
-    Machine.AddTapeObserver(*this);
+    FTape = &Tape;
+    Tape.AddObserver(*this);
     FPending.clear();
     FAside.clear();
     FMovedTo.clear();
@@ -730,7 +730,7 @@ std::string TTapeJournal::MoveAside() {
 }
 
 bool TTapeJournal::Rewrite() {
-    if (FMachine == nullptr || !Claim()) {
+    if (FTape == nullptr || !Claim()) {
         return false;
     }
     const std::string Name(FileName);
@@ -757,9 +757,9 @@ bool TTapeJournal::Rewrite() {
     bool Ok = true;
     int Error = 0;
     const char* Failed = "write";
-    const TTapeLines& Lines = FMachine->Tape().Lines();
+    const TTapeLines& Lines = FTape->Lines();
     for (std::size_t Index = 0; Ok && Index < Lines.size(); ++Index) {
-        const TTapeLineKind Kind = Lines.kind(Index);
+        const TTapeLineKind Kind = Lines.Kind(Index);
         if (Kind == TTapeLineKind::Blank) {
             continue;
         }
@@ -837,7 +837,7 @@ void TTapeJournal::Flush() {
 }
 
 void TTapeJournal::LineAdded(TTapeLineKind Kind, std::string_view Line) {
-    if (FMachine == nullptr || FRefused) {
+    if (FTape == nullptr || FRefused) {
         return;
     }
     const std::size_t Before = FPending.size();
@@ -855,7 +855,7 @@ void TTapeJournal::LineAdded(TTapeLineKind Kind, std::string_view Line) {
 }
 
 void TTapeJournal::LinesCleared() {
-    if (FMachine == nullptr || FRefused) {
+    if (FTape == nullptr || FRefused) {
         return;
     }
     FPending.clear();
@@ -910,9 +910,9 @@ void TTapeJournal::CloseAll() {
 void TTapeJournal::Close() {
     Sync();
     CloseAll();
-    if (FMachine != nullptr) {
-        FMachine->RemoveTapeObserver(*this);
-        FMachine = nullptr;
+    if (FTape != nullptr) {
+        FTape->RemoveObserver(*this);
+        FTape = nullptr;
     }
     FSize = 0;
     FLiveBytes = 0;

@@ -53,8 +53,8 @@ struct TRunningMachine {
         std::vector<TPrinted> Result;
         const TTapeLines& Lines = Machine.Tape().Lines();
         for (std::size_t I = 0; I < Lines.size(); ++I) {
-            if (Lines.kind(I) != TTapeLineKind::Blank) {
-                Result.push_back({Lines.kind(I), std::string(Lines[I])});
+            if (Lines.Kind(I) != TTapeLineKind::Blank) {
+                Result.push_back({Lines.Kind(I), std::string(Lines[I])});
             }
         }
         return Result;
@@ -157,7 +157,7 @@ protected:
     std::vector<TPrinted> KeptSession(std::u32string_view Keys) {
         TRunningMachine Run;
         TTapeJournal Journal(Folder.string());
-        Journal.Open(Run.Machine, true);
+        Journal.Open(Run.Machine.Tape(), true);
         EXPECT_EQ(Journal.State(), TJournalState::Kept) << Journal.ProblemDetail();
         Run.TypeAll(Keys);
         return Run.Printed();
@@ -167,7 +167,7 @@ protected:
     std::vector<TPrinted> Restored(TJournalReport* Report = nullptr) {
         TRunningMachine Run;
         TTapeJournal Journal(Folder.string());
-        const TJournalReport Got = Journal.Open(Run.Machine, true);
+        const TJournalReport Got = Journal.Open(Run.Machine.Tape(), true);
         if (Report != nullptr) {
             *Report = Got;
         }
@@ -209,14 +209,14 @@ TEST_F(TapeJournal, ARestartPutsBackTheSameLinesKindsAndPaper) {
         fs::remove_all(Folder);
         TRunningMachine First;
         TTapeJournal Journal(Folder.string());
-        Journal.Open(First.Machine, true);
+        Journal.Open(First.Machine.Tape(), true);
         First.TypeAll(C.Keys);
         Journal.Close();
 
         const std::uint64_t Size = fs::file_size(JournalPath());
         TRunningMachine Second;
         TTapeJournal Again(Folder.string());
-        const TJournalReport Report = Again.Open(Second.Machine, true);
+        const TJournalReport Report = Again.Open(Second.Machine.Tape(), true);
         EXPECT_EQ(Report.Restored, First.Printed().size());
         EXPECT_EQ(Second.Printed(), First.Printed());
         // The whole roll: blank paper above, the same count of lines.
@@ -251,7 +251,7 @@ TEST_F(TapeJournal, FileIsPrivateInAPrivateFolderAndNothingElseIsLeft) {
 TEST_F(TapeJournal, ClearingTheTapeCutsTheJournalAndDiscardRemovesIt) {
     TRunningMachine Run;
     TTapeJournal Journal(Folder.string());
-    Journal.Open(Run.Machine, true);
+    Journal.Open(Run.Machine.Tape(), true);
     Run.TypeAll(U"5+3=");
     Run.Machine.Press(cbtClearTape);
     EXPECT_EQ(fs::file_size(JournalPath()), journal_format::Header.size());
@@ -262,7 +262,7 @@ TEST_F(TapeJournal, ClearingTheTapeCutsTheJournalAndDiscardRemovesIt) {
 
     TRunningMachine Again;
     TTapeJournal Off(Folder.string());
-    Off.Open(Again.Machine, true);
+    Off.Open(Again.Machine.Tape(), true);
     EXPECT_TRUE(Off.Discard());
     EXPECT_FALSE(fs::exists(Folder));
     // Once closed it follows the tape no more.
@@ -274,7 +274,7 @@ TEST_F(TapeJournal, TurnedOnMidSessionItKeepsTheWholeTapeSoFar) {
     TRunningMachine Run;
     Run.TypeAll(U"5+3=");
     TTapeJournal Journal(Folder.string());
-    Journal.Open(Run.Machine, false);
+    Journal.Open(Run.Machine.Tape(), false);
     Run.TypeAll(U"1-");
     Journal.Close();
     EXPECT_EQ(Restored(), Run.Printed());
@@ -324,7 +324,7 @@ TEST_F(TapeJournal, AFlippedByteCostsAtMostItsRecordAndNeverGivesAWrongLine) {
             std::size_t Skipped = 0;
             std::size_t I = 0;
             for (std::size_t Index = 0; Index < Scan.Lines.size(); ++Index) {
-                const TPrinted Line{Scan.Lines.kind(Index), std::string(Scan.Lines[Index])};
+                const TPrinted Line{Scan.Lines.Kind(Index), std::string(Scan.Lines[Index])};
                 while (I < Printed.size() && !(Printed[I] == Line)) {
                     ++I;
                     ++Skipped;
@@ -386,7 +386,7 @@ TEST_F(TapeJournal, AnUnreadableJournalIsMovedAsideAndTheTapeStartsBlank) {
         }
         TRunningMachine Run;
         TTapeJournal Journal(Folder.string());
-        const TJournalReport Report = Journal.Open(Run.Machine, true);
+        const TJournalReport Report = Journal.Open(Run.Machine.Tape(), true);
         EXPECT_FALSE(Report.Unreadable.empty());
         ASSERT_FALSE(Report.MovedAside.empty());
         EXPECT_EQ(fs::path(Report.MovedAside).parent_path(), Folder);
@@ -408,7 +408,7 @@ TEST_F(TapeJournal, AFullDiskKeepsTheTapeInMemoryAndTheNextLineCatchesUp) {
     TTapeJournal Journal(Folder.string(), Files);
     int Changes = 0;
     Journal.SetOnStateChanged([&] { ++Changes; });
-    Journal.Open(Run.Machine, true);
+    Journal.Open(Run.Machine.Tape(), true);
     Run.TypeAll(U"5+");
     // Room for half a record: the next line is cut short on disk.
     Files.Room = 10;
@@ -456,7 +456,7 @@ TEST_F(TapeJournal, AFolderThatCannotBeWrittenNeverStopsTheTape) {
         Files.OpenError = C.OpenError;
         TRunningMachine Run;
         TTapeJournal Journal(Folder.string(), Files);
-        const TJournalReport Report = Journal.Open(Run.Machine, true);
+        const TJournalReport Report = Journal.Open(Run.Machine.Tape(), true);
         EXPECT_TRUE(Report.Unreadable.empty());
         EXPECT_EQ(Journal.State(), TJournalState::NotKept);
         EXPECT_EQ(Journal.Problem(), C.Problem);
@@ -481,7 +481,7 @@ TEST_F(TapeJournal, SyncMakesLinesDurableAndAFailedSyncRewritesAtTheNextLine) {
     TTapeJournal Journal(Folder.string(), Files);
     int Unsynced = 0;
     Journal.SetOnUnsynced([&] { ++Unsynced; });
-    Journal.Open(Run.Machine, true);
+    Journal.Open(Run.Machine.Tape(), true);
     EXPECT_FALSE(Journal.Unsynced());
     Run.TypeAll(U"5+3+");
     // Told once, when the first line left it unsynced.
@@ -507,14 +507,14 @@ TEST_F(TapeJournal, SyncMakesLinesDurableAndAFailedSyncRewritesAtTheNextLine) {
 TEST_F(TapeJournal, ASecondCopyNeverWritesAJournalAnotherHolds) {
     TRunningMachine First;
     TTapeJournal Holder(Folder.string());
-    Holder.Open(First.Machine, true);
+    Holder.Open(First.Machine.Tape(), true);
     First.TypeAll(U"5+3=");
     ASSERT_EQ(Holder.State(), TJournalState::Kept);
     const std::string Kept = ReadBytes(JournalPath());
 
     TRunningMachine Second;
     TTapeJournal Other(Folder.string());
-    const TJournalReport Report = Other.Open(Second.Machine, true);
+    const TJournalReport Report = Other.Open(Second.Machine.Tape(), true);
     EXPECT_EQ(Report.Restored, 0U);
     EXPECT_TRUE(Report.MovedAside.empty());
     EXPECT_EQ(Other.State(), TJournalState::NotKept);
@@ -531,14 +531,14 @@ TEST_F(TapeJournal, ASecondCopyNeverWritesAJournalAnotherHolds) {
     EXPECT_TRUE(Other.Discard());
     EXPECT_EQ(ReadBytes(JournalPath()), Kept);
     // Turned on again (not restoring) while the first still holds it: still refused.
-    EXPECT_EQ(Other.Open(Second.Machine, false).MovedAside, "");
+    EXPECT_EQ(Other.Open(Second.Machine.Tape(), false).MovedAside, "");
     EXPECT_EQ(Other.Problem(), TJournalProblem::InUse);
 
     First.TypeAll(U"1+");
     Holder.Close();
     EXPECT_EQ(Restored(), First.Printed());
     // The second turned on now, without restoring: the first's journal is moved aside, not written over.
-    const TJournalReport Taken = Other.Open(Second.Machine, false);
+    const TJournalReport Taken = Other.Open(Second.Machine.Tape(), false);
     EXPECT_EQ(Other.State(), TJournalState::Kept);
     ASSERT_FALSE(Taken.MovedAside.empty());
     EXPECT_TRUE(fs::path(Taken.MovedAside).filename().string().starts_with("tape.journal.earlier-"));
@@ -604,7 +604,7 @@ TEST_F(TapeJournal, AJournalOthersCouldPlantOrReadIsRefused) {
         C.Make();
         TRunningMachine Run;
         TTapeJournal Journal(Folder.string());
-        const TJournalReport Report = Journal.Open(Run.Machine, true);
+        const TJournalReport Report = Journal.Open(Run.Machine.Tape(), true);
         EXPECT_EQ(Report.Restored, 0U);
         EXPECT_TRUE(Run.Printed().empty());
         EXPECT_EQ(Journal.State(), TJournalState::NotKept);
@@ -701,9 +701,9 @@ TEST(TapeJournalFormat, FramesRoundTripAndUnknownOnesAreSkipped) {
     EXPECT_EQ(Scan.Version, 2U);
     ASSERT_EQ(Scan.Lines.size(), 3U);
     EXPECT_EQ(Scan.Lines[0], "  5.00 +");
-    EXPECT_EQ(Scan.Lines.kind(1), TTapeLineKind::Separator);
+    EXPECT_EQ(Scan.Lines.Kind(1), TTapeLineKind::Separator);
     EXPECT_EQ(Scan.Lines[1], "");
-    EXPECT_EQ(Scan.Lines.kind(2), TTapeLineKind::Text);
+    EXPECT_EQ(Scan.Lines.Kind(2), TTapeLineKind::Text);
     EXPECT_EQ(Scan.Lines[2].size(), 70000U);
     EXPECT_EQ(Scan.SkippedFrames, 1U);
     EXPECT_EQ(Scan.ValidEnd, Bytes.size());

@@ -241,6 +241,8 @@ private:
     bool DisplayHasWindow() const override { return FWindowCreated; }
     void DisplayChanged(const TDisplayText& Display) override;
     void MemoryChanged() override;
+    // Tells a screen reader when MC and MR turned on or off since it was last told.
+    void MemoryKeysMayHaveChanged();
 
     void Construct();
     // Width of one display character in pixels (at least 1).
@@ -335,6 +337,8 @@ private:
     std::int32_t FStopsWaiting = 0;
     // The clipboard is being asked now (an answer given at once comes inside the asking).
     bool FAskingClipboard = false;
+    // Whether MC and MR were last known to press something (the memory held a value).
+    bool FMemoryKeysEnabled = false;
 
     // Owned; released: the machine (its tape, then its core with the engine), the colours, then the Qt
     // children (panel, list).

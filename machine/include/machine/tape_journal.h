@@ -13,7 +13,7 @@
 
 namespace numvane {
 
-class TCalculatorMachine;
+class TCalcTape;
 
 // The file operations the journal makes, one virtual each, so that a test can fail them as a full,
 // read-only or broken disk does. The defaults are the POSIX calls; each returns what that call returns
@@ -144,14 +144,14 @@ public:
     TTapeJournal(const TTapeJournal&) = delete;
     TTapeJournal& operator=(const TTapeJournal&) = delete;
 
-    // Starts keeping Machine's tape (the journal follows it until Close; Machine must outlive that).
+    // Starts keeping Tape (the journal follows it until Close; Tape must outlive that).
     // With Restore the kept lines are first put back into the tape, without being written again; an
     // unreadable journal is moved aside (to FileName ".unreadable-YYYYMMDD-HHMMSS"), and one that lost
     // damaged frames too (".damaged-…") once its intact lines are back. Without Restore the journal is
     // written anew from the tape's printed lines (a journal found there is moved aside, ".earlier-…").
     // A refusal (another copy holds the lock, an unsafe folder or file) reads and writes nothing. Opening
     // an open journal closes it first.
-    TJournalReport Open(TCalculatorMachine& Machine, bool Restore);
+    TJournalReport Open(TCalcTape& Tape, bool Restore);
     // Syncs, closes the file, lets the lock go and stops following the tape: the journal stays on disk.
     void Close();
     // Closes and deletes the journal, its lock and the folder when that leaves it empty. A journal this
@@ -174,10 +174,6 @@ public:
 
     const std::string& Folder() const { return FFolder; }
     std::string Path() const;
-    // Bytes in the file as the journal wrote it (header included); 0 while closed.
-    std::uint64_t FileSize() const { return FSize; }
-    // Bytes of the live lines' frames.
-    std::uint64_t LiveBytes() const { return FLiveBytes; }
 
     // TTapeObserver
     void LineAdded(TTapeLineKind Kind, std::string_view Line) override;
@@ -210,13 +206,15 @@ private:
 
     std::string FFolder;
     TJournalFiles& FFiles;
-    TCalculatorMachine* FMachine = nullptr;
+    TCalcTape* FTape = nullptr;
     int FFolderFd = -1;
     int FLockFd = -1;
     // The lock is this journal's (not just a file it could not lock because the folder is read-only).
     bool FLocked = false;
     int FFd = -1;
+    // Bytes in the file as the journal wrote it (header included); 0 while closed.
     std::uint64_t FSize = 0;
+    // Bytes of the live lines' frames: the file is compacted when it grows past twice them.
     std::uint64_t FLiveBytes = 0;
     // Frames not yet in the file (after a failed write), written before the next ones.
     std::string FPending;
