@@ -423,7 +423,7 @@ bool TCustomCalculator::StopTypingFor(TCalculatorButton Button, std::function<vo
     }
     FMachine->StopTyping();
     ++FStopsWaiting;
-    FWaitingInput.push_back([this, Input = std::move(Input)] {
+    FWaitingInput.emplace_back([this, Input = std::move(Input)] {
         --FStopsWaiting;
         Input();
     });

@@ -27,7 +27,7 @@ enum class TSetting : std::uint8_t { KeepTape, ItemCount, Appearance };
 class TUserSettings {
 public:
     // Three short lines need far less; a larger file would only cost time and memory to read.
-    static constexpr qint64 MaxFileSize = 64 * 1024;
+    static constexpr qint64 MaxFileSize = qint64{64} * 1024;
 
     // Path empty: DefaultPath().
     explicit TUserSettings(QString Path = {});
