@@ -11,7 +11,7 @@ packages=(
     fonts-liberation2 fonts-dejavu-core fontconfig
     xvfb xauth xdotool xclip x11-utils x11-apps wmctrl openbox qt6ct
     dbus-daemon at-spi2-core python3-pyatspi orca speech-dispatcher
-    libx11-dev libxtst-dev libxdamage-dev libxext-dev
+    libx11-dev libxtst-dev libxdamage-dev libxext-dev libxcb1-dev
     clang-14 libclang-rt-14-dev
     desktop-file-utils appstream man-db groff-base librsvg2-bin dpkg-dev lintian poppler-utils
 )

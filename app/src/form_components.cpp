@@ -131,7 +131,16 @@ void TMenuItem::SetCaption(const QString& Value) {
     FCaption = Value;
     const bool Separator = Value == QStringLiteral("-");
     setSeparator(Separator);
-    setText(Separator ? QString() : Value);
+    if (Separator) {
+        setText(QString());
+    } else {
+        setText(FNote.isEmpty() ? Value : QStringLiteral("%1 (%2)").arg(Value, FNote));
+    }
+}
+
+void TMenuItem::SetNote(const QString& Value) {
+    FNote = Value;
+    SetCaption(FCaption);
 }
 
 void TMenuItem::SetChecked(bool Value) {

@@ -37,6 +37,9 @@ int main(int argc, char** argv) {
     // the desktop's palette now, before ours replaces it.
     const bool DesktopIsDark = IsDarkPalette(QApplication::palette());
     auto Settings = std::make_unique<TUserSettings>();
+    if (!Settings->ReadError().isEmpty()) {
+        Complain(Settings->ReadError());
+    }
     ApplyLook(LookFor(Settings->Appearance(), DesktopIsDark));
 
     std::string Error;

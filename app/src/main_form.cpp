@@ -133,6 +133,7 @@ void TF1::ItemCount1Click(QObject*) {
     if (FSettings != nullptr && !FSettings->SetShowItemCount(Item->isChecked())) {
         Complain(FSettings->WriteError());
     }
+    ShowRememberedState();
 }
 
 TMenuItem* TF1::MenuItem(std::string_view Name) const {
@@ -142,6 +143,9 @@ TMenuItem* TF1::MenuItem(std::string_view Name) const {
 void TF1::Loaded() {
     if (TMenuItem* Item = MenuItem("ItemCount1"); Item != nullptr && Calculator1() != nullptr) {
         Item->SetChecked(Calculator1()->Options().Contains(coShowItemCount));
+    }
+    if (TCalculator* Calculator = Calculator1()) {
+        Calculator->OnMessage = [](const QString& Message) { Complain(Message); };
     }
     ShowKeepTapeState();
     TPopupMenu* Menu = PopupMenu1();
@@ -209,11 +213,32 @@ void TF1::ShowKeepTapeState() {
     } else if (Wanted && FKeptTape != nullptr) {
         Why = FKeptTape->ProblemText();
     }
-    const QString Text =
-        Why.isEmpty() ? QStringLiteral("&Keep Tape") : QStringLiteral("&Keep Tape (not kept: %1)").arg(Why);
-    Item->SetCaption(Text);
+    QStringList Notes;
+    if (!Why.isEmpty()) {
+        Notes << QStringLiteral("not kept: %1").arg(Why);
+    }
+    if (FSettings != nullptr && !FSettings->Remembered(TSetting::KeepTape)) {
+        Notes << QStringLiteral("not remembered: %1").arg(FSettings->WriteProblem());
+    }
+    Item->SetNote(Notes.join(QStringLiteral("; ")));
     Item->setChecked(Wanted);
     Item->setStatusTip(Why.isEmpty() ? QString() : QStringLiteral("The tape is not being kept: %1").arg(Why));
+}
+
+void TF1::ShowRememberedState() {
+    if (FSettings == nullptr) {
+        return;
+    }
+    const std::pair<std::string_view, TSetting> Items[] = {{"ItemCount1", TSetting::ItemCount},
+                                                           {"Appearance1", TSetting::Appearance}};
+    for (const auto& [Name, Setting] : Items) {
+        if (TMenuItem* Item = MenuItem(Name)) {
+            Item->SetNote(FSettings->Remembered(Setting)
+                              ? QString()
+                              : QStringLiteral("not remembered: %1").arg(FSettings->WriteProblem()));
+        }
+    }
+    ShowKeepTapeState();
 }
 
 void TF1::Image2DblClick(QObject*) {
@@ -284,9 +309,10 @@ void TF1::AppearanceClick(QObject* Sender) {
         return;
     }
     const auto Appearance = static_cast<TAppearance>(Item->Tag);
-    if (FSettings != nullptr) {
-        static_cast<void>(FSettings->SetAppearance(Appearance));
+    if (FSettings != nullptr && !FSettings->SetAppearance(Appearance)) {
+        Complain(FSettings->WriteError());
     }
+    ShowRememberedState();
     ApplyLook(LookFor(Appearance, FDesktopIsDark));
 }
 

@@ -79,7 +79,17 @@ QString TUserSettings::DefaultPath() {
 
 void TUserSettings::Read() {
     // A missing file is every setting at its default; QSettings is not even made for it.
-    if (!QFileInfo(FPath).isFile()) {
+    const QFileInfo Info(FPath);
+    if (!Info.isFile()) {
+        return;
+    }
+    if (Info.size() > MaxFileSize) {
+        FFileRefused = true;
+        FReadError = QStringLiteral("the settings file %1 has %2 bytes, more than %3: not read (the defaults are "
+                                    "used) and left as it is")
+                         .arg(FPath)
+                         .arg(Info.size())
+                         .arg(MaxFileSize);
         return;
     }
     const QSettings File(FPath, QSettings::IniFormat);
@@ -88,12 +98,27 @@ void TUserSettings::Read() {
     FAppearance = AppearanceOf(File.value(QLatin1String(AppearanceKey)).toString());
 }
 
-bool TUserSettings::Write() {
+bool TUserSettings::Write(TSetting Changed) {
     FWriteError.clear();
-    const QString Folder = QFileInfo(FPath).absolutePath();
-    if (!MakePrivateFolder(Folder)) {
-        FWriteError = QStringLiteral("cannot make the settings folder %1").arg(Folder);
+    FWriteProblem.clear();
+    const auto Failed = [&](QString Error, QString Problem) {
+        FWriteError = std::move(Error);
+        FWriteProblem = std::move(Problem);
+        FUnsaved = static_cast<std::uint8_t>(FUnsaved | Bit(Changed));
         return false;
+    };
+    // QSettings reads the file again before it writes: one grown large meanwhile is refused as at start.
+    const QFileInfo Info(FPath);
+    if (FFileRefused || (Info.isFile() && Info.size() > MaxFileSize)) {
+        FFileRefused = true;
+        return Failed(QStringLiteral("the settings file %1 is too large to be changed; the change holds until "
+                                     "the program ends")
+                          .arg(FPath),
+                      QStringLiteral("settings file too large"));
+    }
+    const QString Folder = Info.absolutePath();
+    if (!MakePrivateFolder(Folder)) {
+        return Failed(QStringLiteral("cannot make the settings folder %1").arg(Folder), QStringLiteral("cannot write"));
     }
     {
         QSettings File(FPath, QSettings::IniFormat);
@@ -104,11 +129,12 @@ bool TUserSettings::Write() {
         File.setValue(QLatin1String(AppearanceKey), AppearanceName(FAppearance));
         File.sync();
         if (File.status() != QSettings::NoError) {
-            FWriteError = QStringLiteral("cannot write the settings file %1").arg(FPath);
-            return false;
+            return Failed(QStringLiteral("cannot write the settings file %1").arg(FPath),
+                          QStringLiteral("cannot write"));
         }
     }
     QFile::setPermissions(FPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    FUnsaved = 0;
     return true;
 }
 
@@ -117,7 +143,7 @@ bool TUserSettings::SetKeepTape(bool Value) {
         return true;
     }
     FKeepTape = Value;
-    return Write();
+    return Write(TSetting::KeepTape);
 }
 
 bool TUserSettings::SetShowItemCount(bool Value) {
@@ -125,7 +151,7 @@ bool TUserSettings::SetShowItemCount(bool Value) {
         return true;
     }
     FShowItemCount = Value;
-    return Write();
+    return Write(TSetting::ItemCount);
 }
 
 bool TUserSettings::SetAppearance(TAppearance Value) {
@@ -133,7 +159,7 @@ bool TUserSettings::SetAppearance(TAppearance Value) {
         return true;
     }
     FAppearance = Value;
-    return Write();
+    return Write(TSetting::Appearance);
 }
 
 } // namespace numvane

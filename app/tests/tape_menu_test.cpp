@@ -132,22 +132,47 @@ TEST_F(TapeMenuTest, TheItemShowsWhenTheTapeIsNotBeingKept) {
         ASSERT_TRUE(Blocker.open(QIODevice::WriteOnly));
         Blocker.close();
         QStringList Messages;
-        const auto Form = Start(true, &Messages);
-        ASSERT_NE(Form, nullptr);
-        EXPECT_EQ(ItemText(*Form, "KeepTape1"), QStringLiteral("&Keep Tape (not kept: no data folder)"));
-        ASSERT_EQ(Messages.size(), 1);
-        EXPECT_TRUE(Messages[0].startsWith(QStringLiteral("the tape is not being kept: cannot make the folder ")))
-            << Messages[0].toStdString();
-        // The calculator goes on; once the folder can be made the next line writes the whole tape.
-        Type(*Form, U"5+3=");
-        ASSERT_TRUE(QFile::remove(Home.path() + QStringLiteral("/data")));
-        Type(*Form, U"1+");
-        EXPECT_EQ(ItemText(*Form, "KeepTape1"), QStringLiteral("&Keep Tape"));
-        const std::string Printed = Form->Calculator1()->TapeText();
-        Form->KeptTape()->Sync();
+        std::string Printed;
+        {
+            const auto Form = Start(true, &Messages);
+            ASSERT_NE(Form, nullptr);
+            EXPECT_EQ(ItemText(*Form, "KeepTape1"), QStringLiteral("&Keep Tape (not kept: no data folder)"));
+            ASSERT_EQ(Messages.size(), 1);
+            EXPECT_TRUE(Messages[0].startsWith(QStringLiteral("the tape is not being kept: cannot make the folder ")))
+                << Messages[0].toStdString();
+            // The calculator goes on; once the folder can be made the next line writes the whole tape.
+            Type(*Form, U"5+3=");
+            ASSERT_TRUE(QFile::remove(Home.path() + QStringLiteral("/data")));
+            Type(*Form, U"1+");
+            EXPECT_EQ(ItemText(*Form, "KeepTape1"), QStringLiteral("&Keep Tape"));
+            Printed = Form->Calculator1()->TapeText();
+        }
+        // Started again once the first is gone (it held the journal's lock).
         const auto Again = Start();
         EXPECT_EQ(Again->Calculator1()->TapeText(), Printed);
     }
+}
+
+// A second copy on the same data folder (another session of the same user) keeps its tape in memory only,
+// and says why.
+TEST_F(TapeMenuTest, ASecondCopyOnTheSameDataFolderSaysWhyItDoesNotKeep) {
+    {
+        TUserSettings Settings(ConfigPath());
+        ASSERT_TRUE(Settings.SetKeepTape(true));
+    }
+    const auto First = Start();
+    ASSERT_NE(First, nullptr);
+    Type(*First, U"5+3=");
+    QStringList Messages;
+    const auto Second = Start(true, &Messages);
+    ASSERT_NE(Second, nullptr);
+    EXPECT_EQ(ItemText(*First, "KeepTape1"), QStringLiteral("&Keep Tape"));
+    EXPECT_EQ(ItemText(*Second, "KeepTape1"), QStringLiteral("&Keep Tape (not kept: in use by another copy)"));
+    ASSERT_EQ(Messages.size(), 1);
+    EXPECT_TRUE(Messages[0].endsWith(QStringLiteral("is kept by another copy of the program; it stays in memory only")))
+        << Messages[0].toStdString();
+    // Nothing of the first copy's was read either.
+    EXPECT_EQ(Second->Calculator1()->TapeText().find("8.00"), std::string::npos);
 }
 
 TEST_F(TapeMenuTest, AnUnreadableJournalIsMovedAsideWithOneMessage) {
@@ -156,10 +181,13 @@ TEST_F(TapeMenuTest, AnUnreadableJournalIsMovedAsideWithOneMessage) {
         ASSERT_TRUE(Settings.SetKeepTape(true));
     }
     ASSERT_TRUE(QDir().mkpath(DataFolder()));
+    ASSERT_TRUE(
+        QFile::setPermissions(DataFolder(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
     QFile Journal(DataFolder() + QStringLiteral("/tape.journal"));
     ASSERT_TRUE(Journal.open(QIODevice::WriteOnly));
     Journal.write("\x7f\x45\x4c\x46 random bytes, no journal");
     Journal.close();
+    ASSERT_TRUE(Journal.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
     QStringList Messages;
     const auto Form = Start(true, &Messages);
     ASSERT_NE(Form, nullptr);
@@ -168,6 +196,25 @@ TEST_F(TapeMenuTest, AnUnreadableJournalIsMovedAsideWithOneMessage) {
         << Messages[0].toStdString();
     EXPECT_TRUE(Messages[0].endsWith(QStringLiteral("starting with blank paper")));
     EXPECT_EQ(QDir(DataFolder()).entryList({QStringLiteral("tape.journal.unreadable-*")}, QDir::Files).size(), 1);
+    EXPECT_EQ(ItemText(*Form, "KeepTape1"), QStringLiteral("&Keep Tape"));
+}
+
+// A setting whose write failed says so on its item, as a tape that is not kept does, until a write works.
+TEST_F(TapeMenuTest, ASettingThatCouldNotBeWrittenSaysSoInTheMenu) {
+    QFile Blocker(Home.path() + QStringLiteral("/config"));
+    ASSERT_TRUE(Blocker.open(QIODevice::WriteOnly));
+    Blocker.close();
+    const auto Form = Start();
+    ASSERT_NE(Form, nullptr);
+    Form->MenuItem("ItemCount1")->trigger();
+    EXPECT_TRUE(Form->MenuItem("ItemCount1")->isChecked());
+    EXPECT_EQ(ItemText(*Form, "ItemCount1"), QStringLiteral("&Item Count (not remembered: cannot write)"));
+    EXPECT_EQ(ItemText(*Form, "KeepTape1"), QStringLiteral("&Keep Tape"));
+    Form->MenuItem("KeepTape1")->trigger();
+    EXPECT_EQ(ItemText(*Form, "KeepTape1"), QStringLiteral("&Keep Tape (not remembered: cannot write)"));
+    ASSERT_TRUE(Blocker.remove());
+    Form->MenuItem("ItemCount1")->trigger();
+    EXPECT_EQ(ItemText(*Form, "ItemCount1"), QStringLiteral("&Item Count"));
     EXPECT_EQ(ItemText(*Form, "KeepTape1"), QStringLiteral("&Keep Tape"));
 }
 

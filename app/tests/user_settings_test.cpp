@@ -60,6 +60,37 @@ TEST(UserSettingsTest, AFailedWriteKeepsTheChoiceInMemoryAndSaysWhy) {
     EXPECT_FALSE(Settings.SetKeepTape(true));
     EXPECT_TRUE(Settings.KeepTape());
     EXPECT_FALSE(Settings.WriteError().isEmpty());
+    EXPECT_EQ(Settings.WriteProblem(), QStringLiteral("cannot write"));
+    EXPECT_FALSE(Settings.Remembered(TSetting::KeepTape));
+    // Once the folder can be made, the next write holds every setting again.
+    ASSERT_TRUE(Blocker.remove());
+    EXPECT_TRUE(Settings.SetAppearance(TAppearance::Dark));
+    EXPECT_TRUE(Settings.Remembered(TSetting::KeepTape));
+    EXPECT_TRUE(Settings.WriteProblem().isEmpty());
+}
+
+// A settings file far larger than settings need costs nothing to start with: not read, the defaults used,
+// and never written over, since it is nothing this program wrote.
+TEST(UserSettingsTest, ASettingsFileBeyondTheLimitIsNeitherReadNorChanged) {
+    QTemporaryDir Home;
+    const QString Path = Home.path() + QStringLiteral("/numvane.conf");
+    QByteArray Bytes("[General]\nKeepTape=true\nAppearance=Dark\n");
+    Bytes.append(QByteArray(TUserSettings::MaxFileSize, ';'));
+    QFile File(Path);
+    ASSERT_TRUE(File.open(QIODevice::WriteOnly));
+    File.write(Bytes);
+    File.close();
+    TUserSettings Settings(Path);
+    EXPECT_FALSE(Settings.KeepTape());
+    EXPECT_EQ(Settings.Appearance(), TAppearance::Classic);
+    EXPECT_TRUE(Settings.ReadError().contains(QStringLiteral("not read"))) << Settings.ReadError().toStdString();
+    EXPECT_FALSE(Settings.SetAppearance(TAppearance::Dark));
+    EXPECT_EQ(Settings.Appearance(), TAppearance::Dark);
+    EXPECT_FALSE(Settings.Remembered(TSetting::Appearance));
+    EXPECT_TRUE(Settings.Remembered(TSetting::KeepTape));
+    EXPECT_EQ(Settings.WriteProblem(), QStringLiteral("settings file too large"));
+    ASSERT_TRUE(File.open(QIODevice::ReadOnly));
+    EXPECT_EQ(File.readAll(), Bytes);
 }
 
 TEST(UserSettingsTest, AnUnknownAppearanceReadsAsClassic) {

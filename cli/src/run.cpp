@@ -209,7 +209,11 @@ public:
 private:
     // One press; true when it is the first that showed the error display.
     bool Pressed(TCalculatorButton Button) {
-        FMachine.Press(Button);
+        // Digits and points going to an entry past the range would only fail again: they are not stored, so
+        // that endless digits run in the same memory.
+        if (!FMachine.Core().PressIntoOverflow(Button)) {
+            FMachine.Press(Button);
+        }
         if (FLinesSinceEmptied >= LinesBetweenEmptyings) {
             FMachine.Tape().ClearLines();
             FLinesSinceEmptied = 0;

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -698,6 +699,21 @@ TEST(TapeProgramTest, InputThatCannotBeReadExitsOneWithOneLine) {
         EXPECT_EQ(Result.Err.rfind("numvane-tape: cannot read the input: ", 0), 0U) << Result.Err;
         EXPECT_EQ(Result.Err.find('\n'), Result.Err.size() - 1) << Result.Err;
     }
+}
+
+// An entry past the range takes no more memory however many digits follow it: 6,000 nines and then 40 MB of
+// digit lines run in a few megabytes (all of them used to be kept).
+TEST(TapeProgramTest, DigitsPastTheRangeTakeNoMemory) {
+#if defined(NUMVANE_SANITIZED)
+    GTEST_SKIP() << "the sanitizers' own memory hides the program's";
+#endif
+    const TRunResult Result =
+        RunShell("{ printf '9%.0s' $(seq 6000); echo; yes 1234567890 | head -c 40M; } | $TAPE --total");
+    EXPECT_EQ(Result.Status, 3);
+    EXPECT_EQ(Result.Out, "******\n");
+    rusage Usage{};
+    ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &Usage), 0);
+    EXPECT_LT(Usage.ru_maxrss, 24 * 1024) << "peak resident kilobytes of the largest child";
 }
 
 TEST(TapeProgramTest, ErrorDisplayExitsThree) {

@@ -71,6 +71,14 @@ void TCalcPanel::SetCtl3DStyle(bool Value) {
     }
 }
 
+void TCalcPanel::SetProgress(double Value) {
+    const double Clamped = Value < 0 ? -1 : std::min(Value, 1.0);
+    if (Clamped != FProgress) {
+        FProgress = Clamped;
+        update();
+    }
+}
+
 void TCalcPanel::paintEvent(QPaintEvent*) {
     QPainter Painter(this);
     TQtCanvas Canvas(Painter);
@@ -107,6 +115,14 @@ void TCalcPanel::paintEvent(QPaintEvent*) {
         Painter.drawText(QRect(R.Left, R.Top, R.Width(), R.Height()),
                          Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                          QString::fromLatin1(Text.data(), static_cast<qsizetype>(Text.size())));
+    }
+    if (FProgress >= 0 && R.Width() > 0 && R.Height() > 0) {
+        // A paste being typed: the part typed as a bar in the ink's colour along the bottom, at least a
+        // pixel so that it shows from the start.
+        const int Bar = std::min(2, R.Height());
+        const int Done = std::max(1, static_cast<int>(FProgress * R.Width()));
+        Painter.setClipping(false);
+        Painter.fillRect(QRect(R.Left, R.Bottom - Bar, Done, Bar), ResolveColor(FFont.Color(), TColorUse::Ink));
     }
 }
 

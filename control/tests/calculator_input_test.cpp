@@ -10,6 +10,7 @@
 
 #include <QClipboard>
 #include <chrono>
+#include <functional>
 #include <string>
 
 namespace numvane::test {
@@ -334,6 +335,60 @@ TEST_F(CalculatorInputTest, LongPastesAndTextsAreTypedInSlicesWithTheHeadlessPre
     Machine.Type(U'4');
     EXPECT_EQ(Pressed, HeadlessPressed);
     EXPECT_EQ(C->text().toStdString(), Machine.DisplayText());
+}
+
+// While a long paste is typed the window shows it (a bar in the display, a busy pointer); an error during it
+// beeps once; C, CE and Esc stop what is left of it, after the keys typed before them, and then act.
+TEST_F(CalculatorInputTest, ALongPasteShowsItselfBeepsOnceAndStopsAtCCEOrEsc) {
+    TCalculatorProbe::Machine(*C).SetSliceTime(std::chrono::microseconds{0});
+    const TCalcPanel* Panel = &TCalculatorProbe::Panel(*C);
+    const std::string Overflowing = std::string(50000, '9') + "+1=";
+    struct TCase {
+        const char* Name;
+        std::function<void()> Stop;
+        std::string Shown;
+    } const Cases[] = {
+        {"esc", [this] { Key(*C, Qt::Key_Escape, "\x1b"); }, "0"},
+        // The 5 typed before the stop follows the part typed, then CE empties the entry.
+        {"ce_after_a_key",
+         [this] {
+             Type(*C, "5");
+             Key(*C, Qt::Key_Delete);
+         },
+         "0.00"},
+        {"c_clicked",
+         [this] {
+             Mouse(*C, QEvent::MouseButtonPress, KeyCentre(*C, cbtClearAll));
+             Mouse(*C, QEvent::MouseButtonRelease, KeyCentre(*C, cbtClearAll));
+         },
+         "0"},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        Type(*C, "\x1b");
+        const std::int32_t Beeps = TCalculatorProbe::BeepCount(*C);
+        SetClipboardText(Overflowing);
+        Key(*C, Qt::Key_V, "v", Qt::ControlModifier);
+        ASSERT_TRUE(C->TypingPending());
+        QApplication::processEvents();
+        ASSERT_TRUE(C->TypingPending());
+        EXPECT_GE(Panel->Progress(), 0.0);
+        EXPECT_LT(Panel->Progress(), 1.0);
+        EXPECT_EQ(C->cursor().shape(), Qt::BusyCursor);
+        Case.Stop();
+        EXPECT_FALSE(C->TypingPending());
+        EXPECT_EQ(Shown(*C), Case.Shown);
+        EXPECT_LT(Panel->Progress(), 0.0);
+        EXPECT_EQ(C->cursor().shape(), Qt::ArrowCursor);
+        EXPECT_LE(TCalculatorProbe::BeepCount(*C) - Beeps, 1);
+    }
+    // Typed to its end, the same paste beeps once however many digits passed the range.
+    Type(*C, "\x1b");
+    const std::int32_t Beeps = TCalculatorProbe::BeepCount(*C);
+    Key(*C, Qt::Key_V, "v", Qt::ControlModifier);
+    FinishTyping(*C);
+    EXPECT_EQ(TCalculatorProbe::BeepCount(*C) - Beeps, 1);
+    EXPECT_EQ(Shown(*C), "******");
 }
 
 TEST_F(CalculatorInputTest, CtrlMStoresTheEntryInTheMemory) {

@@ -122,6 +122,10 @@ void TCalculatorCore::ProcessButton(TCalculatorButton Button) {
         FPressedButton = cbtNone;
         FHost.RepaintNow();
     }
+    Recorded(Button);
+}
+
+void TCalculatorCore::Recorded(TCalculatorButton Button) {
     FLastButton = Button;
     if (FOnButtonPressed) {
         // The handler is the host's code: a failure there ends in the error state, not outside the press.
@@ -131,6 +135,29 @@ void TCalculatorCore::ProcessButton(TCalculatorButton Button) {
             ShowError();
         }
     }
+}
+
+bool TCalculatorCore::PressIntoOverflow(TCalculatorButton Button) {
+    const bool DigitOrPoint =
+        Button < ButtonCount && (KeyTable[Button].Edit == keDigit || KeyTable[Button].Edit == kePoint);
+    // Exactly the state in which EngineStep only beeps and the key's routine appends to the entry and
+    // fails again: the error shown for this entry, no new entry or calculation due, no minus waiting.
+    if (!DigitOrPoint || !FEntryOverflowed || FEngine.States() != TEngineStates{esError} ||
+        FEngine.PendingOp() == eoEquals || FPendingMinus || FPressedButton != cbtNone || !FHost.HasWindow()) {
+        return false;
+    }
+    Recorded(Button);
+    return true;
+}
+
+void TCalculatorCore::Beep() noexcept {
+    if (FBeepOnce) {
+        if (FBeeped) {
+            return;
+        }
+        FBeeped = true;
+    }
+    FHost.Beep();
 }
 
 void TCalculatorCore::EngineStep(TCalculatorButton& Button) {
@@ -143,7 +170,7 @@ void TCalculatorCore::EngineStep(TCalculatorButton& Button) {
         }
     }
     if (FEngine.States().Contains(esError)) {
-        FHost.Beep();
+        Beep();
         return;
     }
     if (Button == cbtEquals && (Last == cbtNone || Last == cbtClearAll || Last == cbtEquals)) {
@@ -460,7 +487,7 @@ void TCalculatorCore::ShowError() noexcept {
         // The error state and the beep below still tell the user; there is nothing left to show it with.
     }
     FEngine.SetStates(TEngineStates{esError});
-    FHost.Beep();
+    Beep();
 }
 
 void TCalculatorCore::ShowValue(long double Value) {

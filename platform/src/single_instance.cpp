@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/single_instance.h"
 
+#include "machine/private_folder.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -38,47 +40,19 @@ QString ErrnoText(int Error) {
 }
 
 // One folder on the way to the lock: a real directory (not a link) of Uid. Links are not followed, so nobody
-// can point the lock elsewhere. Mode, when given, receives the folder's permission bits.
-bool IsOwnDirectory(const QString& Path, uint Uid, QString* Why, mode_t* Mode = nullptr) {
-    struct stat Info {};
-    if (::lstat(QFile::encodeName(Path).constData(), &Info) != 0) {
-        *Why = QStringLiteral("%1: %2").arg(Path, ErrnoText(errno));
-        return false;
-    }
-    if (S_ISLNK(Info.st_mode)) {
-        *Why = QStringLiteral("%1 is a symbolic link").arg(Path);
-        return false;
-    }
-    if (!S_ISDIR(Info.st_mode)) {
-        *Why = QStringLiteral("%1 is not a directory").arg(Path);
-        return false;
-    }
-    if (Info.st_uid != Uid) {
-        *Why = QStringLiteral("%1 belongs to another user").arg(Path);
-        return false;
-    }
-    if (Mode != nullptr) {
-        *Mode = Info.st_mode & (S_IRWXU | S_IRWXG | S_IRWXO);
-    }
-    return true;
+// can point the lock elsewhere.
+bool IsOwnDirectory(const QString& Path, uint Uid, QString* Why) {
+    const std::string Problem = FolderProblem(QFile::encodeName(Path).toStdString(), Uid, TFolderRule::Own);
+    *Why = QFile::decodeName(QByteArray::fromStdString(Problem));
+    return Problem.empty();
 }
 
 // A folder fit to hold the lock: a real 0700 directory of Uid. It is never chmod-ed: a folder with other
 // permissions is the user's choice, or not ours, and is skipped.
 bool IsPrivateDirectory(const QString& Path, uint Uid, QString* Why) {
-    mode_t Mode = 0;
-    if (!IsOwnDirectory(Path, Uid, Why, &Mode)) {
-        return false;
-    }
-    if ((Mode & (S_IRWXG | S_IRWXO)) != 0) {
-        *Why = QStringLiteral("%1 is open to other users").arg(Path);
-        return false;
-    }
-    if (Mode != S_IRWXU) {
-        *Why = QStringLiteral("%1 has mode %2, not 0700").arg(Path, QString::number(Mode, 8));
-        return false;
-    }
-    return true;
+    const std::string Problem = FolderProblem(QFile::encodeName(Path).toStdString(), Uid, TFolderRule::Private);
+    *Why = QFile::decodeName(QByteArray::fromStdString(Problem));
+    return Problem.empty();
 }
 
 // Makes Path with mode 0700 when it is missing, then checks it is a real directory of Uid. What stands there

@@ -78,6 +78,9 @@ public:
 
     QString Caption() const { return FCaption; }
     void SetCaption(const QString& Value);
+    // A few words shown after the caption in brackets, such as why its setting does not hold ("not kept:
+    // disk full"); empty for none. The caption itself stays as it is.
+    void SetNote(const QString& Value);
     // A check mark beside the caption (the item becomes checkable).
     void SetChecked(bool Value);
     // A click toggles the check mark before OnClick runs.
@@ -99,6 +102,7 @@ private:
     void UpdateGroup();
 
     QString FCaption;
+    QString FNote;
     bool FAutoCheck = false;
     bool FRadioItem = false;
     std::int32_t FGroupIndex = 0;

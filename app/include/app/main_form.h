@@ -101,6 +101,8 @@ protected:
 
 private:
     void ShowKeepTapeState();
+    // The settings items say when the settings file does not hold their value ("not remembered: …").
+    void ShowRememberedState();
     // Checks the appearance item the settings name.
     void ShowAppearanceState();
     // The printed line the pop-up menu is about, or -1.

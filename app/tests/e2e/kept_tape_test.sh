@@ -128,6 +128,7 @@ fi
 
 # 6. A journal of random bytes: moved aside, blank paper, one message.
 head -c 4096 /dev/urandom >"$journal"
+chmod 600 "$journal"
 start random
 grep -q "numvane: the kept tape $journal could not be read (not a tape journal); it was moved aside to $journal.unreadable-[0-9]\{8\}-[0-9]\{6\}; starting with blank paper" \
     "$WORK/random.log" || fail "no message about the unreadable journal: $(cat "$WORK/random.log")"
