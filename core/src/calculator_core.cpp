@@ -200,7 +200,10 @@ void TCalculatorCore::EngineStep(TCalculatorButton& Button) {
         }
     }
     if ((Last == cbtEquals || Last == cbtMemoryRecall) && IsArithmeticButton(Button)) {
-        FEngine.EnterValue(OperationOfButton[Button], EntryValue());
+        // The shown value is what the engine takes and the tape prints, so it is also the operand that a
+        // repeated key takes again: the unrounded result behind it would make the tape not add up.
+        FOperand = EntryValue();
+        FEngine.EnterValue(OperationOfButton[Button], FOperand);
         RunOperation(Button);
         return;
     }
@@ -250,7 +253,9 @@ void TCalculatorCore::TapeStep(TCalculatorButton Button) {
     }
     const std::string_view Symbol = TapeSymbol(Button);
     if (!Symbol.empty()) {
-        if (IsArithmeticButton(Button) && Button == FLastButton) {
+        // Right after an operation key the entry shows that key's result, but the engine takes the operand
+        // again: the line prints the number the engine took.
+        if (IsArithmeticButton(FLastButton)) {
             FTape->AddEntry(FormatDisplayNumber(FOperand), Symbol);
         } else {
             FTape->AddEntry(std::string(FEntryText.View()), Symbol);
