@@ -420,7 +420,11 @@ void TCalculatorCore::ChangeSign() {
         return;
     }
     FEntryText.SetSeparator(FHost.DecimalSeparator());
-    if (FEntryText.Front() == '-') {
+    if (FPendingMinus) {
+        // The entry begun after a change of sign ("0." from the separator key) still waits for the minus;
+        // changing the sign again takes that minus back instead of adding a second one.
+        FPendingMinus = false;
+    } else if (FEntryText.Front() == '-') {
         FEntryText.PopFront();
     } else {
         FEntryText.PushFront('-');

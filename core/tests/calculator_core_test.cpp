@@ -206,6 +206,10 @@ TEST_F(CalculatorCoreTest, DisplayAfterKeys) {
         {"point_after_error_starts_new_entry", "5 / 0 = . 7", "0.7"},
         // After a percent, Sqrt acts on the shown result (the typed 7100 would give 84.26).
         {"root_after_percent", "200 + 7100 % Sqrt", "120.00"},
+        // A minus waiting for a digit and a sign typed on the entry begun by the separator cancel out.
+        {"pending_minus_and_typed_sign_cancel", "CE +/- . +/- 5 =", "0.50"},
+        {"pending_minus_applies_after_the_separator", "CE +/- . 5 =", "-0.50"},
+        {"three_signs_stay_negative", "CE +/- . +/- +/- 5 =", "-0.50"},
     };
     for (const TPressCase& C : Cases) {
         SCOPED_TRACE(C.Name + ": " + C.Keys);
