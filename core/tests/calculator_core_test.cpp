@@ -405,6 +405,27 @@ TEST_F(CalculatorCoreTest, MemoryKeysUseTheMemory) {
     EXPECT_EQ(Core.Engine().MemoryValue(), 6);
 }
 
+// A memory sum past the range is an error like any other: the memory is kept, not set to 0.
+TEST_F(CalculatorCoreTest, MemoryOverflowShowsTheErrorAndKeepsTheMemory) {
+    struct TCase {
+        long double Memory;
+        const char* Keys; // after C: the memory, or its negation, added to itself
+        const char* Recalled;
+    };
+    for (const TCase& Case : {TCase{1E4932L, "MR M+", "1E4932"}, TCase{-1E4932L, "MR +/- M-", "-1E4932"}}) {
+        SCOPED_TRACE(Case.Keys);
+        Core.SetMemoryValue(Case.Memory);
+        Type(Core, "C");
+        Host.FBeeps = 0;
+        Type(Core, Case.Keys);
+        EXPECT_EQ(Shown(Host.Display()), "******");
+        EXPECT_EQ(Host.FBeeps, 1);
+        EXPECT_EQ(Core.Engine().MemoryValue(), Case.Memory);
+        Type(Core, "C MR");
+        EXPECT_EQ(Shown(Host.Display()), Case.Recalled);
+    }
+}
+
 TEST_F(CalculatorCoreTest, MemoryValueChangesReachTheHost) {
     Core.SetMemoryValue(0);
     EXPECT_EQ(Host.FMemoryChanges, 0);
