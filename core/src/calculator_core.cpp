@@ -463,18 +463,28 @@ void TCalculatorCore::ClearCalculator() {
 
 void TCalculatorCore::PutDisplayText(std::string_view Text) {
     if (FHost.DisplayHasWindow() && (FDisplay.SetOwn(Text, DisplayLineWidth()) || !FDisplayTold)) {
-        FDisplayTold = false;
-        FHost.DisplayChanged(FDisplay);
-        FDisplayTold = true;
+        TellDisplay();
     }
+}
+
+void TCalculatorCore::PutDisplayValue(long double Value) {
+    const char Separator = FHost.DecimalSeparator();
+    const std::string Text = numvane::FormatDisplayNumber(Value, Decimals(), Separator);
+    if (FDisplay.SetValue(Text, Value, Decimals(), Separator, DisplayLineWidth()) || !FDisplayTold) {
+        TellDisplay();
+    }
+}
+
+void TCalculatorCore::TellDisplay() {
+    FDisplayTold = false;
+    FHost.DisplayChanged(FDisplay);
+    FDisplayTold = true;
 }
 
 void TCalculatorCore::ShowEntryText() {
     if (FHost.DisplayHasWindow()) {
         FDisplay.SetEntry(FEntryText, DisplayLineWidth());
-        FDisplayTold = false;
-        FHost.DisplayChanged(FDisplay);
-        FDisplayTold = true;
+        TellDisplay();
     }
 }
 
@@ -500,7 +510,7 @@ void TCalculatorCore::ShowValue(long double Value) {
     FDisplayValue = Value;
     if (FHost.DisplayHasWindow()) {
         try {
-            PutDisplayText(FormatDisplayNumber(Value));
+            PutDisplayValue(Value);
         } catch (const std::exception&) {
             ShowError();
         }

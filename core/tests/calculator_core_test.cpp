@@ -244,6 +244,39 @@ TEST_F(CalculatorCoreTest, PaddingFollowsTheTapeWidth) {
     EXPECT_EQ(Host.Display(), "123456789012345678901  ") << "too long for the width: not padded, not cut";
 }
 
+// What a panel draws of a display wider than its number columns (the line width less the operator column, or
+// the panel's own columns when fewer): a result rounded to fit, an entry its newest digits behind a mark; the text
+// itself stays whole.
+TEST_F(CalculatorCoreTest, FittedDisplayRoundsResultsAndMarksEntries) {
+    const std::string Mark(ElisionMark);
+    struct TCase {
+        std::string Name;
+        std::string Keys;
+        std::size_t Columns;
+        std::string Fitted;
+        std::string Whole; // the display's own text, unpadded
+    };
+    const std::string Product = "1.23456787777777789E37";
+    const std::string Digits = "1234567890123456789012345";
+    const std::vector<TCase> Cases = {
+        {"short_result", "5 + 3 =", 20, std::string(14, ' ') + "8.00  ", "8.00"},
+        {"wide_result", "123456789012345678901234567890 * 99999999 =", 20, "1.2345678777778E37  ", Product},
+        {"wide_panel", "123456789012345678901234567890 * 99999999 =", 60, "1.2345678777778E37  ", Product},
+        {"narrow_panel", "123456789012345678901234567890 * 99999999 =", 12, "1.23457E37  ", Product},
+        {"no_digit_fits", "123456789012345678901234567890 * 99999999 =", 5, "  " + Mark + "  ", Product},
+        {"entry", Digits, 20, Mark + Digits.substr(8) + "  ", Digits},
+        {"fitting_entry", Digits.substr(0, 18), 20, Digits.substr(0, 18) + "  ", Digits.substr(0, 18)},
+        {"error", "5 / 0 =", 20, std::string(11, ' ') + "****** " + "  ", "******"},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        Type(Core, "C");
+        Type(Core, Case.Keys);
+        EXPECT_EQ(Core.Display().Fitted(Case.Columns), Case.Fitted);
+        EXPECT_EQ(Shown(Host.Display()), Case.Whole);
+    }
+}
+
 TEST_F(CalculatorCoreTest, WithoutTapeNothingIsPaddedAndNothingWritten) {
     Core.SetTape(nullptr);
     Type(Core, "5 + 3 = C CT");

@@ -129,6 +129,10 @@ private:
     void ResetEntryToZero();
     // SetDisplayText without its own error handling.
     void PutDisplayText(std::string_view Text);
+    // The same for a value shown formatted, which a narrow display rounds to fit.
+    void PutDisplayValue(long double Value);
+    // The host hears of the display's change (told again next time if it fails).
+    void TellDisplay();
     // The display shows the entry as typed (it is read in place); without error handling.
     void ShowEntryText();
     std::int32_t DisplayLineWidth() const { return FTape != nullptr ? FTape->LineWidth() : 0; }

@@ -329,6 +329,13 @@ public:
         if (PadDisplayText(Shown, FDisplayWidth) != Display) {
             return "display \"" + Display + "\" is not padded to width " + std::to_string(FDisplayWidth);
         }
+        // What a panel draws of it never runs past the display's width: too wide, it is rounded or marked.
+        const std::string Fitted = FMachine.Core().Display().Fitted(SIZE_MAX);
+        const auto Columns = static_cast<std::size_t>(std::count_if(
+            Fitted.begin(), Fitted.end(), [](char Ch) { return (static_cast<unsigned char>(Ch) & 0xC0U) != 0x80U; }));
+        if (Columns > std::max<std::size_t>(static_cast<std::size_t>(std::max(FDisplayWidth, 0)), 3)) {
+            return "the display drawn as \"" + Fitted + "\" is wider than " + std::to_string(FDisplayWidth);
+        }
         if (Shown == ErrorText || Shown == FMachine.Core().EntryText()) {
             return {};
         }
