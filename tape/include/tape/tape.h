@@ -113,7 +113,9 @@ public:
     bool RecallLine(std::int32_t Index);
     // Draws row Index into Rect with the canvas's current brush (list colour or highlight): red text
     // for a negative amount, the line filled to FLineWidth, its last cell on red once FMaxPaperCount
-    // lines were printed before it. Font and brush colours are set back even when drawing throws.
+    // lines were printed before it. A number wider than its field is drawn smaller, or shortened behind a
+    // mark, with the operator in its column (the line itself keeps every character). Font and brush colours
+    // are set back even when drawing throws.
     void ListBoxDrawItem(TCanvas& Canvas, std::int32_t Index, const TRect& Rect) const;
 
     // Lines of paper printed before a row shows the end-of-roll mark.
@@ -137,6 +139,10 @@ private:
     void AdvancePaper();
     bool ListHasWindow() const;
     std::int32_t FirstPrintedLine(std::int32_t Index) const;
+    // Draws an entry or total line (from its first non-blank character) whose number is wider than its field:
+    // the number drawn smaller to fit, or shortened with a mark, and the operator in its own column. False,
+    // drawing nothing, when the number fits and the line is drawn as any other.
+    bool DrawOverWideEntry(TCanvas& Canvas, std::string_view Line, const TRect& Rect, bool EndOfRoll) const;
 
     std::int32_t FMaxPaperCount = 0;
     bool FShowTape = false;
