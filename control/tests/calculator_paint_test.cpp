@@ -159,6 +159,49 @@ TEST_F(CalculatorPaintTest, TheDisplayPanelShowsItsBorderFromCtl3D) {
     EXPECT_EQ(Lowered.pixelColor(Lowered.width() - 1, 5), QColor(255, 255, 255)) << "highlight";
 }
 
+// The rows of the tape's list, counted from its top row, filled with the highlight (the classic look's navy).
+std::vector<int> HighlightedRows(const TCalculator& C) {
+    const QImage Image = TCalculatorProbe::TapeListView(C)->viewport()->grab().toImage();
+    std::vector<int> Rows;
+    for (int Row = 0; Row < Image.height() / TTapeListView::RowHeight; ++Row) {
+        if (Image.pixelColor(Image.width() / 2, Row * TTapeListView::RowHeight + 1) == QColor(0, 0, 0x80)) {
+            Rows.push_back(Row);
+        }
+    }
+    return Rows;
+}
+
+// The highlight belongs to the printed line clicked: it moves up with it as the paper advances, and a cleared
+// tape has none.
+TEST_F(CalculatorPaintTest, TheHighlightStaysOnTheLineClicked) {
+    auto C = MakeProgramCalculator();
+    Type(*C, "1+2=4+5=");
+    TTapeListView& List = *TCalculatorProbe::TapeListView(*C);
+    const TTapeLines& Lines = C->TapeLines();
+    int Four = -1;
+    for (std::size_t I = 0; I < Lines.size(); ++I) {
+        if (Lines[I].ends_with(" 4 +")) {
+            Four = static_cast<int>(I);
+        }
+    }
+    ASSERT_GE(Four, 0);
+    const QPoint Row(20, (Four - List.TopIndex()) * TTapeListView::RowHeight + 4);
+    Mouse(*List.viewport(), QEvent::MouseButtonPress, Row);
+    Mouse(*List.viewport(), QEvent::MouseButtonRelease, Row);
+    ASSERT_EQ(HighlightedRows(*C), std::vector<int>{Four - List.TopIndex()});
+
+    Type(*C, "6+6=");
+    const std::vector<int> Highlighted = HighlightedRows(*C);
+    ASSERT_EQ(Highlighted.size(), 1u);
+    EXPECT_TRUE(Lines[static_cast<std::size_t>(List.TopIndex() + Highlighted.front())].ends_with(" 4 +"))
+        << "the highlight shows "
+        << std::string(Lines[static_cast<std::size_t>(List.TopIndex() + Highlighted.front())]);
+
+    Key(*C, Qt::Key_T, QString(QChar(0x14)), Qt::ControlModifier); // Ctrl+T: CT
+    ASSERT_TRUE(Lines.back().empty());
+    EXPECT_TRUE(HighlightedRows(*C).empty()) << "no bar on the blank paper";
+}
+
 // The box of the pixels in R that differ from Paper.
 std::optional<QRect> InkOn(const QImage& Image, const QRect& R, QColor Paper) {
     std::optional<QRect> Box;

@@ -114,6 +114,7 @@ void TCalcTape::ResetLines() {
     FLineCount = BlankPaperLines;
     FLines.assign_blank(static_cast<std::size_t>(BlankPaperLines));
     FFirstPrinted = -1;
+    FSelected = -1;
     FFittedWidth = NoFittedWidth;
     if (FListBox != nullptr) {
         FListBox->LinesChanged();
@@ -184,6 +185,10 @@ void TCalcTape::AdvancePaper() {
         FLines.pop_front();
         if (FFirstPrinted > 0) {
             --FFirstPrinted;
+        }
+        // The selection stays on its line, and goes with a selected sheet of blank paper.
+        if (FSelected >= 0) {
+            --FSelected;
         }
     } else {
         ++FLineCount;
@@ -261,6 +266,7 @@ void TCalcTape::ClearLines() {
     ListBoxNeeded();
     FLines.blank_all();
     FFirstPrinted = -1;
+    FSelected = -1;
     if (FListBox != nullptr) {
         FListBox->LinesChanged();
     }
@@ -288,6 +294,7 @@ void TCalcTape::RestorePrinted(TTapeLines&& Printed) {
         FLineCount = ToIndex(FLines.size());
         FFirstPrinted = Count == 0 ? -1 : ToIndex(FLines.size() - Count);
         FFittedWidth = NoFittedWidth;
+        FSelected = -1;
     } else {
         Printed.for_each_slot(
             [&](std::size_t Index, TTapeLine& Line) { PushLine(std::move(Line), Printed.kind(Index)); });
@@ -397,9 +404,19 @@ std::string TCalcTape::Text() {
     return Result;
 }
 
+void TCalcTape::SetSelected(std::int32_t Index) {
+    const std::int32_t Selected = Index >= 0 && static_cast<std::size_t>(Index) < FLines.size() ? Index : -1;
+    if (Selected != FSelected) {
+        FSelected = Selected;
+        if (FListBox != nullptr) {
+            FListBox->SelectionChanged();
+        }
+    }
+}
+
 bool TCalcTape::ListBoxDblClick() {
     ListBoxNeeded();
-    return FListBox != nullptr && RecallLine(FListBox->SelectedIndex());
+    return RecallLine(FSelected);
 }
 
 bool TCalcTape::RecallLine(std::int32_t Index) {

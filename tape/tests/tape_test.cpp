@@ -493,9 +493,43 @@ protected:
     TTapeRig Rig{true};
 };
 
+// The selection belongs to its printed line: it moves up with the line while blank paper leaves the top, goes
+// with a selected sheet of blank paper, and a clear or new paper clears it.
+TEST_F(TapeRecall, TheSelectionStaysWithItsLine) {
+    for (TCalculatorButton B : {cbtDigit1, cbtPlus, cbtDigit2, cbtEquals, cbtDigit4, cbtPlus}) {
+        Rig.Core.ProcessButton(B);
+    }
+    const std::int32_t Four = Last();
+    ASSERT_EQ(Rig.Tape.Lines()[static_cast<std::size_t>(Four)], Blanks(17) + "4 +");
+    Rig.Tape.SetSelected(Four);
+    EXPECT_EQ(Rig.View->FSelectionChanges, 1);
+    Rig.Tape.SetSelected(0); // blank paper at the top
+    Rig.Tape.SetSelected(Four);
+    for (TCalculatorButton B : {cbtDigit5, cbtEquals, cbtDigit6, cbtPlus, cbtDigit6, cbtEquals}) {
+        Rig.Core.ProcessButton(B);
+    }
+    ASSERT_EQ(Rig.Tape.LineCount(), 30) << "the paper advanced rather than grew";
+    EXPECT_EQ(Rig.Tape.Lines()[static_cast<std::size_t>(Rig.Tape.Selected())], Blanks(17) + "4 +");
+    EXPECT_LT(Rig.Tape.Selected(), Four);
+    EXPECT_TRUE(Rig.Tape.ListBoxDblClick());
+    EXPECT_EQ(Rig.Core.Operand(), 4.0L) << "a double click recalls the line that is selected";
+
+    Rig.Tape.SetSelected(0);
+    ASSERT_EQ(Rig.Tape.Selected(), 0);
+    Rig.Tape.AddText("001");
+    EXPECT_EQ(Rig.Tape.Selected(), -1) << "the selected sheet of blank paper left the top";
+
+    Rig.Tape.SetSelected(Last());
+    Rig.Tape.ClearLines();
+    EXPECT_EQ(Rig.Tape.Selected(), -1);
+    Rig.Tape.SetSelected(Last());
+    Rig.Tape.SetSelected(Rig.Tape.LineCount());
+    EXPECT_EQ(Rig.Tape.Selected(), -1) << "out of range selects none";
+}
+
 TEST_F(TapeRecall, EntryLineBecomesTheEntry) {
     Rig.Tape.AddEntry("12.50", "+");
-    Rig.View->FSelected = Last();
+    Rig.Tape.SetSelected(Last());
     EXPECT_TRUE(Rig.Tape.ListBoxDblClick());
     EXPECT_EQ(Rig.Core.Operand(), 12.5L);
     EXPECT_EQ(Rig.Core.DisplayValue(), 12.5L);
@@ -528,7 +562,7 @@ TEST_F(TapeRecall, OtherLinesAreNotRecalled) {
         const std::string Display = Rig.Host.Display();
         const int Changes = Rig.Host.FDisplayChanges;
         Rig.Tape.AddText(Case.Line);
-        Rig.View->FSelected = Last();
+        Rig.Tape.SetSelected(Last());
         EXPECT_FALSE(Rig.Tape.ListBoxDblClick());
         EXPECT_EQ(Rig.Core.Operand(), 7.0L);
         EXPECT_EQ(Rig.Core.EntryText(), "7");
@@ -542,7 +576,7 @@ TEST_F(TapeRecall, NothingSelectedOrOutOfRange) {
     Rig.Tape.AddEntry("12.50", "+");
     for (std::int32_t Selected : {-1, Rig.Tape.LineCount(), 1 << 30}) {
         SCOPED_TRACE(Selected);
-        Rig.View->FSelected = Selected;
+        Rig.Tape.SetSelected(Selected);
         EXPECT_FALSE(Rig.Tape.ListBoxDblClick());
         EXPECT_EQ(Rig.Core.Operand(), 0.0L);
     }
@@ -565,7 +599,7 @@ TEST_F(TapeRecall, TotalAndNegativeLinesAreRecalled) {
     for (const TCase& Case : Cases) {
         SCOPED_TRACE(Case.Name);
         Rig.Tape.AddText(Case.Line);
-        Rig.View->FSelected = Last();
+        Rig.Tape.SetSelected(Last());
         EXPECT_TRUE(Rig.Tape.ListBoxDblClick());
         EXPECT_EQ(Rig.Core.Operand(), Case.Value);
         EXPECT_EQ(Rig.Core.EntryText(), Case.Entry);
@@ -575,10 +609,10 @@ TEST_F(TapeRecall, TotalAndNegativeLinesAreRecalled) {
 TEST_F(TapeRecall, ReadsWithTheLocalesSeparator) {
     Rig.Host.FSeparator = ',';
     Rig.Tape.AddText(Blanks(13) + "12.50 +");
-    Rig.View->FSelected = Last();
+    Rig.Tape.SetSelected(Last());
     EXPECT_FALSE(Rig.Tape.ListBoxDblClick());
     Rig.Tape.AddText(Blanks(13) + "12,50 +");
-    Rig.View->FSelected = Last();
+    Rig.Tape.SetSelected(Last());
     EXPECT_TRUE(Rig.Tape.ListBoxDblClick());
     EXPECT_EQ(Rig.Core.Operand(), 12.5L);
     EXPECT_EQ(Rig.Core.EntryText(), "12,50");
@@ -594,7 +628,7 @@ TEST_F(TapeRecall, RecalledNumberIsTheOperandOfThePendingOperation) {
     // The total 3.00 of the first sum, then its separator, then 8 -.
     const std::int32_t TotalLine = Last() - 2;
     ASSERT_EQ(Rig.Tape.Lines()[static_cast<std::size_t>(TotalLine)], Blanks(14) + "3.00 *");
-    Rig.View->FSelected = TotalLine;
+    Rig.Tape.SetSelected(TotalLine);
     ASSERT_TRUE(Rig.Tape.ListBoxDblClick());
     Rig.Core.ProcessButton(cbtEquals);
     EXPECT_EQ(Rig.Host.Display(), PadDisplayText("5.00", 20));

@@ -104,6 +104,11 @@ public:
     // Every line followed by CR LF, oldest first, blank lines included.
     std::string Text();
 
+    // The selected line (a click selects the row under it), or -1 for none. It belongs to its printed line: it
+    // moves with the line as the paper advances, and goes when the line does or the tape is cleared.
+    std::int32_t Selected() const { return FSelected; }
+    // Selects line Index; an index out of range selects none. The view is told when it changes.
+    void SetSelected(std::int32_t Index);
     // A double click on the selected row: recalls its number as the current entry; silent on failure.
     // Returns true when a number was recalled (the host then gives the calculator the focus).
     bool ListBoxDblClick();
@@ -165,6 +170,7 @@ private:
     static constexpr std::int64_t NoFittedWidth = INT64_MIN;
     std::int64_t FFittedWidth = NoFittedWidth;
     TTapeLines FLines;
+    std::int32_t FSelected = -1;
     std::vector<TTapeObserver*> FObservers;
 };
 

@@ -200,7 +200,7 @@ public:
 
     // A double click on row Row (-1: no selection).
     void Recall(std::int32_t Row) {
-        FView->FSelected = Row;
+        FMachine.Tape().SetSelected(Row);
         Guarded([&] { (void)FMachine.Tape().ListBoxDblClick(); });
     }
 
