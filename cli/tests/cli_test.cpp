@@ -376,6 +376,11 @@ TEST(RunTapeTest, LongRunsStayCorrect) {
 TEST(RunTapeTest, CommentsEndAtTheLineOrTheArgument) {
     EXPECT_EQ(RunInProcess({"5+ # add 7", "3="}).Out, FivePlusThreeTape) << "an argument's end ends its comment";
     EXPECT_EQ(RunInProcess({}, "# a sum\n5+ # 7=\n3=#\n").Out, FivePlusThreeTape);
+    // A line end inside an argument ends the comment as the end of an input line does.
+    EXPECT_EQ(RunInProcess({"--total", "--", "5+5 # note\n+1="}).Out, "11.00\n");
+    EXPECT_EQ(RunInProcess({"--total"}, "5+5 # note\n+1=\n").Out, "11.00\n");
+    EXPECT_EQ(RunInProcess({"5+ # add 7\r\n3="}).Out, FivePlusThreeTape)
+        << "a CR before the line end is in the comment";
     const TRunResult Unclosed = RunInProcess({}, "5+{Sqrt # }\n3=\n");
     EXPECT_EQ(Unclosed.Status, 2);
     EXPECT_NE(Unclosed.Err.find("unclosed"), std::string::npos) << Unclosed.Err;

@@ -55,10 +55,10 @@ bool ParseTapeArguments(const std::vector<std::string>& Args, char LocaleSeparat
                         std::string& Error);
 
 // Turns a key sequence into presses: a name in braces is a key caption or a keyboard key name, "#"
-// starts a comment to the end, any other character goes through the keyboard's character map (copy,
-// paste and unmapped characters press nothing); in a run of digits with both "." and DecimalSeparator
-// the last mark is the decimal mark and the earlier ones press nothing. False with Error for an
-// unknown or unclosed name; Presses is then left unchanged.
+// starts a comment to the next line end or the end, any other character goes through the keyboard's character map
+// (copy, paste and unmapped characters press nothing); in a run of digits with both "." and DecimalSeparator the last
+// mark is the decimal mark and the earlier ones press nothing. False with Error for an unknown or unclosed name;
+// Presses is then left unchanged.
 bool ParseKeySequence(std::string_view Text, char DecimalSeparator, std::vector<TCalculatorButton>& Presses,
                       std::string& Error);
 
