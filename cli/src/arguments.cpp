@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "cli/tape_cli.h"
 #include "key_reader.h"
+#include "machine/locale_separator.h"
 #include "message_text.h"
 
 #include <array>
 #include <charconv>
-#include <clocale>
-#include <cstring>
 #include <limits>
 #include <optional>
 #include <system_error>
@@ -74,15 +73,6 @@ bool IsPrintableAscii(char Ch) {
     return Byte >= 0x20 && Byte < 0x7F;
 }
 
-// A decimal point must keep number texts and key sequences readable: not a digit, sign, exponent
-// letter, blank, comment sign or a character that already presses another key.
-bool IsAcceptableDecimalPoint(char Ch) {
-    if (!IsPrintableAscii(Ch) || Ch == ' ' || (Ch >= '0' && Ch <= '9')) {
-        return false;
-    }
-    return std::string_view("+-Ee*/=%@r{}#").find(Ch) == std::string_view::npos;
-}
-
 bool ApplyValue(TOptionId Id, std::string_view Name, std::string_view Value, TTapeOptions& Options,
                 std::string& Error) {
     switch (Id) {
@@ -111,8 +101,9 @@ bool ApplyValue(TOptionId Id, std::string_view Name, std::string_view Value, TTa
             "invalid value " + Quoted(Value) + " for " + std::string(Name) + ": expected one printable ASCII character";
         return false;
     case TOptionId::DecimalPoint:
-        if (Value.size() == 1 && IsAcceptableDecimalPoint(Value[0])) {
+        if (Value.size() == 1 && IsAcceptableDecimalSeparator(Value[0])) {
             Options.DecimalPoint = Value[0];
+            Options.DecimalPointGiven = true;
             return true;
         }
         Error = "invalid value " + Quoted(Value) + " for " + std::string(Name) +
@@ -294,17 +285,10 @@ bool ParseTapeArguments(const std::vector<std::string>& Args, char LocaleSeparat
     return true;
 }
 
-char NumericLocaleSeparator() {
-    char Result = '.';
-    if (std::setlocale(LC_NUMERIC, "") != nullptr) {
-        const char* Point = std::localeconv()->decimal_point;
-        if (Point != nullptr && std::strlen(Point) == 1 && IsAcceptableDecimalPoint(Point[0])) {
-            Result = Point[0];
-        }
-    }
-    // Nothing after this may depend on the user's numeric locale.
-    std::setlocale(LC_NUMERIC, "C");
-    return Result;
+void ReadLocaleSeparator(TTapeEnvironment& Environment) {
+    const TLocaleSeparator Locale = LocaleDecimalSeparator();
+    Environment.LocaleSeparator = Locale.Separator;
+    Environment.MissingLocale = Locale.Missing ? Locale.LocaleName : std::string();
 }
 
 std::string TapeHelpText() {

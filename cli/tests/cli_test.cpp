@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "cli/tape_cli.h"
+#include "testing/test_locale.h"
 
 #include <array>
 #include <charconv>
@@ -315,6 +316,22 @@ TEST(RunTapeTest, LocaleSeparatorIsTheDefault) {
     EXPECT_EQ(Comma.Out, Blanks(14) + "3,00  \n");
     const TRunResult Point = RunInProcess({"--display", "1,5+1.5="}, "", '.');
     EXPECT_EQ(Point.Out, Blanks(13) + "16.50  \n") << "a comma does nothing in a point locale";
+}
+
+// A locale named by the environment but not installed: the point, and one line that says so, unless
+// --decimal-point chose the mark; the run itself goes on as usual.
+TEST(RunTapeTest, AMissingLocaleIsToldInOneLine) {
+    TTapeEnvironment Missing;
+    Missing.MissingLocale = "de_DE.UTF-8";
+    const TRunResult Told = RunInProcess({"--total", "1,5+1="}, "", '.', Missing);
+    EXPECT_EQ(Told.Status, 0);
+    EXPECT_EQ(Told.Out, "16.00\n");
+    EXPECT_EQ(Told.Err, "numvane-tape: the locale 'de_DE.UTF-8' is not installed; the decimal point is \".\"\n");
+    const TRunResult Chosen = RunInProcess({"--total", "--decimal-point=,", "1,5+1="}, "", '.', Missing);
+    EXPECT_EQ(Chosen.Out, "2,50\n");
+    EXPECT_EQ(Chosen.Err, "");
+    EXPECT_EQ(RunInProcess({"--total"}, "1,5+1=\n", '.', Missing).Err, Told.Err) << "standard input too";
+    EXPECT_EQ(RunInProcess({"--help"}, "", '.', Missing).Err, "");
 }
 
 TEST(RunTapeTest, UsageErrorsProcessNothing) {
@@ -671,6 +688,24 @@ TRunResult RunShell(const std::string& CommandLine) {
     std::remove((Base + ".out").c_str());
     std::remove((Base + ".err").c_str());
     return Result;
+}
+
+// The decimal point from the C library's data for the locale the environment names, as in the window: a comma
+// locale compiled into a folder of the test's own, and the same name where that folder is not searched.
+TEST(TapeProgramTest, TheLocalesDecimalPointOrOneLineWhereItIsMissing) {
+    const auto Folder = test::CompileCommaLocale(::testing::TempDir() + "numvane_locales");
+    const TRunResult Missing = RunShell("LC_ALL= LC_NUMERIC= LOCPATH=/nonexistent LANG=de_DE $TAPE --total '1,5+1='");
+    EXPECT_EQ(Missing.Status, 0);
+    EXPECT_EQ(Missing.Out, "16.00\n");
+    EXPECT_EQ(Missing.Err, "numvane-tape: the locale 'de_DE' is not installed; the decimal point is \".\"\n");
+    if (!Folder) {
+        GTEST_SKIP() << "localedef could not compile a comma locale";
+    }
+    const TRunResult Comma =
+        RunShell("LC_ALL= LC_NUMERIC= LOCPATH='" + Folder->string() + "' LANG=de_DE $TAPE --total '1,5+1='");
+    EXPECT_EQ(Comma.Status, 0);
+    EXPECT_EQ(Comma.Out, "2,50\n");
+    EXPECT_EQ(Comma.Err, "");
 }
 
 TEST(TapeProgramTest, OutputThatCannotBeWrittenExitsOneWithOneLine) {

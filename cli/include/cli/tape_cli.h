@@ -35,6 +35,8 @@ struct TTapeOptions {
     bool ItemCount = true;
     char SeparatorChar = '_';
     char DecimalPoint = '.';
+    // --decimal-point chose DecimalPoint (rather than the locale).
+    bool DecimalPointGiven = false;
     TTapeOutput Output = TTapeOutput::Tape;
     // The list mode: one amount per line or argument, added up.
     bool Sum = false;
@@ -66,6 +68,9 @@ bool ParseKeySequence(std::string_view Text, char DecimalSeparator, std::vector<
 struct TTapeEnvironment {
     // The decimal point unless --decimal-point says otherwise.
     char LocaleSeparator = '.';
+    // The locale the environment names for numbers when it is not installed (LocaleSeparator is then "."), else
+    // empty: a run that takes the locale's decimal point says so in one line on the error stream.
+    std::string MissingLocale;
     // The output is read as it comes (a terminal or a pipe): the output of an input line is written
     // out before the program waits for more input. Otherwise it is written in large blocks.
     bool LiveOutput = false;
@@ -84,9 +89,9 @@ struct TTapeEnvironment {
 int RunTape(const std::vector<std::string>& Args, std::istream& In, std::ostream& Out, std::ostream& Err,
             const TTapeEnvironment& Environment = {});
 
-// The decimal separator of the user's LC_NUMERIC locale when it is one acceptable character, else ".".
-// Sets the process's LC_NUMERIC locale back to "C" before returning.
-char NumericLocaleSeparator();
+// Sets LocaleSeparator, and MissingLocale where the locale is not installed, from the locale the environment names
+// for numbers, read as the window reads it (LocaleDecimalSeparator).
+void ReadLocaleSeparator(TTapeEnvironment& Environment);
 
 // The help text printed by --help; no line is wider than 80 columns.
 std::string TapeHelpText();
