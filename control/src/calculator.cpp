@@ -291,7 +291,6 @@ void TCustomCalculator::UpdateLayout() {
     In.NewStyleControls = true;
     In.DisplayCharWidth = DisplayCharWidth();
     In.DecimalSeparator = FDecimalSeparator;
-    In.TapeRightReserve = FTapeRightReserve;
     TLayoutResult R = ComputeLayout(In, FCells);
 
     const QPoint Origin = Client.topLeft();
@@ -303,7 +302,6 @@ void TCustomCalculator::UpdateLayout() {
     }
     FPanel->setGeometry(QRect(Origin.x() + R.PanelBounds.Left, Origin.y() + R.PanelBounds.Top, R.PanelBounds.Width(),
                               R.PanelBounds.Height()));
-    FMargin = R.FMargin;
     FCells = std::move(R.Cells);
     Tape().SetLineWidth(R.FLineWidth);
     Tape().PrepareLines();
@@ -447,7 +445,6 @@ void TCustomCalculator::RunWaitingInput() {
 }
 
 void TCustomCalculator::Beep() noexcept {
-    ++FBeepCount;
     ::numvane::Beep();
 }
 

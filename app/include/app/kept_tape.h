@@ -39,8 +39,6 @@ public:
     // Makes every written line durable now.
     void Sync();
 
-    bool Started() const { return FJournal.State() != TJournalState::Closed; }
-    const TTapeJournal& Journal() const { return FJournal; }
     // Why the tape is not being kept while started ("disk full"); empty while it is kept or stopped.
     QString ProblemText() const;
 
