@@ -239,7 +239,7 @@ TEST_F(CalculatorPaintTest, ANumberWiderThanTheDisplayEndsInItsColumnRoundedOrMa
     TCalcPanel& Panel = TCalculatorProbe::Panel(*C);
     const double Cell = CellWidth(ToQFont(Panel.PanelFont()));
     const int Width = TCalculatorProbe::Tape(*C).LineWidth();
-    const int Inner = Panel.Ctl3DStyle() ? 2 : 1;
+    const int Inner = C->Ctl3D() ? 2 : 1; // a lowered bevel, or a single-line border
     const auto Column = [&](int From, int Count) { return Columns(Inner, Cell, From, Count).translated(0, Inner); };
     struct TCase {
         const char* Name;
