@@ -10,7 +10,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libgl-dev
     fonts-liberation2 fonts-dejavu-core fontconfig
     xvfb xauth xdotool xclip x11-utils x11-apps wmctrl openbox qt6ct
-    dbus-daemon at-spi2-core python3-pyatspi
+    dbus-daemon at-spi2-core python3-pyatspi orca speech-dispatcher
     libx11-dev libxtst-dev libxdamage-dev libxext-dev
     clang-14 libclang-rt-14-dev
     desktop-file-utils appstream man-db groff-base librsvg2-bin dpkg-dev lintian poppler-utils

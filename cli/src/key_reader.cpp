@@ -129,7 +129,7 @@ void TKeyReader::Read(std::string_view Text, TKeyPlace Place, std::vector<TKeyPr
         }
         const char Ch = Text[At];
         const TKeyPlace Here{Place.Offset + At, Place.Part};
-        if (Ch == '#') {
+        if (Ch == CommentSign) {
             if (FInName) {
                 Fail("unclosed key name " + Quoted("{" + FName), FNamePlace);
                 return;
@@ -146,7 +146,7 @@ void TKeyReader::Read(std::string_view Text, TKeyPlace Place, std::vector<TKeyPr
             FLast = Ch;
         }
         if (FInName) {
-            if (Ch == '}') {
+            if (Ch == NameClose) {
                 NameClosed(Presses);
             } else {
                 if (FName.size() < ShownNameLength) {
@@ -169,7 +169,7 @@ void TKeyReader::Read(std::string_view Text, TKeyPlace Place, std::vector<TKeyPr
             continue;
         }
         FlushRun(Presses);
-        if (Ch == '{') {
+        if (Ch == NameOpen) {
             FInName = true;
             FName.clear();
             FNameLength = 0;

@@ -4,6 +4,7 @@
 #include "calculator_accessible.h"
 #include "control/calculator.h"
 #include "control/layout.h"
+#include "machine/calculator_machine.h"
 #include "platform/qt_canvas.h"
 #include "platform/system_colors.h"
 #include "platform/text_metrics.h"
@@ -267,7 +268,7 @@ void TTapeListView::mouseDoubleClickEvent(QMouseEvent* Event) {
         // selection stays on the line clicked while the paste prints more, so it is what is recalled then.
         FOwner.RunAfterTyping([this] {
             if (FTape != nullptr) {
-                FTape->ListBoxDblClick();
+                FOwner.Machine().RecallLine(SelectedIndex());
             }
         });
     }

@@ -198,7 +198,7 @@ TEST_F(CalculatorPaintTest, TheHighlightStaysOnTheLineClicked) {
         << std::string(Lines[static_cast<std::size_t>(List.TopIndex() + Highlighted.front())]);
 
     Key(*C, Qt::Key_T, QString(QChar(0x14)), Qt::ControlModifier); // Ctrl+T: CT
-    ASSERT_TRUE(Lines.back().empty());
+    ASSERT_TRUE(Lines.Back().empty());
     EXPECT_TRUE(HighlightedRows(*C).empty()) << "no bar on the blank paper";
 }
 
@@ -331,7 +331,7 @@ TEST_F(CalculatorPaintTest, AnOverWideTapeLineKeepsItsOperatorAndMarksWhatIsHidd
         }
         C->ProcessButton(cbtClearAll);
         Type(*C, Digits + "+");
-        ASSERT_EQ(std::string(C->TapeLines().back()), Digits + " +");
+        ASSERT_EQ(std::string(C->TapeLines().Back()), Digits + " +");
         const TTapeRows Rows = TapeRows(*C);
         EXPECT_TRUE(Rows.Ink(0, Rows.Width - 1, 1).has_value()) << "the operator in its column";
         EXPECT_FALSE(Rows.Ink(0, Rows.Width - 2, 1).has_value()) << "the blank before it";

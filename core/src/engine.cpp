@@ -134,12 +134,13 @@ void TBasicCalculatorEngine::Compute(TEngineOp Op) {
     }
     case eoNone:
     case eoEquals:
+    case eoEnd:
         break;
     }
 }
 
 bool TBasicCalculatorEngine::ApplyOperation(TEngineOp Op) {
-    if (!FStates.Contains(esReady) || Op > eoMemorySubtract) {
+    if (!FStates.Contains(esReady) || Op >= eoEnd) {
         return false;
     }
     switch (Op) {
@@ -185,6 +186,8 @@ bool TBasicCalculatorEngine::ApplyOperation(TEngineOp Op) {
     case eoMemorySubtract:
         Compute(Op);
         return false;
+    case eoEnd:
+        break;
     }
     return false;
 }

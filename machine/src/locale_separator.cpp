@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "machine/locale_separator.h"
 
+#include "core/key_map.h"
+
 #include <cstdlib>
 #include <langinfo.h>
 #include <locale.h>
@@ -25,10 +27,13 @@ std::string NumericLocaleName() {
 
 bool IsAcceptableDecimalSeparator(char Ch) {
     const auto Byte = static_cast<unsigned char>(Ch);
-    if (Byte <= 0x20 || Byte >= 0x7F || (Ch >= '0' && Ch <= '9')) {
+    if (Byte <= 0x20 || Byte >= 0x7F || ExponentLetters.find(Ch) != std::string_view::npos ||
+        SequenceSyntax.find(Ch) != std::string_view::npos) {
         return false;
     }
-    return std::string_view("+-Ee*/=%@r{}#").find(Ch) == std::string_view::npos;
+    // With "." as the separator only the character map's fixed rows decide.
+    const TKeyAction Action = CharacterAction(Byte, '.');
+    return Action == NoKeyAction || Action == TKeyAction::Press(cbtPoint);
 }
 
 TLocaleSeparator LocaleDecimalSeparator() {

@@ -57,7 +57,7 @@ void TCalcTape::ListBoxDrawItem(TCanvas& Canvas, std::int32_t Index, const TRect
         Canvas.SetFontColor(clRed);
     }
 
-    const TTapeLineKind Kind = FLines.kind(static_cast<std::size_t>(Index));
+    const TTapeLineKind Kind = FLines.Kind(static_cast<std::size_t>(Index));
     if ((Kind == TTapeLineKind::Entry || Kind == TTapeLineKind::Total) &&
         DrawOverWideEntry(Canvas, std::string_view(Stored).substr(Lead), Rect, Index - First >= FMaxPaperCount)) {
         return;

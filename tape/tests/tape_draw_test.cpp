@@ -148,7 +148,7 @@ TEST_F(TapeDraw, OverWideNumberIsDrawnSmallerOrShortenedWithTheOperatorInItsColu
             Rig.Tape.AddEntry(Case.Number, "+");
         }
         const std::string Operator = Case.Total ? "*" : "+";
-        EXPECT_EQ(Rig.Tape.Lines().back(), Case.Number + " " + Operator);
+        EXPECT_EQ(Rig.Tape.Lines().Back(), Case.Number + " " + Operator);
         TRecordingCanvas Canvas;
         Rig.Tape.ListBoxDrawItem(Canvas, Last(), Wide);
         EXPECT_EQ(Canvas.FCalls, (std::vector<TCall>{{"fill", 0, 48, "", Font, Brush},
@@ -268,7 +268,7 @@ TEST_F(TapeDraw, RestoredLinesCarryTheEndOfRollMarkAsPrinted) {
     Rig.Tape.SetMaxPaperCount(5);
     TTapeLines Printed;
     for (int I = 1; I <= 8; ++I) {
-        Printed.push_back(Blanks(15) + std::to_string(I) + ".00 +", TTapeLineKind::Entry);
+        Printed.PushBack(Blanks(15) + std::to_string(I) + ".00 +", TTapeLineKind::Entry);
     }
     Rig.Tape.RestorePrinted(std::move(Printed));
     // NOLINTNEXTLINE(bugprone-use-after-move): the lines given are promised to be left empty.

@@ -2,11 +2,18 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace numvane {
 
-// Whether Ch can be the decimal separator: one printable ASCII character that is not a blank, a digit, a sign, an
-// exponent letter, a character that presses another key (* / = % @ r) or one a key sequence reserves ({ } #).
+// The exponent letters of a number text: a decimal separator cannot be one.
+inline constexpr std::string_view ExponentLetters = "Ee";
+// What a key sequence of numvane-tape reserves (a key's name in braces, a comment): nor one of these.
+inline constexpr std::string_view SequenceSyntax = "{}#";
+
+// Whether Ch can be the decimal separator: one printable ASCII character that is not a blank, an exponent letter,
+// one of SequenceSyntax, or a character that the character map makes press another key than the point (digits
+// and signs among them).
 bool IsAcceptableDecimalSeparator(char Ch);
 
 // The decimal separator of the user's locale, as both programs take it.
