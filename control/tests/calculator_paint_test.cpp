@@ -10,6 +10,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace numvane::test {
 namespace {
@@ -193,9 +194,9 @@ TEST_F(CalculatorPaintTest, TheHighlightStaysOnTheLineClicked) {
     Type(*C, "6+6=");
     const std::vector<int> Highlighted = HighlightedRows(*C);
     ASSERT_EQ(Highlighted.size(), 1u);
-    EXPECT_TRUE(Lines[static_cast<std::size_t>(List.TopIndex() + Highlighted.front())].ends_with(" 4 +"))
-        << "the highlight shows "
-        << std::string(Lines[static_cast<std::size_t>(List.TopIndex() + Highlighted.front())]);
+    const std::string_view Shown =
+        Lines[static_cast<std::size_t>(List.TopIndex()) + static_cast<std::size_t>(Highlighted.front())];
+    EXPECT_TRUE(Shown.ends_with(" 4 +")) << "the highlight shows " << std::string(Shown);
 
     Key(*C, Qt::Key_T, QString(QChar(0x14)), Qt::ControlModifier); // Ctrl+T: CT
     ASSERT_TRUE(Lines.Back().empty());

@@ -46,12 +46,15 @@ public:
     TScopedEnvironment(const TScopedEnvironment&) = delete;
     TScopedEnvironment& operator=(const TScopedEnvironment&) = delete;
     ~TScopedEnvironment() {
-        for (auto It = FSaved.rbegin(); It != FSaved.rend(); ++It) {
-            if (It->second) {
-                ::setenv(It->first.c_str(), It->second->c_str(), 1);
+        // Newest first, so that a variable set twice gets its first value back.
+        while (!FSaved.empty()) {
+            const auto& [Name, Old] = FSaved.back();
+            if (Old) {
+                ::setenv(Name.c_str(), Old->c_str(), 1);
             } else {
-                ::unsetenv(It->first.c_str());
+                ::unsetenv(Name.c_str());
             }
+            FSaved.pop_back();
         }
     }
 
