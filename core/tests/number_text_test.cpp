@@ -951,7 +951,7 @@ TEST(FitDisplayNumberTest, ReadsBackAsTheValueRounded) {
         const std::uint64_t Mantissa = Random() | (1ULL << 63U);
         long double Value = std::ldexp(static_cast<long double>(Mantissa), static_cast<int>(Random() % 400) - 263);
         Value = Random() % 2 == 0 ? Value : -Value;
-        const std::int32_t Decimals = static_cast<std::int32_t>(Random() % 4);
+        const auto Decimals = static_cast<std::int32_t>(Random() % 4);
         const std::size_t Width = 4 + Random() % 20;
         const std::string Fitted = FitDisplayNumber(Value, Decimals, '.', Width);
         SCOPED_TRACE(FormatDisplayNumber(Value, 0, '.') + " with " + std::to_string(Decimals) + " decimals: " + Fitted +
