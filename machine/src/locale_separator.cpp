@@ -3,9 +3,9 @@
 
 #include "core/key_map.h"
 
+#include <clocale>
 #include <cstdlib>
 #include <langinfo.h>
-#include <locale.h>
 #include <string_view>
 
 namespace numvane {
