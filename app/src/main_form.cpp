@@ -11,9 +11,9 @@
 #include "control/calculator.h"
 #include "control/layout.h"
 #include "machine/calculator_machine.h"
+#include "machine/locale_separator.h"
 #include "machine/tape_export.h"
 #include "platform/clipboard.h"
-#include "platform/locale_separator.h"
 #include "platform/open_url.h"
 #include "platform/system_colors.h"
 
@@ -252,7 +252,10 @@ void TF1::VisitWebSite1Click(QObject*) {
 
 void TF1::KeyboardKeys1Click(QObject*) {
     if (FKeyboardKeys == nullptr) {
-        auto* Window = new TKeyboardKeysWindow(LocaleDecimalSeparator(), this);
+        // The calculator's own separator, so that the window lists the key its caption shows.
+        const TCalculator* Calculator = Calculator1();
+        auto* Window = new TKeyboardKeysWindow(
+            Calculator != nullptr ? Calculator->DecimalSeparator() : LocaleDecimalSeparator().Separator, this);
         Window->setAttribute(Qt::WA_DeleteOnClose);
         FKeyboardKeys = Window;
     }

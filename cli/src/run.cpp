@@ -411,6 +411,10 @@ int RunTape(const std::vector<std::string>& Args, std::istream& In, std::ostream
     if (Options.Version) {
         return WriteAll(Out, Err, std::string(ProgramName) + " " + NUMVANE_VERSION + "\n") ? 0 : 1;
     }
+    if (!Options.DecimalPointGiven && !Environment.MissingLocale.empty()) {
+        Err << ProgramName << ": the locale " << Quoted(Environment.MissingLocale)
+            << " is not installed; the decimal point is \".\"\n";
+    }
     if (!Options.KeyArguments.empty()) {
         return TypeArguments(Options, Out, Err);
     }

@@ -11,10 +11,10 @@
 #include "core/number_text.h"
 #include "machine/calculator_machine.h"
 #include "machine/clipboard.h"
+#include "machine/locale_separator.h"
 #include "platform/beep.h"
 #include "platform/clipboard.h"
 #include "platform/input_state.h"
-#include "platform/locale_separator.h"
 #include "platform/text_metrics.h"
 #include "tape/tape.h"
 
@@ -145,7 +145,8 @@ void TCustomCalculator::Construct() {
 
     Tape().SetVisible(Tape().ShowTape());
 
-    FDecimalSeparator = LocaleDecimalSeparator();
+    // The source numvane-tape reads too, so that both programs agree on the separator.
+    FDecimalSeparator = LocaleDecimalSeparator().Separator;
 }
 
 TCustomCalculator::~TCustomCalculator() {

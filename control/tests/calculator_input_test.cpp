@@ -4,9 +4,11 @@
 #include "machine/calculator_machine.h"
 #include "machine/clipboard.h"
 #include "machine/headless_host.h"
+#include "machine/locale_separator.h"
 #include "platform/clipboard.h"
 #include "testing/calculator_fixture.h"
 #include "testing/calculator_probe.h"
+#include "testing/test_locale.h"
 
 #include <QClipboard>
 #include <chrono>
@@ -138,6 +140,39 @@ TEST_F(CalculatorInputTest, TheLocalesSeparatorPressesThePointBesidesThePoint) {
     Type(*C, "1,5");
     Type(*C, ".");
     EXPECT_EQ(Pressed, (std::vector<TCalculatorButton>{cbtDigit1, cbtPoint, cbtDigit5, cbtPoint}));
+}
+
+// The window takes its separator where numvane-tape does (the C library's data for the locale the environment
+// names), so the two always agree: a comma locale gives the comma key; a locale the C library does not have gives
+// the point, even one whose separator the toolkit's own tables would know.
+TEST_F(CalculatorInputTest, TheSeparatorComesFromTheSameSourceAsTheCommandLines) {
+    const auto Folder = CompileCommaLocale(::testing::TempDir() + "numvane_locales");
+    struct TCase {
+        const char* Name;
+        const char* Locale;
+        char Separator;
+    };
+    const TCase Cases[] = {
+        {"not_installed", "de_DE.UTF-8", '.'},
+        {"comma_locale", CommaLocaleName, ','},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        if (!Folder && Case.Separator == ',') {
+            continue;
+        }
+        TScopedEnvironment Environment;
+        // Only the folder is searched, whatever the machine has installed.
+        Environment.Set("LOCPATH", Folder ? Folder->c_str() : "/nonexistent");
+        Environment.Set("LC_ALL", Case.Locale);
+        const TLocaleSeparator Source = LocaleDecimalSeparator();
+        Recreate();
+        EXPECT_EQ(C->DecimalSeparator(), Case.Separator);
+        EXPECT_EQ(C->DecimalSeparator(), Source.Separator);
+        EXPECT_EQ(TCalculatorProbe::Cell(*C, cbtPoint).Caption, std::string(1, Case.Separator));
+        Type(*C, std::string("1") + Case.Separator + "5+1=");
+        EXPECT_EQ(Shown(*C), std::string("2") + Case.Separator + "50");
+    }
 }
 
 TEST_F(CalculatorInputTest, TheUsersKeyHandlersSeeKeysFirst) {

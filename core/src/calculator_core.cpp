@@ -192,7 +192,10 @@ void TCalculatorCore::EngineStep(TCalculatorButton& Button) {
         }
     }
     if ((Last == cbtEquals || Last == cbtMemoryRecall) && IsArithmeticButton(Button)) {
-        FEngine.EnterValue(Key.Operation, EntryValue());
+        // The shown value is what the engine takes and the tape prints, so it is also the operand that a
+        // repeated key takes again: the unrounded result behind it would make the tape not add up.
+        FOperand = EntryValue();
+        FEngine.EnterValue(Key.Operation, FOperand);
         RunOperation(Button);
         return;
     }
@@ -261,7 +264,9 @@ void TCalculatorCore::TapeStep(TCalculatorButton Button) {
     }
     const std::string_view Symbol = TapeSymbol(Button);
     if (!Symbol.empty()) {
-        if (IsArithmeticButton(Button) && Button == FLastButton) {
+        // Right after an operation key the entry shows that key's result, but the engine takes the operand
+        // again: the line prints the number the engine took.
+        if (IsArithmeticButton(FLastButton)) {
             FTape->AddEntry(FormatDisplayNumber(FOperand), Symbol);
         } else {
             FTape->AddEntry(std::string(FEntryText.View()), Symbol);
@@ -414,7 +419,11 @@ void TCalculatorCore::ChangeSign() {
         return;
     }
     FEntryText.SetSeparator(FHost.DecimalSeparator());
-    if (FEntryText.Front() == '-') {
+    if (FPendingMinus) {
+        // The entry begun after a change of sign ("0." from the separator key) still waits for the minus;
+        // changing the sign again takes that minus back instead of adding a second one.
+        FPendingMinus = false;
+    } else if (FEntryText.Front() == '-') {
         FEntryText.PopFront();
     } else {
         FEntryText.PushFront('-');
@@ -455,23 +464,28 @@ void TCalculatorCore::ShowEntryText() {
     UpdateDisplay(std::nullopt);
 }
 
-void TCalculatorCore::UpdateDisplay(std::optional<std::string_view> Own) {
+void TCalculatorCore::UpdateDisplay(std::optional<std::string_view> Own, std::optional<long double> Value) {
     if (!FHost.DisplayHasWindow()) {
         return;
     }
     try {
-        TellDisplay(Own);
+        TellDisplay(Own, Value);
     } catch (const std::exception&) {
         // The host failed to take the text (or memory ran out for it): a failure to set the text.
         ShowError();
     }
 }
 
-void TCalculatorCore::TellDisplay(std::optional<std::string_view> Own) {
+void TCalculatorCore::TellDisplay(std::optional<std::string_view> Own, std::optional<long double> Value) {
     if (!Own) {
         FDisplay.SetEntry(FEntryText, DisplayLineWidth());
-    } else if (!FDisplay.SetOwn(*Own, DisplayLineWidth()) && FDisplayTold) {
-        return;
+    } else {
+        const bool Changed =
+            Value ? FDisplay.SetValue(*Own, *Value, Decimals(), FHost.DecimalSeparator(), DisplayLineWidth())
+                  : FDisplay.SetOwn(*Own, DisplayLineWidth());
+        if (!Changed && FDisplayTold) {
+            return;
+        }
     }
     FDisplayTold = false;
     FHost.DisplayChanged(FDisplay);
@@ -493,7 +507,7 @@ void TCalculatorCore::ShowError() noexcept {
 void TCalculatorCore::ShowValue(long double Value) {
     FDisplayValue = Value;
     if (FHost.DisplayHasWindow()) {
-        SetDisplayText(FormatDisplayNumber(Value));
+        UpdateDisplay(FormatDisplayNumber(Value), Value);
     }
 }
 

@@ -127,9 +127,8 @@ void TBasicCalculatorEngine::Compute(TEngineOp Op) {
         break;
     case eoMemoryAdd:
     case eoMemorySubtract: {
-        // A memory that cannot hold the sum is cleared silently rather than failing the press.
-        const long double Sum = Op == eoMemoryAdd ? FMemoryValue + Top : FMemoryValue - Top;
-        FMemoryValue = std::isfinite(Sum) ? Sum : 0;
+        // A sum the memory cannot hold fails like any other overflow, and the memory keeps its value.
+        FMemoryValue = Checked(Op == eoMemoryAdd ? FMemoryValue + Top : FMemoryValue - Top);
         FStates.Include(esNewEntry);
         break;
     }

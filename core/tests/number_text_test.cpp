@@ -908,5 +908,93 @@ TEST(PadDisplayTextTest, RightAlignsBeforeTheOperatorColumn) {
     }
 }
 
+// A number too wide for its columns is rounded to the most significant digits that fit, never cut: in exponent form,
+// or in fixed notation with fewer decimals where that keeps at least as many digits.
+TEST(FitDisplayNumberTest, RoundsToTheDigitsThatFit) {
+    struct TFitCase {
+        const char* Name;
+        long double Value;
+        std::int32_t Decimals;
+        std::size_t Width;
+        std::string Expected;
+    };
+    const long double Product = 123456789012345678901234567890.0L * 99999999.0L;
+    const TFitCase Cases[] = {
+        {"fits_whole", 8, 2, 4, "8.00"},
+        {"product_whole", Product, 2, 22, "1.23456787777777789E37"},
+        {"product_in_sixteen", Product, 2, 16, "1.23456787778E37"},
+        {"one_digit_left", Product, 2, 5, "1E37"},
+        {"nothing_fits", Product, 2, 3, ""},
+        {"fewer_decimals_win", 1234567890123456.78L, 2, 18, "1234567890123456.8"},
+        {"no_decimals_no_separator", 1234567890123456.78L, 2, 16, "1234567890123457"},
+        {"integer_part_too_wide", 1234567890123456.78L, 2, 15, "1.2345678901E15"},
+        {"negative", -1234567890123456.78L, 2, 18, "-1234567890123457"},
+        {"rounding_carries_into_the_exponent", 9999999999999999.99L, 2, 17, "1E16"},
+        {"general_fraction", 1.0L / 3, 0, 10, "0.33333333"},
+        {"half_rounds_away_from_zero", -1.5L, 0, 3, "-2"},
+        {"tiny", 1.18973149535723176502E-4932L, 0, 10, "1.19E-4932"},
+        {"huge_negative", -1.18973149535723176502E4932L, 2, 11, "-1.19E4932"},
+    };
+    for (const TFitCase& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        const std::string Fitted = FitDisplayNumber(Case.Value, Case.Decimals, '.', Case.Width);
+        EXPECT_EQ(Fitted, Case.Expected);
+        EXPECT_LE(Fitted.size(), Case.Width);
+    }
+    EXPECT_EQ(FitDisplayNumber(1234567890123456.78L, 2, ',', 18), "1234567890123456,8") << "the separator passed in";
+}
+
+// Whatever the value and the width, the fitted text reads back as the value to within half a unit of its last digit.
+TEST(FitDisplayNumberTest, ReadsBackAsTheValueRounded) {
+    std::mt19937_64 Random(5);
+    for (int I = 0; I < 20'000; ++I) {
+        const std::uint64_t Mantissa = Random() | (1ULL << 63U);
+        long double Value = std::ldexp(static_cast<long double>(Mantissa), static_cast<int>(Random() % 400) - 263);
+        Value = Random() % 2 == 0 ? Value : -Value;
+        const auto Decimals = static_cast<std::int32_t>(Random() % 4);
+        const std::size_t Width = 4 + Random() % 20;
+        const std::string Fitted = FitDisplayNumber(Value, Decimals, '.', Width);
+        SCOPED_TRACE(FormatDisplayNumber(Value, 0, '.') + " with " + std::to_string(Decimals) + " decimals: " + Fitted +
+                     " in " + std::to_string(Width));
+        ASSERT_LE(Fitted.size(), Width);
+        if (Fitted.empty()) {
+            continue; // only where not even one digit and the exponent fit
+        }
+        long double Read = 0;
+        ASSERT_TRUE(TryTextToNumber(Fitted, '.', Read)) << Fitted;
+        // The last shown digit's place: the exponent form's or the fixed form's.
+        const std::size_t E = Fitted.find('E');
+        const std::string Mantissa10 = Fitted.substr(0, E);
+        const std::size_t Point = Mantissa10.find('.');
+        const int Decimals10 = Point == std::string::npos ? 0 : static_cast<int>(Mantissa10.size() - Point - 1);
+        const int Exponent = E == std::string::npos ? 0 : std::stoi(Fitted.substr(E + 1));
+        const long double Unit = std::pow(10.0L, static_cast<long double>(Exponent - Decimals10));
+        // The fixed notation rounds to 18 significant digits first: half a unit of the 18th digit more.
+        EXPECT_LE(std::fabs(Read - Value), Unit * 0.5000001L + std::fabs(Value) * 1E-17L) << Fitted;
+    }
+}
+
+TEST(ElideFrontTest, KeepsTheNewestCharactersBehindAMark) {
+    const std::string Mark(ElisionMark);
+    struct TElideCase {
+        const char* Name;
+        std::string Text;
+        std::size_t Width;
+        std::string Expected;
+    };
+    const TElideCase Cases[] = {
+        {"fits", "12345", 5, "12345"},
+        {"one_too_many", "123456", 5, Mark + "3456"},
+        {"sign_kept", "-123456", 5, "-" + Mark + "456"},
+        {"no_room_for_the_sign", "-123456", 2, Mark + "6"},
+        {"mark_alone", "123456", 1, Mark},
+        {"nothing", "123456", 0, ""},
+    };
+    for (const TElideCase& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        EXPECT_EQ(ElideFront(Case.Text, Case.Width), Case.Expected);
+    }
+}
+
 } // namespace
 } // namespace numvane

@@ -143,11 +143,12 @@ private:
     // The display shows the entry as typed (it is read in place).
     void ShowEntryText();
     // Sets the display to the text Own, or to the entry without one, and tells the host; the one place
-    // the host's display is called, and where its failure is caught (ShowError).
-    void UpdateDisplay(std::optional<std::string_view> Own);
+    // the host's display is called, and where its failure is caught (ShowError). Value, when given, is the
+    // number Own formats: a display too narrow for Own shows it rounded to fit.
+    void UpdateDisplay(std::optional<std::string_view> Own, std::optional<long double> Value = std::nullopt);
     // UpdateDisplay's work without the catch (ShowError's own display); an own text set again unchanged is
     // not told again unless the host failed the last time.
-    void TellDisplay(std::optional<std::string_view> Own);
+    void TellDisplay(std::optional<std::string_view> Own, std::optional<long double> Value = std::nullopt);
     // Redraws MR, then MC.
     void InvalidateMemoryKeys();
     // The number as display text with the current Decimals and separator.
