@@ -5,6 +5,7 @@
 #include "app/kept_tape.h"
 #include "app/keyboard_keys_window.h"
 #include "app/settings.h"
+#include "app/texts.h"
 #include "app/user_settings.h"
 #include "app_accessible.h"
 #include "control/calculator.h"
@@ -15,9 +16,12 @@
 #include "platform/locale_separator.h"
 #include "platform/open_url.h"
 #include "platform/system_colors.h"
+#include "platform/window_activation.h"
 
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QPainter>
+#include <QPushButton>
 #include <QScreen>
 #include <algorithm>
 #include <cstdio>
@@ -96,6 +100,10 @@ void TF1::KeepTape1Click(QObject*) {
         return;
     }
     const bool Keep = Item->isChecked();
+    if (!Keep && !MayStopKeeping()) {
+        Item->setChecked(true);
+        return;
+    }
     if (Keep && FMayKeepTape) {
         for (const QString& Message : FKeptTape->Start(false)) {
             std::fputs(("numvane: " + Message.toStdString() + "\n").c_str(), stderr);
@@ -110,6 +118,35 @@ void TF1::KeepTape1Click(QObject*) {
         std::fputs(("numvane: " + FSettings->WriteError().toStdString() + "\n").c_str(), stderr);
     }
     ShowKeepTapeState();
+}
+
+bool TF1::MayStopKeeping() {
+    TCalculator* Calculator = Calculator1();
+    if (FKeptTape == nullptr || !FKeptTape->Started() || Calculator == nullptr) {
+        return true;
+    }
+    // Only printed lines are worth a question: a kept tape of blank paper is lost without loss.
+    const TTapeLines& Lines = Calculator->TapeLines();
+    bool Printed = false;
+    for (std::size_t Index = 0; Index < Lines.size() && !Printed; ++Index) {
+        Printed = Lines.kind(Index) != TTapeLineKind::Blank;
+    }
+    if (!Printed) {
+        return true;
+    }
+    if (AskStopKeeping) {
+        return AskStopKeeping();
+    }
+    QMessageBox Box(QMessageBox::Question, QString::fromUtf8(texts::StopKeepingTitle),
+                    QString::fromUtf8(texts::StopKeepingQuestion), QMessageBox::NoButton, this);
+    Box.setInformativeText(QString::fromUtf8(texts::StopKeepingDetail));
+    QPushButton* Delete = Box.addButton(QString::fromUtf8(texts::StopKeepingDelete), QMessageBox::DestructiveRole);
+    QPushButton* KeepOn = Box.addButton(QString::fromUtf8(texts::StopKeepingKeep), QMessageBox::RejectRole);
+    // The safe answer is the one Enter and Esc give.
+    Box.setDefaultButton(KeepOn);
+    Box.setEscapeButton(KeepOn);
+    Box.exec();
+    return Box.clickedButton() == Delete;
 }
 
 void TF1::ItemCount1Click(QObject*) {
@@ -142,6 +179,12 @@ void TF1::Loaded() {
     TPopupMenu* Menu = PopupMenu1();
     if (Menu == nullptr) {
         return;
+    }
+    // An item with a key works while the menu is closed too.
+    for (TMenuItem* Item : Menu->findChildren<TMenuItem*>()) {
+        if (!Item->shortcut().isEmpty()) {
+            addAction(Item);
+        }
     }
     connect(Menu, &QMenu::aboutToShow, this, [this] {
         TCalculator* Calculator = Calculator1();
@@ -228,9 +271,33 @@ void TF1::KeyboardKeys1Click(QObject*) {
         Window->setAttribute(Qt::WA_DeleteOnClose);
         FKeyboardKeys = Window;
     }
+    if (!FKeyboardKeys->isVisible()) {
+        const QScreen* Screen = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
+        if (const std::optional<QPoint> Place = PlaceBeside(frameGeometry(), FKeyboardKeys->frameGeometry().size(),
+                                                            Screen != nullptr ? Screen->availableGeometry() : QRect());
+            Place.has_value()) {
+            FKeyboardKeys->move(*Place);
+        }
+    }
     FKeyboardKeys->show();
     FKeyboardKeys->raise();
     FKeyboardKeys->activateWindow();
+}
+
+std::optional<QPoint> PlaceBeside(const QRect& Window, const QSize& Size, const QRect& Area) {
+    constexpr int Gap = 8;
+    if (!Area.isValid() || Size.height() > Area.height()) {
+        return std::nullopt;
+    }
+    // Level with the window's top, but inside the area.
+    const int Top = std::clamp(Window.top(), Area.top(), Area.bottom() + 1 - Size.height());
+    if (Window.right() + Gap + Size.width() <= Area.right()) {
+        return QPoint(Window.right() + 1 + Gap, Top);
+    }
+    if (Window.left() - Gap - Size.width() >= Area.left()) {
+        return QPoint(Window.left() - Gap - Size.width(), Top);
+    }
+    return std::nullopt;
 }
 
 TLook LookFor(TAppearance Appearance, bool DesktopIsDark) {
@@ -288,11 +355,17 @@ void TF1::AppearanceClick(QObject* Sender) {
 TNotifyEvent TF1::HandlerByName(std::string_view Name) {
     using THandler = void (TF1::*)(QObject*);
     static constexpr std::pair<std::string_view, THandler> Handlers[] = {
-        {"CopyTape1Click", &TF1::CopyTape1Click},         {"CopyNumber1Click", &TF1::CopyNumber1Click},
-        {"SaveTapeAs1Click", &TF1::SaveTapeAs1Click},     {"PrintTape1Click", &TF1::PrintTape1Click},
-        {"KeepTape1Click", &TF1::KeepTape1Click},         {"ItemCount1Click", &TF1::ItemCount1Click},
-        {"Image2DblClick", &TF1::Image2DblClick},         {"VisitWebSite1Click", &TF1::VisitWebSite1Click},
-        {"KeyboardKeys1Click", &TF1::KeyboardKeys1Click}, {"AppearanceClick", &TF1::AppearanceClick},
+        {"CopyTape1Click", &TF1::CopyTape1Click},
+        {"CopyNumber1Click", &TF1::CopyNumber1Click},
+        {"SaveTapeAs1Click", &TF1::SaveTapeAs1Click},
+        {"PrintTape1Click", &TF1::PrintTape1Click},
+        {"KeepTape1Click", &TF1::KeepTape1Click},
+        {"ItemCount1Click", &TF1::ItemCount1Click},
+        {"Image2DblClick", &TF1::Image2DblClick},
+        {"VisitWebSite1Click", &TF1::VisitWebSite1Click},
+        {"KeyboardKeys1Click", &TF1::KeyboardKeys1Click},
+        {"AppearanceClick", &TF1::AppearanceClick},
+        {"Quit1Click", &TF1::Image2DblClick},
     };
     for (const auto& [HandlerName, Handler] : Handlers) {
         if (SameName(HandlerName, Name)) {
@@ -447,13 +520,13 @@ void TF1::Place(const QRect& Area) {
     move(Centred(Area.left(), Area.width(), width()), Centred(Area.top(), Area.height(), height()));
 }
 
-void TF1::BringForward() {
+void TF1::BringForward(const TActivationTokens& Tokens) {
     if (isMinimized()) {
         showNormal();
     } else {
         raise();
     }
-    activateWindow();
+    ActivateWindow(*this, Tokens);
 }
 
 void TF1::paintEvent(QPaintEvent*) {
