@@ -83,9 +83,28 @@ kill9 "$APP"
 start cleared
 [ "$(tape_of "$APP")" = "$blank_paper" ] || fail "the tape after CT and a restart is not blank paper"
 
-# 4. Keep Tape off: the journal goes, and a restart shows blank paper.
+# 4. Keep Tape off asks first while printed lines are kept: Esc keeps them, Delete Kept Tape deletes the
+# journal, and a restart shows blank paper.
+# stop_keeping APP KEY: unticks Keep Tape from the menu and answers the question with KEY.
+stop_keeping() {
+    local app=$1 win x y before
+    win=$(window_of "$app")
+    read -r x y _ < <(geometry "$win")
+    before=$(xdotool search --onlyvisible --pid "$app" | wc -l)
+    xdotool mousemove $((x + 100)) $((y + 100)) click 3
+    wait_for 10 test "$(xdotool search --onlyvisible --pid "$app" | wc -l)" -gt "$before" || fail "no pop-up menu"
+    xdotool key k
+    sleep 0.5
+    wait_for 10 test "$(xdotool search --onlyvisible --pid "$app" | wc -l)" -eq $((before + 1)) ||
+        fail "no question before the kept tape is deleted"
+    xdotool key "$2"
+    wait_for 10 test "$(xdotool search --onlyvisible --pid "$app" | wc -l)" -eq "$before" || fail "the question stayed"
+}
 type_in "$APP" '7+8='
-menu "$APP" k
+stop_keeping "$APP" Escape
+[ -f "$journal" ] || fail "answering Esc to the question deleted the journal"
+grep -q '^KeepTape=true' "$XDG_CONFIG_HOME/numvane/numvane.conf" || fail "answering Esc turned Keep Tape off"
+stop_keeping "$APP" alt+d
 [ ! -e "$journal" ] || fail "turning Keep Tape off left the journal"
 kill9 "$APP"
 start off
