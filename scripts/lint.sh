@@ -12,7 +12,7 @@ cd "$(dirname "$0")/.."
 # of the project shares them.
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
 
-scripts/setup.sh
+scripts/setup.sh test
 
 echo "=== lint: clang-format"
 git ls-files -z '*.cpp' '*.h' '*.c' | xargs -0 clang-format --dry-run -Werror

@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 # of the project shares them.
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
 
-scripts/setup.sh
+scripts/setup.sh test
 export QT_QPA_PLATFORM=offscreen
 jobs=$(nproc)
 
