@@ -4,7 +4,7 @@
 #   1. Weston with both Wayland and X displays: on an output of scale 2 the program takes Qt's Wayland
 #      plugin (drawn sharp), on one of scale 1 X11 through XWayland (on top, centred, brought forward).
 #   2. Sway (xdg-activation): a second start passes its launcher's token to the running copy, whose window
-#      then takes the focus from another window; without a token it does not. Sway refuses to run as root,
+#      then comes back from another workspace with the focus; without a token it does not. Sway refuses to run as root,
 #      so as root both run as the user nobody.
 #   wayland_test.sh NUMVANE WAYLAND_TOKEN_TOOL
 source "$(dirname "$0")/e2e_lib.sh"
@@ -48,9 +48,12 @@ fi
 
 # --- 2. Sway: the forwarded activation token.
 # as_sway COMMAND...: runs COMMAND as sway's user in sway's session.
+# Sway itself chooses its sockets: they are passed on only once it made them.
 as_sway() {
-    "${as_user[@]}" env -u DISPLAY HOME="$home" XDG_RUNTIME_DIR="$home" XDG_DATA_HOME="$home/data" \
-        XDG_CONFIG_HOME="$home/settings" WAYLAND_DISPLAY="${sway_socket:-none}" SWAYSOCK="${sway_ipc:-none}" "$@"
+    local session=()
+    [ -n "${sway_socket:-}" ] && session+=(WAYLAND_DISPLAY="$sway_socket" SWAYSOCK="$sway_ipc")
+    "${as_user[@]}" env -u DISPLAY -u WAYLAND_DISPLAY -u SWAYSOCK HOME="$home" XDG_RUNTIME_DIR="$home" \
+        XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/settings" "${session[@]}" "$@"
 }
 # focused_app: the app_id of the view that has the focus.
 focused_app() {
@@ -65,8 +68,7 @@ walk(json.load(sys.stdin))'
 }
 is_focused() { [ "$(focused_app)" = "$1" ]; }
 not_focused() { ! is_focused "$1"; }
-if command -v sway >/dev/null && command -v swaymsg >/dev/null && command -v weston-simple-shm >/dev/null &&
-    command -v python3 >/dev/null; then
+if command -v sway >/dev/null && command -v swaymsg >/dev/null && command -v python3 >/dev/null; then
     as_user=()
     home=$WORK/sway
     mkdir -m 700 "$home"
@@ -88,9 +90,9 @@ if command -v sway >/dev/null && command -v swaymsg >/dev/null && command -v wes
         first=$!
         STARTED+=("$first")
         wait_for 20 is_focused numvane || fail "the first copy's window did not appear in sway"
-        as_sway weston-simple-shm >/dev/null 2>&1 &
-        STARTED+=("$!")
-        wait_for 20 not_focused numvane || fail "another window did not take the focus"
+        # The user turns to another workspace: the window is out of sight and has no focus.
+        as_sway swaymsg -q workspace 2 || fail "sway did not change the workspace"
+        wait_for 20 not_focused numvane || fail "the focus stayed with the window"
         other=$(focused_app)
 
         # A second start without a token: it ends, and the focus stays where the user put it.
@@ -110,7 +112,7 @@ if command -v sway >/dev/null && command -v swaymsg >/dev/null && command -v wes
         echo "note: sway did not start here ($(tail -1 "$WORK/sway.log")); activation was not checked"
     fi
 else
-    echo "note: sway, swaymsg, weston-simple-shm or python3 is not installed; activation was not checked"
+    echo "note: sway or python3 is not installed; activation was not checked"
 fi
 ((ran)) || { echo "skipped: no compositor could run"; exit 77; }
 echo "ok"
