@@ -34,8 +34,8 @@ done
 work=$(mktemp -d /tmp/numvane-exit.XXXXXX)
 chmod 700 "$work"
 mkdir -m 700 "$work/run"
-export XDG_RUNTIME_DIR=$work/run XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
-export DBUS_SESSION_BUS_ADDRESS=disabled: QT_QPA_PLATFORM=xcb
+export XDG_RUNTIME_DIR=$work/run XDG_CONFIG_HOME=${NUMVANE_EXIT_CONFIG:-$work/config} XDG_DATA_HOME=$work/data
+export DBUS_SESSION_BUS_ADDRESS=${NUMVANE_EXIT_BUS:-disabled:} QT_QPA_PLATFORM=xcb
 unset WAYLAND_DISPLAY SESSION_MANAGER
 display=$((700 + RANDOM % 200))
 Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
