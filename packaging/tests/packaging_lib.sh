@@ -77,8 +77,9 @@ check_hardened() {
         grep -q 'GNU_RELRO' <<<"$headers" || fail "$file has no RELRO segment"
         grep -Eq 'BIND_NOW|FLAGS.*NOW' <<<"$dynamic" || fail "$file is not bound immediately (-z now)"
         grep -q '__stack_chk_fail' <<<"$symbols" || fail "$file has no stack protector"
-        # A file that calls functions _FORTIFY_SOURCE checks uses some of their checked forms.
-        if grep -Eq ' (mem(cpy|move|set)|str(n?cpy|n?cat)|v?s?n?printf|fprintf|read|fgets|poll)@' <<<"$symbols"; then
+        # A file that calls string or output functions _FORTIFY_SOURCE checks uses some of their checked
+        # forms (memcpy and its kin are checked only where sizes are known, which C++ code seldom has).
+        if grep -Eq ' (str(n?cpy|n?cat)|v?s?n?printf|fprintf|read|fgets|poll)@' <<<"$symbols"; then
             grep -q '__[a-z0-9_]*_chk@' <<<"$symbols" || fail "$file uses none of _FORTIFY_SOURCE's checked functions"
         fi
         if [[ $file != *.so ]]; then

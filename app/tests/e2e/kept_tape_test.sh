@@ -97,6 +97,11 @@ stop_keeping() {
     sleep 0.5
     wait_for 10 test "$(xdotool search --onlyvisible --pid "$app" | wc -l)" -eq $((before + 1)) ||
         fail "no question before the kept tape is deleted"
+    # The answer goes to the question, once it has the focus.
+    local question
+    wait_for 10 xdotool search --all --onlyvisible --pid "$app" --name '^Keep Tape$' || fail "the question has no title"
+    question=$(xdotool search --all --onlyvisible --pid "$app" --name '^Keep Tape$' | head -1)
+    xdotool windowfocus --sync "$question"
     xdotool key "$2"
     wait_for 10 test "$(xdotool search --onlyvisible --pid "$app" | wc -l)" -eq "$before" || fail "the question stayed"
 }
@@ -105,6 +110,8 @@ stop_keeping "$APP" Escape
 [ -f "$journal" ] || fail "answering Esc to the question deleted the journal"
 grep -q '^KeepTape=true' "$XDG_CONFIG_HOME/numvane/numvane.conf" || fail "answering Esc turned Keep Tape off"
 stop_keeping "$APP" alt+d
+# The journal goes first, then the setting is written.
+wait_for 10 grep -q '^KeepTape=false' "$XDG_CONFIG_HOME/numvane/numvane.conf" || fail "Keep Tape off was not remembered"
 [ ! -e "$journal" ] || fail "turning Keep Tape off left the journal"
 kill9 "$APP"
 start off

@@ -30,6 +30,9 @@ if command -v weston >/dev/null; then
             --idle-time=0 --log="$WORK/weston$scale.log" >/dev/null 2>&1 &
         STARTED+=("$!")
         wait_for 20 test -S "$XDG_RUNTIME_DIR/$socket" || fail "weston (scale $scale) did not start"
+        # Answering, not only listening: the program asks only briefly before it falls back to XWayland.
+        weston_answers() { { WAYLAND_DISPLAY=$socket "$TOKEN_TOOL" 2>&1 || true; } | grep -q 'no xdg_activation_v1'; }
+        wait_for 30 weston_answers || fail "weston (scale $scale) does not answer"
         rm -f "$XDG_RUNTIME_DIR/Numvane.lock" "$XDG_RUNTIME_DIR/Numvane.socket"
         WAYLAND_DISPLAY=$socket start_numvane weston$scale
         wait_for 20 platform_of "$LAST_PID" || fail "scale $scale: no platform plugin was loaded"
