@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 """Writes the fuzzers' seed corpora: the calculator's test cases in the calculator fuzzer's input format
 (see calculator_fuzzer.cpp) into fuzz/corpus/, and the command line's cases in the command-line
-fuzzer's format (see cli_fuzzer.cpp) into fuzz/cli_corpus/. Run from anywhere; it rewrites both."""
+fuzzer's format (see cli_fuzzer.cpp) into fuzz/cli_corpus/. Run from anywhere; it rewrites its own seeds
+in both and leaves any other file there (seeds added by hand) alone."""
 
 import pathlib
 
@@ -178,9 +179,8 @@ CLI_SEEDS = {
 
 
 def write(corpus, seeds):
+    # Only its own seeds are written: seeds added by hand (a fuzzer's finding kept) stay.
     corpus.mkdir(exist_ok=True)
-    for old in corpus.iterdir():
-        old.unlink()
     for name, data in seeds.items():
         (corpus / name).write_bytes(data)
 

@@ -8,7 +8,9 @@ cd "$(dirname "$0")/.."
 # of the project shares them.
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
 
-scripts/setup.sh test
+# NUMVANE_SETUP_DONE=1 skips the set-up and NUMVANE_FORMAT_DONE=1 the format check: .ci/run does each once,
+# with the style gate.
+[ "${NUMVANE_SETUP_DONE:-}" = 1 ] || scripts/setup.sh test
 export QT_QPA_PLATFORM=offscreen
 jobs=$(nproc)
 
@@ -23,8 +25,8 @@ run_preset() {
     ctest --preset "$preset" -j "$jobs" "$@"
 }
 
-echo "=== format"
-if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+if [ "${NUMVANE_FORMAT_DONE:-}" != 1 ] && git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    echo "=== format"
     git ls-files -z '*.cpp' '*.h' '*.c' | xargs -0 clang-format --dry-run -Werror
 fi
 

@@ -4,7 +4,7 @@
 
 #include "app/caption_strip.h"
 #include "app/form_components.h"
-#include "app/main_form.h"
+#include "app/form_host.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -66,7 +66,7 @@ QAccessibleInterface* AppFactory(const QString&, QObject* Object) {
     if (auto* Image = qobject_cast<TImage*>(Object)) {
         return new TPictureAccessible(Image);
     }
-    if (auto* Form = qobject_cast<TF1*>(Object)) {
+    if (auto* Form = qobject_cast<TFormHost*>(Object)) {
         return new TCaptionedAccessible(Form, QAccessible::Window);
     }
     if (auto* Strip = qobject_cast<TCaptionStrip*>(Object)) {

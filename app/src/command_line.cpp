@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/command_line.h"
 
+#include "app/complain.h"
 #include "numvane/version_notice.h"
 
 #include <array>
@@ -91,9 +92,8 @@ std::optional<int> AnswerCommandLine(int Argc, const char* const* Argv, std::FIL
     errno = 0;
     const bool Written = std::fwrite(Text.data(), 1, Text.size(), Out) == Text.size() && std::fflush(Out) == 0;
     if (!Written) {
-        const std::string Line = std::string("numvane: cannot write to standard output: ") +
-                                 (errno != 0 ? std::strerror(errno) : "write error") + "\n";
-        std::fputs(Line.c_str(), Err);
+        Complain(std::string("cannot write to standard output: ") + (errno != 0 ? std::strerror(errno) : "write error"),
+                 Err);
         return 1;
     }
     return 0;

@@ -54,24 +54,20 @@ TMemo::TMemo(QWidget* Parent) : QWidget(Parent) {
     setFocusPolicy(Qt::StrongFocus);
 }
 
-QString TMemo::toPlainText() const {
+QString TMemo::Text() const {
     return FEditor != nullptr ? FEditor->toPlainText() : FText;
 }
 
-void TMemo::setPlainText(const QString& Text) {
+void TMemo::SetText(const QString& Value) {
     FAllSelected = false;
     if (FEditor != nullptr) {
-        FEditor->setPlainText(Text);
+        FEditor->setPlainText(Value);
     } else {
-        FText = Text;
+        FText = Value;
     }
 }
 
-void TMemo::clear() {
-    setPlainText(QString());
-}
-
-void TMemo::selectAll() {
+void TMemo::SelectAll() {
     if (FEditor != nullptr) {
         FEditor->selectAll();
     } else {

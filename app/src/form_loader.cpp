@@ -6,7 +6,7 @@
 // Each class the description may hold is one row of Classes (its name, where it may be placed, how it is made,
 // its property rows); the values go to the calculator as parsed, through its own property table.
 #include "app/caption_strip.h"
-#include "app/main_form.h"
+#include "app/form_host.h"
 #include "app/pictures.h"
 #include "control/calculator.h"
 #include "control/form_description.h"
@@ -20,12 +20,6 @@
 #include <vector>
 
 namespace numvane {
-
-extern const std::string_view EmbeddedMainFormDescription;
-
-std::string MainFormDescription() {
-    return std::string(EmbeddedMainFormDescription);
-}
 
 namespace {
 
@@ -71,11 +65,11 @@ struct TClassRow;
 
 class TLoader {
 public:
-    explicit TLoader(TF1& Form) : FForm(Form) {}
+    explicit TLoader(TFormHost& Form) : FForm(Form) {}
 
-    bool Load(const TFormObject& Root, TFormError& Error);
+    bool Load(const TFormObject& Root, std::string_view ClassName, TFormError& Error);
 
-    TF1& Form() { return FForm; }
+    TFormHost& Form() { return FForm; }
     // The calculator stays in its loading state until every object is loaded (also when loading fails).
     void BeginLoading(TCalculator& Calculator) {
         Calculator.BeginLoading();
@@ -153,7 +147,7 @@ private:
     bool CreateChild(const TFormObject& Node, const TFormObject& ContainerNode, const TClassRow& ContainerClass,
                      QObject& Container, TFormError& Error);
 
-    TF1& FForm;
+    TFormHost& FForm;
     std::vector<TFixup> FFixups;
     std::vector<TCalculator*> FLoading;
 };
@@ -203,43 +197,42 @@ bool ReadSize(const TFormValue& Value, std::int32_t& Result, std::string& Why, c
 
 // --- The form
 
-// ClientWidth or ClientHeight: stored, and the client area takes the size at once.
-template <std::int32_t TF1::*Field> constexpr TLoaderRow ClientSize(std::string_view Name) {
+// A width or border that cannot be negative, handed to its setter.
+template <void (TFormHost::*Set)(std::int32_t)> constexpr TLoaderRow FormSize(std::string_view Name) {
     return {Name, [](TLoadTarget& Target, const TFormValue& Value, std::string& Why) {
-                TF1& Form = Target.Loader.Form();
-                if (!ReadSize(Value, Form.*Field, Why, "a size cannot be negative")) {
+                std::int32_t Size = 0;
+                if (!ReadSize(Value, Size, Why,
+                              Set == &TFormHost::SetBorderWidth ? "a width cannot be negative"
+                                                                : "a size cannot be negative")) {
                     return false;
                 }
-                Form.Client()->resize(Form.ClientWidth, Form.ClientHeight);
+                (Target.Loader.Form().*Set)(Size);
                 return true;
             }};
 }
 
 constexpr TLoaderRow FormRows[] = {
-    Store<&TF1::Left>("Left"),
-    Store<&TF1::Top>("Top"),
-    Store<&TF1::BorderStyle>("BorderStyle"),
-    {"BorderWidth",
-     [](TLoadTarget& Target, const TFormValue& Value, std::string& Why) {
-         return ReadSize(Value, Target.Loader.Form().BorderWidth, Why, "a width cannot be negative");
-     }},
-    Store<&TF1::Caption>("Caption"),
-    ClientSize<&TF1::ClientWidth>("ClientWidth"),
-    ClientSize<&TF1::ClientHeight>("ClientHeight"),
-    Store<&TF1::Color>("Color"),
+    Store<&TFormHost::SetLeft>("Left"),
+    Store<&TFormHost::SetTop>("Top"),
+    Store<&TFormHost::SetBorderStyle>("BorderStyle"),
+    FormSize<&TFormHost::SetBorderWidth>("BorderWidth"),
+    Store<&TFormHost::SetCaption>("Caption"),
+    FormSize<&TFormHost::SetClientWidth>("ClientWidth"),
+    FormSize<&TFormHost::SetClientHeight>("ClientHeight"),
+    Store<&TFormHost::SetColor>("Color"),
     {.Name = "Font",
      .SetMember =
          [](TLoadTarget& Target, std::string_view Member, const TFormValue& Value, std::string& Why) {
-             return SetPropertyFrom(FontProperties, Target.Loader.Form().Font, Member, Value, Why);
+             return SetPropertyFrom(FontProperties, Target.Loader.Form().Font(), Member, Value, Why);
          }},
-    Store<&TF1::FormStyle>("FormStyle"),
-    Store<&TF1::Position>("Position"),
-    Store<&TF1::Icon>("Icon"),
-    Store<&TF1::PixelsPerInch>("PixelsPerInch"),
-    Store<&TF1::TextHeight>("TextHeight"),
+    Store<&TFormHost::SetFormStyle>("FormStyle"),
+    Store<&TFormHost::SetPosition>("Position"),
+    Store<&TFormHost::SetIcon>("Icon"),
+    Store<&TFormHost::SetPixelsPerInch>("PixelsPerInch"),
+    Store<&TFormHost::SetTextHeight>("TextHeight"),
     {"ActiveControl",
      [](TLoadTarget& Target, const TFormValue& Value, std::string& Why) {
-         TF1* Form = &Target.Loader.Form();
+         TFormHost* Form = &Target.Loader.Form();
          return Target.Loader.Refer(
              Target, Value,
              [Form](QObject& Object, std::string& Problem) {
@@ -248,7 +241,7 @@ constexpr TLoaderRow FormRows[] = {
                      Problem = "not a control on the form";
                      return false;
                  }
-                 Form->ActiveControl = Control;
+                 Form->SetActiveControl(Control);
                  return true;
              },
              Why);
@@ -339,7 +332,7 @@ constexpr TLoaderRow ImageRows[] = {
 };
 
 constexpr TLoaderRow MemoRows[] = {
-    Store<&TMemo::setPlainText>("Text"),
+    Store<&TMemo::SetText>("Text"),
 };
 
 constexpr TLoaderRow MenuItemRows[] = {
@@ -420,8 +413,8 @@ struct TClassRow {
                                  std::string& Why) = nullptr;
 };
 
-// The root of every description.
-constexpr TClassRow FormClass = {"TF1", TPlace::Nowhere, TPlace::OnForm, nullptr, FormRows};
+// The root of every description; its class name is the host's.
+constexpr TClassRow FormClass = {"", TPlace::Nowhere, TPlace::OnForm, nullptr, FormRows};
 
 constexpr TClassRow Classes[] = {
     {"TCaptionStrip", TPlace::OnForm, TPlace::Nowhere,
@@ -459,7 +452,7 @@ constexpr TClassRow Classes[] = {
      MenuItemRows},
     {"TRunOnce", TPlace::OnForm, TPlace::Nowhere,
      [](TLoader& Loader, QObject&) -> QObject* {
-         TF1* Form = &Loader.Form();
+         TFormHost* Form = &Loader.Form();
          auto* Guard = new TRunOnce(Form);
          Guard->OnComeForward = [Form, Guard](QObject*) { Form->BringForward(Guard->ForwardedTokens()); };
          return Guard;
@@ -524,9 +517,11 @@ bool TLoader::CreateChild(const TFormObject& Node, const TFormObject& ContainerN
     return true;
 }
 
-bool TLoader::Load(const TFormObject& Root, TFormError& Error) {
-    if (!SameName(Root.ClassName, FormClass.ClassName)) {
-        return Fail(Root.Line, "the main form must be of class TF1, not '" + Root.ClassName + "'", Error);
+bool TLoader::Load(const TFormObject& Root, std::string_view ClassName, TFormError& Error) {
+    if (!SameName(Root.ClassName, ClassName)) {
+        return Fail(Root.Line,
+                    "the main form must be of class " + std::string(ClassName) + ", not '" + Root.ClassName + "'",
+                    Error);
     }
     FForm.setObjectName(QString::fromStdString(Root.Name));
     bool Ok = SetProperties(Root, FormClass, FForm, Error);
@@ -554,20 +549,15 @@ bool TLoader::Load(const TFormObject& Root, TFormError& Error) {
 
 } // namespace
 
-std::unique_ptr<TF1> LoadMainForm(std::string_view Description, std::string& Error) {
+bool LoadForm(std::string_view Description, std::string_view ClassName, TFormHost& Form, std::string& Error) {
     TFormObject Root;
-    TFormError ParseError;
-    if (!ParseFormDescription(Description, Root, ParseError)) {
-        Error = ParseError.Text();
-        return nullptr;
+    TFormError FormError;
+    TLoader Loader(Form);
+    if (!ParseFormDescription(Description, Root, FormError) || !Loader.Load(Root, ClassName, FormError)) {
+        Error = FormError.Text();
+        return false;
     }
-    auto Form = std::make_unique<TF1>();
-    TLoader Loader(*Form);
-    if (!Loader.Load(Root, ParseError)) {
-        Error = ParseError.Text();
-        return nullptr;
-    }
-    return Form;
+    return true;
 }
 
 } // namespace numvane

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The program: one borderless calculator window, on top, of which only one copy runs per session.
 #include "app/command_line.h"
+#include "app/complain.h"
 #include "app/kept_tape.h"
 #include "app/main_form.h"
 #include "app/settings.h"
@@ -12,19 +13,9 @@
 
 #include <QApplication>
 #include <QStringList>
-#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
-
-namespace {
-
-void Complain(const std::string& Text) {
-    const std::string Line = "numvane: " + Text + "\n";
-    std::fputs(Line.c_str(), stderr);
-}
-
-} // namespace
 
 int main(int argc, char** argv) {
     using namespace numvane;
@@ -59,7 +50,7 @@ int main(int argc, char** argv) {
         Complain("the main form's description is refused: " + Error);
         return 2;
     }
-    QApplication::setWindowIcon(Form->Icon);
+    QApplication::setWindowIcon(Form->Icon());
     Form->SetDesktopIsDark(DesktopIsDark);
 
     // Once every object is loaded: a second copy asks the first forward and ends here, quietly.
@@ -85,7 +76,7 @@ int main(int argc, char** argv) {
     Form->UseUserSettings(std::move(Settings), Guard != nullptr && Guard->Guarded(), TKeptTape::DefaultFolder(),
                           Messages);
     for (const QString& Message : Messages) {
-        Complain(Message.toStdString());
+        Complain(Message);
     }
 
     Form->ShowForm();

@@ -2,6 +2,7 @@
 #include "app/main_form.h"
 
 #include "app/caption_strip.h"
+#include "app/complain.h"
 #include "app/kept_tape.h"
 #include "app/keyboard_keys_window.h"
 #include "app/settings.h"
@@ -18,30 +19,37 @@
 #include "platform/system_colors.h"
 #include "platform/window_activation.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMessageBox>
-#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <algorithm>
-#include <cstdio>
 #include <optional>
 
 namespace numvane {
 
-TF1::TF1(QWidget* Parent) : QWidget(Parent), FClient(new QWidget(this)) {
-    FClient->setObjectName(QStringLiteral("Client"));
+TF1::TF1(QWidget* Parent) : TFormHost(Parent) {
     InstallAppAccessibility();
+}
+
+extern const std::string_view EmbeddedMainFormDescription;
+
+std::string MainFormDescription() {
+    return std::string(EmbeddedMainFormDescription);
+}
+
+std::unique_ptr<TF1> LoadMainForm(std::string_view Description, std::string& Error) {
+    auto Form = std::make_unique<TF1>();
+    if (!LoadForm(Description, "TF1", *Form, Error)) {
+        return nullptr;
+    }
+    return Form;
 }
 
 TF1::~TF1() {
     // The kept tape follows the calculator's machine: it goes before the calculator does.
     delete FKeptTape;
-}
-
-QObject* TF1::FindObject(std::string_view Name) const {
-    const auto Found = FObjects.find(Name);
-    return Found == FObjects.end() ? nullptr : Found->second;
 }
 
 TCalculator* TF1::Calculator1() const {
@@ -75,9 +83,8 @@ void TF1::CopyTape1Click(QObject*) {
     // The memo carries the text as the form always did; the clipboard gets it directly, since a text box
     // would turn each CR LF into its own paragraph break on the way out.
     if (TMemo* Memo = Memo1()) {
-        Memo->clear();
-        Memo->setPlainText(QString::fromStdString(Text));
-        Memo->selectAll();
+        Memo->SetText(QString::fromStdString(Text));
+        Memo->SelectAll();
     }
     SetClipboardText(Text);
 }
@@ -106,16 +113,16 @@ void TF1::KeepTape1Click(QObject*) {
     }
     if (Keep && FMayKeepTape) {
         for (const QString& Message : FKeptTape->Start(false)) {
-            std::fputs(("numvane: " + Message.toStdString() + "\n").c_str(), stderr);
+            Complain(Message);
         }
     } else if (!Keep) {
         const QString Problem = FKeptTape->Stop();
         if (!Problem.isEmpty()) {
-            std::fputs(("numvane: " + Problem.toStdString() + "\n").c_str(), stderr);
+            Complain(Problem);
         }
     }
     if (FSettings != nullptr && !FSettings->SetKeepTape(Keep)) {
-        std::fputs(("numvane: " + FSettings->WriteError().toStdString() + "\n").c_str(), stderr);
+        Complain(FSettings->WriteError());
     }
     ShowKeepTapeState();
 }
@@ -163,7 +170,7 @@ void TF1::ItemCount1Click(QObject*) {
     }
     Calculator->SetOptions(Options);
     if (FSettings != nullptr && !FSettings->SetShowItemCount(Item->isChecked())) {
-        std::fputs(("numvane: " + FSettings->WriteError().toStdString() + "\n").c_str(), stderr);
+        Complain(FSettings->WriteError());
     }
 }
 
@@ -228,9 +235,7 @@ void TF1::UseUserSettings(std::unique_ptr<TUserSettings> Settings, bool MayKeepT
     delete FKeptTape;
     FKeptTape = new TKeptTape(Calculator->Machine(), DataFolder, this);
     FKeptTape->OnStateChanged = [this] { ShowKeepTapeState(); };
-    FKeptTape->OnMessage = [](const QString& Message) {
-        std::fputs(("numvane: " + Message.toStdString() + "\n").c_str(), stderr);
-    };
+    FKeptTape->OnMessage = [](const QString& Message) { Complain(Message); };
     if (FSettings->KeepTape() && FMayKeepTape) {
         Messages << FKeptTape->Start(true);
     }
@@ -375,163 +380,16 @@ TNotifyEvent TF1::HandlerByName(std::string_view Name) {
     return {};
 }
 
-void TF1::RegisterObject(const std::string& Name, QObject* Object) {
-    Object->setObjectName(QString::fromStdString(Name));
-    FObjects[Name] = Object;
-}
-
-void TF1::SetAlign(QWidget* Control, TAlign Align) {
-    const auto Found =
-        std::find_if(FAligned.begin(), FAligned.end(), [&](const auto& P) { return P.first == Control; });
-    if (Found != FAligned.end()) {
-        Found->second = Align;
-    } else {
-        FAligned.emplace_back(Control, Align);
-    }
-}
-
-void TF1::SetTabOrderOf(QWidget* Control, std::int32_t Order) {
-    const auto Found =
-        std::find_if(FTabOrders.begin(), FTabOrders.end(), [&](const auto& P) { return P.first == Control; });
-    if (Found != FTabOrders.end()) {
-        Found->second = Order;
-    } else {
-        FTabOrders.emplace_back(Control, Order);
-    }
-}
-
-namespace {
-
-void PlaceControl(QWidget* Control, const QRect& Bounds) {
-    if (auto* Calculator = qobject_cast<TCustomCalculator*>(Control)) {
-        Calculator->SetBounds(Bounds.left(), Bounds.top(), Bounds.width(), Bounds.height());
-    } else {
-        Control->setGeometry(Bounds);
-    }
-}
-
-} // namespace
-
-void TF1::ApplyLayout() {
-    const std::int32_t Border = std::max(BorderWidth, 0);
-    FClient->setGeometry(Border, Border, std::max(ClientWidth, 0), std::max(ClientHeight, 0));
-    resize(FClient->width() + 2 * Border, FClient->height() + 2 * Border);
-
-    // Edges first in the order the controls came, then the rest goes to alClient, as a form aligns.
-    QRect Free(0, 0, FClient->width(), FClient->height());
-    for (const auto& [Control, Align] : FAligned) {
-        const QSize Size = Control->size();
-        switch (Align) {
-        case TAlign::alTop:
-            PlaceControl(Control, QRect(Free.left(), Free.top(), Free.width(), Size.height()));
-            Free.setTop(Free.top() + Size.height());
-            break;
-        case TAlign::alBottom:
-            PlaceControl(Control, QRect(Free.left(), Free.bottom() + 1 - Size.height(), Free.width(), Size.height()));
-            Free.setBottom(Free.bottom() - Size.height());
-            break;
-        case TAlign::alLeft:
-            PlaceControl(Control, QRect(Free.left(), Free.top(), Size.width(), Free.height()));
-            Free.setLeft(Free.left() + Size.width());
-            break;
-        case TAlign::alRight:
-            PlaceControl(Control, QRect(Free.right() + 1 - Size.width(), Free.top(), Size.width(), Free.height()));
-            Free.setRight(Free.right() - Size.width());
-            break;
-        case TAlign::alNone:
-        case TAlign::alClient:
-            break;
-        }
-    }
-    for (const auto& [Control, Align] : FAligned) {
-        if (Align == TAlign::alClient) {
-            PlaceControl(Control, Free);
-        }
-    }
-
-    std::vector<std::pair<QWidget*, std::int32_t>> Order = FTabOrders;
-    std::stable_sort(Order.begin(), Order.end(), [](const auto& A, const auto& B) { return A.second < B.second; });
-    for (std::size_t I = 1; I < Order.size(); ++I) {
-        QWidget::setTabOrder(Order[I - 1].first, Order[I].first);
-    }
-}
-
-void TF1::ShowForm() {
-    Qt::WindowFlags Flags = Qt::Window;
-    if (BorderStyle == TFormBorderStyle::bsNone) {
-        Flags |= Qt::FramelessWindowHint;
-    }
-    if (FormStyle == TFormStyle::fsStayOnTop) {
-        Flags |= Qt::WindowStaysOnTopHint;
-    }
-    setWindowFlags(Flags);
-    setWindowTitle(Caption);
-    if (!Icon.isNull()) {
-        setWindowIcon(Icon);
-    }
-    ApplyLayout();
-    if (BorderStyle != TFormBorderStyle::bsSizeable) {
-        setFixedSize(size());
-    }
-
-    const QScreen* Screen = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
-    switch (Position) {
-    case TFormPosition::poScreenCenter:
-    case TFormPosition::poDesktopCenter:
-        if (Screen != nullptr) {
-            Place(Position == TFormPosition::poScreenCenter ? Screen->availableGeometry()
-                                                            : Screen->availableVirtualGeometry());
-        }
-        break;
-    case TFormPosition::poDesigned:
-        move(Left, Top);
-        break;
-    case TFormPosition::poDefault:
-        break;
-    }
-
-    show();
-    raise();
-    activateWindow();
-    if (ActiveControl != nullptr) {
-        ActiveControl->setFocus(Qt::ActiveWindowFocusReason);
-    }
-}
-
-void TF1::Place(const QRect& Area) {
-    // Too tall for the area (a large scale factor on a small screen): the tape gives up the difference.
+std::int32_t TF1::GiveUpHeight(std::int32_t Excess) {
     TCalculator* Calculator = Calculator1();
-    if (const std::int32_t Excess = height() - Area.height(); Excess > 0 && Calculator != nullptr) {
-        const std::int32_t Shorter = std::min(Excess, std::max(Calculator->TapeHeight() - LeastTapeHeight, 0));
-        if (Shorter > 0) {
-            ClientHeight -= Shorter;
-            Calculator->SetTapeHeight(Calculator->TapeHeight() - Shorter);
-            setMinimumSize(0, 0);
-            setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-            ApplyLayout();
-            if (BorderStyle != TFormBorderStyle::bsSizeable) {
-                setFixedSize(size());
-            }
-        }
+    if (Calculator == nullptr) {
+        return 0;
     }
-    const auto Centred = [](int Start, int Length, int Size) {
-        return std::max(Start, Start + std::min((Length - Size) / 2, Length - Size));
-    };
-    move(Centred(Area.left(), Area.width(), width()), Centred(Area.top(), Area.height(), height()));
-}
-
-void TF1::BringForward(const TActivationTokens& Tokens) {
-    if (isMinimized()) {
-        showNormal();
-    } else {
-        raise();
+    const std::int32_t Shorter = std::min(Excess, std::max(Calculator->TapeHeight() - LeastTapeHeight, 0));
+    if (Shorter > 0) {
+        Calculator->SetTapeHeight(Calculator->TapeHeight() - Shorter);
     }
-    ActivateWindow(*this, Tokens);
-}
-
-void TF1::paintEvent(QPaintEvent*) {
-    QPainter Painter(this);
-    Painter.fillRect(rect(), ResolveColor(Color));
+    return Shorter;
 }
 
 } // namespace numvane

@@ -61,24 +61,24 @@ TEST_F(MainFormTest, ProgramDescriptionBuildsEveryObjectWithItsValues) {
     {
         SCOPED_TRACE("form F1");
         EXPECT_EQ(Form->objectName(), QStringLiteral("F1"));
-        EXPECT_EQ(Form->BorderStyle, TFormBorderStyle::bsNone);
-        EXPECT_EQ(Form->BorderWidth, 2);
-        EXPECT_EQ(Form->Caption, QStringLiteral("  Numvane"));
-        EXPECT_EQ(Form->ClientWidth, 196);
-        EXPECT_EQ(Form->ClientHeight, 442);
-        EXPECT_EQ(Form->Color, clBlack);
-        EXPECT_EQ(Form->Font.Name(), "MS Sans Serif");
-        EXPECT_EQ(Form->Font.Height(), -11);
-        EXPECT_EQ(Form->Font.Color(), clWindowText);
-        EXPECT_TRUE(Form->Font.Style().Empty());
-        EXPECT_EQ(Form->FormStyle, TFormStyle::fsStayOnTop);
-        EXPECT_EQ(Form->Position, TFormPosition::poScreenCenter);
-        EXPECT_EQ(Form->Left, 194);
-        EXPECT_EQ(Form->Top, 110);
-        EXPECT_EQ(Form->ActiveControl, Form->Calculator1());
-        EXPECT_EQ(Form->Icon.availableSizes().value(0), QSize(32, 32));
-        EXPECT_EQ(Form->PixelsPerInch, 96);
-        EXPECT_EQ(Form->TextHeight, 13);
+        EXPECT_EQ(Form->BorderStyle(), TFormBorderStyle::bsNone);
+        EXPECT_EQ(Form->BorderWidth(), 2);
+        EXPECT_EQ(Form->Caption(), QStringLiteral("  Numvane"));
+        EXPECT_EQ(Form->ClientWidth(), 196);
+        EXPECT_EQ(Form->ClientHeight(), 442);
+        EXPECT_EQ(Form->Color(), clBlack);
+        EXPECT_EQ(Form->Font().Name(), "MS Sans Serif");
+        EXPECT_EQ(Form->Font().Height(), -11);
+        EXPECT_EQ(Form->Font().Color(), clWindowText);
+        EXPECT_TRUE(Form->Font().Style().Empty());
+        EXPECT_EQ(Form->FormStyle(), TFormStyle::fsStayOnTop);
+        EXPECT_EQ(Form->Position(), TFormPosition::poScreenCenter);
+        EXPECT_EQ(Form->Left(), 194);
+        EXPECT_EQ(Form->Top(), 110);
+        EXPECT_EQ(Form->ActiveControl(), Form->Calculator1());
+        EXPECT_EQ(Form->Icon().availableSizes().value(0), QSize(32, 32));
+        EXPECT_EQ(Form->PixelsPerInch(), 96);
+        EXPECT_EQ(Form->TextHeight(), 13);
         EXPECT_EQ(Form->size(), QSize(200, 446));
         EXPECT_EQ(Form->Client()->geometry(), QRect(2, 2, 196, 442));
     }
@@ -153,7 +153,7 @@ TEST_F(MainFormTest, ProgramDescriptionBuildsEveryObjectWithItsValues) {
         ASSERT_NE(Memo, nullptr);
         EXPECT_EQ(Memo->geometry(), QRect(76, 80, 185, 89));
         EXPECT_TRUE(Memo->isHidden());
-        EXPECT_EQ(Memo->toPlainText(), QStringLiteral("Memo1"));
+        EXPECT_EQ(Memo->Text(), QStringLiteral("Memo1"));
     }
     {
         SCOPED_TRACE("PopupMenu1");
@@ -341,7 +341,7 @@ TEST_F(MainFormTest, AFontLineMeansTheSameUnderTheFormAndUnderTheCalculator) {
         }
         ASSERT_NE(Form, nullptr) << FormError;
         ASSERT_NE(WithCalculator, nullptr) << CalculatorError;
-        EXPECT_EQ(Changes(Unchanged->Font, Form->Font), K.Change);
+        EXPECT_EQ(Changes(Unchanged->Font(), Form->Font()), K.Change);
         EXPECT_EQ(Changes(Unchanged->Calculator1()->Font(), WithCalculator->Calculator1()->Font()), K.Change);
     }
 }
@@ -361,10 +361,10 @@ TEST_F(MainFormTest, TheDescriptionReadsTheSameWithEveryNameInCapitals) {
     std::string Error;
     const auto Form = LoadMainForm(Shouted, Error);
     ASSERT_NE(Form, nullptr) << Error;
-    EXPECT_EQ(Form->Caption, QStringLiteral("  Numvane"));
-    EXPECT_EQ(Form->BorderStyle, TFormBorderStyle::bsNone);
-    EXPECT_EQ(Form->FormStyle, TFormStyle::fsStayOnTop);
-    EXPECT_EQ(Form->ActiveControl, Form->Calculator1());
+    EXPECT_EQ(Form->Caption(), QStringLiteral("  Numvane"));
+    EXPECT_EQ(Form->BorderStyle(), TFormBorderStyle::bsNone);
+    EXPECT_EQ(Form->FormStyle(), TFormStyle::fsStayOnTop);
+    EXPECT_EQ(Form->ActiveControl(), Form->Calculator1());
     ASSERT_NE(Form->CaptionStrip1(), nullptr);
     EXPECT_EQ(Form->CaptionStrip1()->Glyph().Size(), QSize(196, 33));
     EXPECT_TRUE(Form->CaptionStrip1()->FormDrag());

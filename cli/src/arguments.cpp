@@ -385,4 +385,15 @@ Examples:
 )";
 }
 
+std::vector<std::string> TapeOptionSpellings() {
+    std::vector<std::string> Spellings;
+    for (const TOptionSpec& Spec : OptionSpecs) {
+        Spellings.push_back("--" + std::string(Spec.Long));
+        if (Spec.Short != '\0') {
+            Spellings.push_back(std::string{'-', Spec.Short});
+        }
+    }
+    return Spellings;
+}
+
 } // namespace numvane

@@ -575,10 +575,11 @@ TEST(TapeHelpTest, FitsEightyColumnsAndNamesEveryOption) {
     for (std::string Line; std::getline(Help, Line);) {
         EXPECT_LE(Line.size(), 80U) << Line;
     }
-    for (const char* Option :
-         {"--sum", "--total", "--csv", "--display", "--decimals", "--width", "--separator", "--decimal-point",
-          "--separate-percent", "--no-item-count", "--version", "{Sqrt}", "{Enter}", "#"}) {
+    for (const std::string& Option : TapeOptionSpellings()) {
         EXPECT_NE(TapeHelpText().find(Option), std::string::npos) << Option;
+    }
+    for (const char* Syntax : {"{Sqrt}", "{Enter}", "#"}) {
+        EXPECT_NE(TapeHelpText().find(Syntax), std::string::npos) << Syntax;
     }
 }
 

@@ -39,7 +39,6 @@ public:
     TColor Color() const { return FColor; }
     void SetColor(TColor Value);
     // Lowered bevel and no border when on; no bevel and a single-line border when off.
-    bool Ctl3DStyle() const { return FCtl3DStyle; }
     void SetCtl3DStyle(bool Value);
 
 protected:

@@ -290,7 +290,6 @@ void TCustomCalculator::UpdateLayout() {
     In.NewStyleControls = true;
     In.DisplayCharWidth = DisplayCharWidth();
     In.DecimalSeparator = FDecimalSeparator;
-    In.TapeRightReserve = FTapeRightReserve;
     TLayoutResult R = ComputeLayout(In, FCells);
 
     const QPoint Origin = Client.topLeft();
@@ -302,7 +301,6 @@ void TCustomCalculator::UpdateLayout() {
     }
     FPanel->setGeometry(QRect(Origin.x() + R.PanelBounds.Left, Origin.y() + R.PanelBounds.Top, R.PanelBounds.Width(),
                               R.PanelBounds.Height()));
-    FMargin = R.FMargin;
     FCells = std::move(R.Cells);
     Tape().SetLineWidth(R.FLineWidth);
     Tape().PrepareLines();
@@ -446,7 +444,6 @@ void TCustomCalculator::RunWaitingInput() {
 }
 
 void TCustomCalculator::Beep() noexcept {
-    ++FBeepCount;
     ::numvane::Beep();
 }
 

@@ -31,8 +31,9 @@ void TCustomCalculator::paintEvent(QPaintEvent* Event) {
             Canvas.DrawEdge(R, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
         }
     }
+    // Clipped to what is to be painted (the system clips there anyway), so that Paint can skip the rest.
     const QRect Client = ClientRect();
-    Painter.setClipRect(Client, Qt::IntersectClip);
+    Painter.setClipRect(Client.intersected(Event->rect()), Qt::IntersectClip);
     Painter.translate(Client.topLeft());
     Paint(Painter);
 }
@@ -44,7 +45,10 @@ void TCustomCalculator::Paint(QPainter& Painter) {
     Canvas.SetBrushColor(clBtnFace);
     Canvas.FillRect({0, 0, Client.width(), Client.height()});
     FPanel->SetCtl3DStyle(FCtl3D);
-    PaintKeys(Canvas, FCells, *FColors, Core().PressedButton(), Core().Engine().MemoryValue() == 0, Focused());
+    const QRect Clip = Painter.hasClipping() ? Painter.clipBoundingRect().toAlignedRect()
+                                             : QRect(0, 0, Client.width(), Client.height());
+    const TRect Area{Clip.left(), Clip.top(), Clip.right() + 1, Clip.bottom() + 1};
+    PaintKeys(Canvas, FCells, *FColors, Core().PressedButton(), Core().Engine().MemoryValue() == 0, Focused(), &Area);
 }
 
 void TCustomCalculator::ColorsChanged() {

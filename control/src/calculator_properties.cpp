@@ -130,9 +130,8 @@ bool RefuseEvent(TCustomCalculator&, const TFormValue&, std::string& Why) {
 
 } // namespace
 
-// The properties by name, one row each in published order. A friend of the calculator: rows reach the fields
-// behind the fonts, the colours and the platform properties it keeps.
-struct TCalculatorProperties {
+// The properties by name, one row each in published order.
+struct TCustomCalculator::TProperties {
     using TCalc = TCustomCalculator;
     using TRow = TPropertyRow<TCalc>;
 
@@ -344,7 +343,7 @@ struct TCalculatorProperties {
 
 TPropertyResult TCustomCalculator::SetProperty(std::string_view Name, const TFormValue& Value, std::string& Error) {
     Error.clear();
-    const TPropertyResult Result = SetPropertyFrom(TCalculatorProperties::Table(), *this, Name, Value, Error);
+    const TPropertyResult Result = SetPropertyFrom(TProperties::Table(), *this, Name, Value, Error);
     if (Result == TPropertyResult::Unknown) {
         Error = "unknown property " + std::string(Name);
     }
@@ -377,7 +376,7 @@ bool TCustomCalculator::SetPropertyByName(std::string_view Name, std::string_vie
 bool TCustomCalculator::GetPropertyByName(std::string_view Name, std::string& Value, std::string& Error) const {
     Error.clear();
     Name = TrimBlanks(Name);
-    switch (GetPropertyFrom(TCalculatorProperties::Table(), *this, Name, Value, Error)) {
+    switch (GetPropertyFrom(TProperties::Table(), *this, Name, Value, Error)) {
     case TPropertyResult::Done:
         return true;
     case TPropertyResult::Unknown:
@@ -390,7 +389,7 @@ bool TCustomCalculator::GetPropertyByName(std::string_view Name, std::string& Va
 }
 
 TNameColumn<TCustomCalculator> TCustomCalculator::PropertyNames() {
-    return TNameColumn<TCustomCalculator>(TCalculatorProperties::Table());
+    return TNameColumn<TCustomCalculator>(TProperties::Table());
 }
 
 } // namespace numvane

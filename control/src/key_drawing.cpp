@@ -58,10 +58,15 @@ void DrawFocusFrame(TCanvas& Canvas, const TRect& EqualsPosition) {
 }
 
 void PaintKeys(TCanvas& Canvas, const TCalcButtonCells& Cells, const TCalcColors& Colors,
-               TCalculatorButton PressedButton, bool MemoryIsZero, bool Focused) {
+               TCalculatorButton PressedButton, bool MemoryIsZero, bool Focused, const TRect* Area) {
     const TRect Equals = Cells[cbtEquals].Position;
     for (std::size_t I = 1; I < Cells.size(); ++I) {
         const auto Button = static_cast<TCalculatorButton>(I);
+        // A key press repaints one key: the others' captions are not laid out again for nothing.
+        if (const TRect& P = Cells[I].Position; Area != nullptr && (P.Right <= Area->Left || P.Left >= Area->Right ||
+                                                                    P.Bottom <= Area->Top || P.Top >= Area->Bottom)) {
+            continue;
+        }
         Canvas.SetFontColor(ButtonColor(Button, Colors, MemoryIsZero));
         DrawKey(Canvas, Button, Cells[I], Button == PressedButton, Focused, Equals);
     }

@@ -22,8 +22,9 @@ void DrawKey(TCanvas& Canvas, TCalculatorButton Button, const TCalcButtonCell& C
 void DrawFocusFrame(TCanvas& Canvas, const TRect& EqualsPosition);
 
 // Draws keys 1 to 29 in order, each with its caption colour as the font colour, the one equal to
-// PressedButton pressed. The caller has set the font and filled the background with clBtnFace.
+// PressedButton pressed. The caller has set the font and filled the background with clBtnFace. With Area,
+// only the keys whose cell meets it are drawn (what lies outside would not show).
 void PaintKeys(TCanvas& Canvas, const TCalcButtonCells& Cells, const TCalcColors& Colors,
-               TCalculatorButton PressedButton, bool MemoryIsZero, bool Focused);
+               TCalculatorButton PressedButton, bool MemoryIsZero, bool Focused, const TRect* Area = nullptr);
 
 } // namespace numvane

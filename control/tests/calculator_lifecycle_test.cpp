@@ -4,6 +4,7 @@
 #include "testing/calculator_fixture.h"
 #include "testing/calculator_probe.h"
 
+#include <QPointer>
 #include <functional>
 
 namespace numvane::test {
@@ -416,9 +417,21 @@ TEST_F(CalculatorLifecycleTest, ReleaseFreesTheTapeBeforeItsList) {
     auto C = MakeProgramCalculator();
     C->ProcessButton(cbtDigit5);
     C->ProcessButton(cbtPlus);
-    TCalculatorProbe::TapeListView(*C)->repaint();
-    C.reset(); // the list must not reach the freed tape while Qt frees the children
-    SUCCEED();
+    const QPointer<TTapeListView> List = TCalculatorProbe::TapeListView(*C);
+    List->repaint();
+    ASSERT_NE(List->Tape(), nullptr);
+    // Once the calculator's own part is gone (its machine with the tape) and before Qt frees its children, the
+    // list is still there and must hold no tape to reach.
+    bool ListThere = false;
+    TCalcTape* TapeHeld = nullptr;
+    QObject::connect(C.get(), &QObject::destroyed, [&] {
+        ListThere = !List.isNull();
+        TapeHeld = ListThere ? List->Tape() : nullptr;
+    });
+    C.reset();
+    EXPECT_TRUE(ListThere);
+    EXPECT_EQ(TapeHeld, nullptr);
+    EXPECT_TRUE(List.isNull()) << "the list goes with the calculator";
 }
 
 } // namespace

@@ -237,6 +237,34 @@ TEST_F(TPaintKeysFixture, OnlyThePressedKeyIsSunkenAndInvisibleKeysAreSkipped) {
     EXPECT_NE(std::find(Canvas.Calls.begin(), Canvas.Calls.end(), PressedEdge), Canvas.Calls.end());
 }
 
+TEST_F(TPaintKeysFixture, AnAreaDrawsOnlyTheKeysThatMeetIt) {
+    const TRect Five = Cells[cbtDigit5].Position;
+    struct TCase {
+        const char* Name;
+        TRect Area;
+        std::size_t Drawn; // how many keys at most: where two keys may touch, the neighbour may be drawn too
+        bool FiveDrawn;
+    };
+    const TCase Cases[] = {
+        {"the key itself", Five, 1, true},
+        {"one pixel inside its corner", {Five.Right - 1, Five.Bottom - 1, Five.Right, Five.Bottom}, 1, true},
+        {"the pixel just past its right edge", {Five.Right, Five.Top, Five.Right + 1, Five.Top + 1}, 1, false},
+        {"the tape's corner", {0, 0, 1, 1}, 0, false},
+        {"the whole client", {0, 0, 196, 409}, 29, true},
+    };
+    TRecordingCanvas Whole;
+    PaintKeys(Whole, Cells, Colors, cbtNone, false, false, &Cases[4].Area);
+    EXPECT_EQ(CaptionColours(Whole).size(), 29u);
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TRecordingCanvas Canvas;
+        PaintKeys(Canvas, Cells, Colors, cbtNone, false, false, &C.Area);
+        const auto Colours = CaptionColours(Canvas);
+        EXPECT_LE(Colours.size(), C.Drawn);
+        EXPECT_EQ(Colours.contains("5"), C.FiveDrawn);
+    }
+}
+
 TEST_F(TPaintKeysFixture, FocusFrameDrawnOnceInsideEqualsWhenFocused) {
     for (const bool Focused : {false, true}) {
         SCOPED_TRACE(Focused);

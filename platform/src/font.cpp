@@ -84,7 +84,9 @@ bool TFont::SameAs(const TFont& Other) const {
 }
 
 QFont ToQFont(const TFont& Font) {
-    QFont F(QString::fromStdString(Font.Name()));
+    // The stand-in's name is given directly: a family that is not installed ("Courier New") would send Qt
+    // through its aliases and fallbacks first, several milliseconds of fontconfig per font at start.
+    QFont F(QFont::substitute(QString::fromStdString(Font.Name())));
     if (Font.Height() != 0) {
         F.setPixelSize(std::abs(Font.Height()));
     }

@@ -457,8 +457,8 @@ bool TSingleInstance::Listen() {
     // Only the lock holder gets here, so a socket file left behind is a dead copy's. The socket is made the
     // user's alone before it listens: until then no one can connect to it.
     static_cast<void>(::unlink(Address.sun_path));
-    const auto* name = reinterpret_cast<const sockaddr*>(&Address); // NOLINT: the socket API's own cast
-    if (::bind(Fd, name, sizeof(Address)) != 0 || ::chmod(Address.sun_path, S_IRUSR | S_IWUSR) != 0 ||
+    const auto* Name = reinterpret_cast<const sockaddr*>(&Address);
+    if (::bind(Fd, Name, sizeof(Address)) != 0 || ::chmod(Address.sun_path, S_IRUSR | S_IWUSR) != 0 ||
         ::listen(Fd, 8) != 0) {
         FErrorText = QStringLiteral("cannot listen on %1: %2").arg(FSocketPath, ErrnoText(errno));
         CloseDescriptor(Fd);
@@ -566,7 +566,7 @@ bool TSingleInstance::RequestComeForward(int RetryMilliseconds, const TActivatio
     if (!SocketAddress(FSocketPath, Address)) {
         return false;
     }
-    const auto* name = reinterpret_cast<const sockaddr*>(&Address); // NOLINT: the socket API's own cast
+    const auto* Name = reinterpret_cast<const sockaddr*>(&Address);
     const QByteArray Token = ComeForwardRequest(Tokens);
     QElapsedTimer Clock;
     Clock.start();
@@ -579,7 +579,7 @@ bool TSingleInstance::RequestComeForward(int RetryMilliseconds, const TActivatio
             static_cast<void>(::setsockopt(Fd, SOL_SOCKET, SO_SNDTIMEO, &Bound, sizeof(Bound)));
             int Rc = 0;
             do {
-                Rc = ::connect(Fd, name, sizeof(Address));
+                Rc = ::connect(Fd, Name, sizeof(Address));
             } while (Rc != 0 && errno == EINTR);
             if (Rc == 0) {
                 ssize_t Sent = 0;

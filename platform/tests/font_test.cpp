@@ -84,7 +84,7 @@ TEST(ToQFont, PixelSizeFromHeightAndStyleFlags) {
     F.SetHeight(-16);
     F.SetStyle({fsBold, fsStrikeOut});
     const QFont Q = ToQFont(F);
-    EXPECT_EQ(Q.family().toStdString(), "Courier New");
+    EXPECT_EQ(Q.family(), QFont::substitute(QStringLiteral("Courier New"))) << "the stand-in, named directly";
     EXPECT_EQ(Q.pixelSize(), 16);
     EXPECT_TRUE(Q.bold());
     EXPECT_FALSE(Q.italic());

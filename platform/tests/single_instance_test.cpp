@@ -579,7 +579,7 @@ TEST_F(SingleInstanceTest, ChannelPausesInsteadOfSpinningWhenDescriptorsRunOut) 
 
     TDescriptorsExhausted Exhausted;
     ASSERT_EQ(Exhausted.Error(), EMFILE);
-    const auto* Name = reinterpret_cast<const sockaddr*>(&Address); // NOLINT: the socket API's own cast
+    const auto* Name = reinterpret_cast<const sockaddr*>(&Address);
     ASSERT_EQ(::connect(Peer, Name, sizeof(Address)), 0);
     const QByteArray Token(TSingleInstance::ComeForwardToken);
     ASSERT_EQ(::send(Peer, Token.constData(), static_cast<std::size_t>(Token.size()), MSG_NOSIGNAL), Token.size());

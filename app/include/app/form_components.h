@@ -52,10 +52,9 @@ class TMemo : public QWidget {
 public:
     explicit TMemo(QWidget* Parent = nullptr);
 
-    QString toPlainText() const;
-    void setPlainText(const QString& Text);
-    void clear();
-    void selectAll();
+    QString Text() const;
+    void SetText(const QString& Value);
+    void SelectAll();
     // The editing widget, made on the first call.
     QPlainTextEdit* Editor();
 

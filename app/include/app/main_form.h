@@ -2,14 +2,11 @@
 #pragma once
 
 #include "app/form_components.h"
+#include "app/form_host.h"
 #include "app/user_settings.h"
-#include "control/form_value.h"
-#include "core/color.h"
-#include "platform/font.h"
 #include "platform/look.h"
 
 #include <QDate>
-#include <QIcon>
 #include <QPoint>
 #include <QPointer>
 #include <QRect>
@@ -19,12 +16,10 @@
 #include <QWidget>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace numvane {
 
@@ -33,13 +28,9 @@ class TCaptionStrip;
 class TKeptTape;
 class TUserSettings;
 
-enum class TFormStyle { fsNormal, fsStayOnTop };
-enum class TFormPosition { poDesigned, poDefault, poScreenCenter, poDesktopCenter };
-enum class TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
-
-// The main window. Its objects come from a form description (LoadMainForm); they live in the client
-// area, which sits inside a border of BorderWidth pixels in the form's Color.
-class TF1 : public QWidget {
+// The program's window: a form built from the program's description, with the handlers its menu and
+// pictures bind, the user's settings and the kept tape.
+class TF1 : public TFormHost {
     Q_OBJECT
 
 public:
@@ -48,29 +39,7 @@ public:
     TF1(const TF1&) = delete;
     TF1& operator=(const TF1&) = delete;
 
-    // --- The form's own properties, as the description sets them
-    TFormBorderStyle BorderStyle = TFormBorderStyle::bsSizeable;
-    std::int32_t BorderWidth = 0;
-    QString Caption;
-    std::int32_t ClientWidth = 0;
-    std::int32_t ClientHeight = 0;
-    TColor Color = clBtnFace;
-    TFont Font;
-    TFormStyle FormStyle = TFormStyle::fsNormal;
-    TFormPosition Position = TFormPosition::poDesigned;
-    std::int32_t Left = 0;
-    std::int32_t Top = 0;
-    QWidget* ActiveControl = nullptr;
-    QIcon Icon;
-    std::int32_t PixelsPerInch = 96;
-    std::int32_t TextHeight = 13;
-
-    // The parent of the form's controls.
-    QWidget* Client() const { return FClient; }
-
-    // The objects by the names the description gives them (the case rule of names applies); nullptr when absent
-    // or of another class.
-    QObject* FindObject(std::string_view Name) const;
+    // The objects of the program's description; nullptr when absent or of another class.
     TCalculator* Calculator1() const;
     TMemo* Memo1() const;
     TPopupMenu* PopupMenu1() const;
@@ -78,6 +47,8 @@ public:
     TCaptionStrip* CaptionStrip1() const;
     TImage* Image1() const;
     TImage* Image2() const;
+    // A menu item by name; nullptr when absent.
+    TMenuItem* MenuItem(std::string_view Name) const;
 
     // --- Handlers a description may bind by name
     // The whole tape to the clipboard as plain text, every line followed by CR LF.
@@ -110,8 +81,7 @@ public:
     void AppearanceClick(QObject* Sender);
     // Whether the desktop's palette was dark when the program started, for Follow Desktop.
     void SetDesktopIsDark(bool Value) { FDesktopIsDark = Value; }
-    // The handler of that name bound to this form; empty for an unknown name.
-    TNotifyEvent HandlerByName(std::string_view Name);
+    TNotifyEvent HandlerByName(std::string_view Name) override;
 
     // --- The tape's files
     enum class TTapeFileType { Text, Csv };
@@ -132,34 +102,15 @@ public:
     // standard error go to Messages; later ones (a disk that fills) go straight there.
     void UseUserSettings(std::unique_ptr<TUserSettings> Settings, bool MayKeepTape, const QString& DataFolder,
                          QStringList& Messages);
-    TUserSettings* UserSettings() const { return FSettings.get(); }
     // The kept tape; nullptr before UseUserSettings.
     TKeptTape* KeptTape() const { return FKeptTape; }
-    // A menu item by name; nullptr when absent.
-    TMenuItem* MenuItem(std::string_view Name) const;
 
-    // The window as the properties ask (border, flags, size, icon, title), placed by Position, shown, with
-    // the focus in ActiveControl. Centred means centred in the available area of the screen (without panels
-    // and docks); a window taller than that area gives up tape until it fits (the tape keeps at least its
-    // least height), and is then kept inside the area from its top-left corner.
-    void ShowForm();
-    // Restores the window when minimised, else raises it; then activates it, with the launcher's token of
-    // the start that asked (where the compositor takes xdg-activation tokens).
-    void BringForward(const TActivationTokens& Tokens = {});
-
-    // --- Used while loading
-    void RegisterObject(const std::string& Name, QObject* Object);
-    void SetAlign(QWidget* Control, TAlign Align);
-    void SetTabOrderOf(QWidget* Control, std::int32_t Order);
-    // After loading: client size, alignment of the controls, tab order.
-    void ApplyLayout();
-    // Every object is loaded: the menu's check marks follow the calculator, and Copy Number is greyed
-    // where it has nothing to copy.
-    void Loaded();
+    // The menu's check marks follow the calculator, and Copy Number is greyed where it has nothing to copy.
+    void Loaded() override;
 
 protected:
-    // The border in the form's Color around the client area.
-    void paintEvent(QPaintEvent* Event) override;
+    // The tape gives up height, down to its least.
+    std::int32_t GiveUpHeight(std::int32_t Excess) override;
 
 private:
     // Whether the kept tape may go: true when nothing printed is kept or the user agrees.
@@ -167,20 +118,14 @@ private:
     void ShowKeepTapeState();
     // Checks the appearance item the settings name.
     void ShowAppearanceState();
-    // Fits the window into Area by shortening the tape, then places it as Position asks.
-    void Place(const QRect& Area);
     QString FTapeFolder;
     // The printed line the pop-up menu is about, or -1.
     std::int32_t FMenuLine = -1;
     std::unique_ptr<TUserSettings> FSettings;
     TKeptTape* FKeptTape = nullptr;
     bool FMayKeepTape = false;
-    QWidget* FClient = nullptr;
     QPointer<QWidget> FKeyboardKeys;
     bool FDesktopIsDark = false;
-    std::map<std::string, QObject*, TNameLess> FObjects;
-    std::vector<std::pair<QWidget*, TAlign>> FAligned;
-    std::vector<std::pair<QWidget*, std::int32_t>> FTabOrders;
 };
 
 // Builds the main form from a description, every object created and its properties set in the order written

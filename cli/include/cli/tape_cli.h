@@ -54,6 +54,9 @@ inline constexpr std::int32_t MaxTapeWidth = 10000;
 bool ParseTapeArguments(const std::vector<std::string>& Args, char LocaleSeparator, TTapeOptions& Options,
                         std::string& Error);
 
+// Every option ParseTapeArguments reads, as written: "--sum", and "-s" for one with a short form.
+std::vector<std::string> TapeOptionSpellings();
+
 // Turns a key sequence into presses: a name in braces is a key caption or a keyboard key name, "#"
 // starts a comment to the end, any other character goes through the keyboard's character map (copy,
 // paste and unmapped characters press nothing); in a run of digits with both "." and DecimalSeparator

@@ -302,11 +302,10 @@ private:
     std::int32_t FPopupTapeLine = -1;
     // Platform properties kept as given and read back as set (the shell arranges the control itself).
     std::vector<std::pair<std::string_view, TFormValue>> FStoredProperties;
-    // The table of properties by name (calculator_properties.cpp).
-    friend struct TCalculatorProperties;
+    // The table of properties by name (calculator_properties.cpp): a member, so that its rows reach the fields
+    // behind the fonts, the colours and the platform properties.
+    struct TProperties;
     TCalcButtonCells FCells{};
-    std::int32_t FMargin = 0;
-    std::int32_t FTapeRightReserve = DefaultTapeRightReserve;
     bool FFlatBorder = false;
     bool FClientEdge = false;
     std::int32_t FBorderWidth = 0;
@@ -330,11 +329,10 @@ private:
     std::unique_ptr<TCalcColors> FColors;
     std::unique_ptr<TCalculatorMachine> FMachine;
 
-    // Full layouts run, whole-control repaint requests, window creations, beeps (read by the tests).
+    // Full layouts run, whole-control repaint requests, window creations (read by the tests).
     std::int32_t FLayoutCount = 0;
     std::int32_t FRepaintCount = 0;
     std::int32_t FWindowCreateCount = 0;
-    std::int32_t FBeepCount = 0;
 };
 
 // The published face of the control; adds nothing.

@@ -57,8 +57,9 @@ private:
     TFontStyles FStyle;
 };
 
-// The QFont for Font: pixel size from the height (negative or positive), the family name as stored (the
-// substitutions map the form's family names onto installed fonts); the colour is not part of a QFont.
+// The QFont for Font: pixel size from the height (negative or positive), the family by its substitute when
+// one is installed (InstallFontSubstitutions maps the form's family names onto installed fonts), else as
+// stored; the colour is not part of a QFont.
 QFont ToQFont(const TFont& Font);
 
 } // namespace numvane

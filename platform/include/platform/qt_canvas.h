@@ -24,7 +24,6 @@ public:
     void FillRect(const TRect& R) override;
     void TextOut(std::int32_t X, std::int32_t Y, std::string_view Text) override;
     TPoint PenPos() const override { return FPenPos; }
-    void MoveTo(std::int32_t X, std::int32_t Y) { FPenPos = {X, Y}; }
     void DrawTextCentered(const TRect& R, std::string_view Text) override;
     // On device pixels: each ring is the same whole number of device pixels wide (1 below a scale of 2, 2 at 2);
     // edges drawn one after another on rectangles within two pixels of each other (a key, ring by ring) are

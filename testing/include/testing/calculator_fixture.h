@@ -2,6 +2,7 @@
 #pragma once
 
 #include "control/calculator.h"
+#include "control/form_description.h"
 #include "testing/calculator_probe.h"
 #include "testing/qt_test_app.h"
 
@@ -9,7 +10,9 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -26,43 +29,25 @@ inline void PrintTo(TCalculatorButton Button, std::ostream* Out) {
 
 namespace numvane::test {
 
-// The calculator's stored properties in the program's main form, in the order a form loader applies
-// them.
-inline const std::vector<std::pair<std::string_view, std::string_view>>& ProgramFormProperties() {
-    static const std::vector<std::pair<std::string_view, std::string_view>> Properties = {
-        {"Left", "0"},
-        {"Top", "33"},
-        {"Width", "196"},
-        {"Height", "409"},
-        {"Align", "alClient"},
-        {"Ctl3D", "False"},
-        {"Font.Charset", "DEFAULT_CHARSET"},
-        {"Font.Color", "clNavy"},
-        {"Font.Height", "-11"},
-        {"Font.Name", "'MS Sans Serif'"},
-        {"Font.Style", "[]"},
-        {"TapeFont.Charset", "DEFAULT_CHARSET"},
-        {"TapeFont.Color", "clWindowText"},
-        {"TapeFont.Height", "-16"},
-        {"TapeFont.Name", "'Courier New'"},
-        {"TapeFont.Style", "[]"},
-        {"Colors.ColorScheme", "cscalcPlain"},
-        {"Colors.DisabledMemoryButtons", "clGray"},
-        {"Colors.Display", "clWhite"},
-        {"Colors.DisplayTextColor", "clNavy"},
-        {"Colors.EditButtons", "clBlack"},
-        {"Colors.FunctionButtons", "clNavy"},
-        {"Colors.MemoryButtons", "clNavy"},
-        {"Colors.NumberButtons", "clBlue"},
-        {"Colors.OperatorButtons", "clBlue"},
-        {"Decimals", "2"},
-        {"TapeHeight", "261"},
-        {"Options", "[coShowMemoryButtons, coShowClearTapeButton, coShowTape]"},
-        {"ParentCtl3D", "False"},
-        {"ParentFont", "False"},
-        {"PopupMenu", "PopupMenu1"},
-        {"TabOrder", "0"},
-    };
+// The calculator's assignments in the program's own form description (the file the program compiles in),
+// in the order a form loader applies them.
+inline const std::vector<TFormAssignment>& ProgramFormProperties() {
+    static const std::vector<TFormAssignment> Properties = [] {
+        std::ifstream File(NUMVANE_MAIN_FORM_FILE, std::ios::binary);
+        const std::string Text((std::istreambuf_iterator<char>(File)), std::istreambuf_iterator<char>());
+        TFormObject Root;
+        TFormError Error;
+        if (!ParseFormDescription(Text, Root, Error)) {
+            ADD_FAILURE() << NUMVANE_MAIN_FORM_FILE << ": " << Error.Text();
+        }
+        for (const TFormObject& Child : Root.Children) {
+            if (Child.ClassName == "TCalculator") {
+                return Child.Properties;
+            }
+        }
+        ADD_FAILURE() << NUMVANE_MAIN_FORM_FILE << " holds no calculator";
+        return std::vector<TFormAssignment>();
+    }();
     return Properties;
 }
 
@@ -100,9 +85,10 @@ protected:
         THosted C = THosted::Create();
         C.Form().resize(196, 442);
         C->BeginLoading();
-        for (const auto& [Name, Value] : ProgramFormProperties()) {
+        for (const TFormAssignment& Assignment : ProgramFormProperties()) {
             std::string Error;
-            EXPECT_TRUE(C->SetPropertyByName(Name, Value, Error)) << Name << ": " << Error;
+            EXPECT_EQ(C->SetProperty(Assignment.Name, Assignment.Value, Error), TPropertyResult::Done)
+                << Assignment.Name << ": " << Error;
         }
         C->EndLoading();
         Show(C);

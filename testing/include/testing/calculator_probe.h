@@ -28,14 +28,11 @@ struct TCalculatorProbe {
     static TCalcPanel& Panel(TCustomCalculator& C) { return *C.FPanel; }
     // The tape's list once made, else nullptr.
     static TTapeListView* TapeListView(const TCustomCalculator& C) { return C.FListView; }
-    static std::int32_t Margin(const TCustomCalculator& C) { return C.FMargin; }
-    static std::int32_t TapeRightReserve(const TCustomCalculator& C) { return C.FTapeRightReserve; }
 
-    // Full layouts run, whole-control repaint requests, window creations and beeps so far.
+    // Full layouts run, whole-control repaint requests and window creations so far.
     static std::int32_t LayoutCount(const TCustomCalculator& C) { return C.FLayoutCount; }
     static std::int32_t RepaintCount(const TCustomCalculator& C) { return C.FRepaintCount; }
     static std::int32_t WindowCreateCount(const TCustomCalculator& C) { return C.FWindowCreateCount; }
-    static std::int32_t BeepCount(const TCustomCalculator& C) { return C.FBeepCount; }
 };
 
 } // namespace numvane
