@@ -24,7 +24,7 @@ test_packages=(
     python3 clang-format clang-tidy
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     xdotool xclip x11-utils x11-apps wmctrl openbox qt6ct weston
-    dbus-daemon at-spi2-core python3-pyatspi
+    dbus-daemon at-spi2-core python3-pyatspi orca speech-dispatcher
     libx11-dev libxtst-dev libxdamage-dev libxext-dev
     clang-14 libclang-rt-14-dev
     desktop-file-utils appstream man-db groff-base librsvg2-bin poppler-utils

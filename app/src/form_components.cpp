@@ -4,12 +4,14 @@
 #include "platform/single_instance.h"
 #include "platform/system_colors.h"
 
+#include <QAccessible>
 #include <QActionGroup>
 #include <QKeySequence>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QTimer>
 
 namespace numvane {
 
@@ -106,6 +108,15 @@ void TMemo::resizeEvent(QResizeEvent* Event) {
 }
 
 TMenuItem::TMenuItem(QObject* Parent) : QAction(Parent) {
+    // A screen reader shows the check mark: it is told when the mark changes.
+    connect(this, &QAction::toggled, this, [this] {
+        if (QAccessible::isActive()) {
+            QAccessible::State Changed;
+            Changed.checked = true;
+            QAccessibleStateChangeEvent Event(this, Changed);
+            QAccessible::updateAccessibility(&Event);
+        }
+    });
     connect(this, &QAction::triggered, this, [this] {
         // A checkable action toggles itself; an item without AutoCheck keeps its mark for the handler to set.
         if (isCheckable() && !FAutoCheck) {
@@ -172,6 +183,20 @@ QMenu* TMenuItem::SubMenu() {
     if (Sub == nullptr) {
         Sub = new QMenu(qobject_cast<QWidget*>(parent()));
         setMenu(Sub);
+        // Closing the submenu (Left, Escape) leaves this item chosen in its menu, which no one says: a screen
+        // reader is told of it again, once the submenu is gone.
+        connect(Sub, &QMenu::aboutToHide, this, [this] {
+            QTimer::singleShot(0, this, [this] {
+                auto* Owner = qobject_cast<QMenu*>(parent());
+                if (!QAccessible::isActive() || Owner == nullptr || !Owner->isVisible() ||
+                    Owner->activeAction() != this) {
+                    return;
+                }
+                QAccessibleEvent Event(Owner, QAccessible::Focus);
+                Event.setChild(static_cast<int>(Owner->actions().indexOf(this)));
+                QAccessible::updateAccessibility(&Event);
+            });
+        });
     }
     return Sub;
 }

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The program: one borderless calculator window, on top, of which only one copy runs per session.
+#include "app/application.h"
 #include "app/command_line.h"
 #include "app/complain.h"
 #include "app/kept_tape.h"
@@ -30,7 +31,7 @@ int main(int argc, char** argv) {
     // On a Wayland desktop with XWayland, X11 (there the window can stay on top, be centred and come
     // forward), unless the screens are scaled; a platform that cannot start ends here with one line.
     TWindowSystemStart WindowSystem(argc, argv);
-    QApplication Application(argc, argv);
+    TApplication Application(argc, argv);
     WindowSystem.Started();
     QApplication::setApplicationName(QString::fromLatin1(ApplicationTitle));
     QApplication::setApplicationDisplayName(QString::fromLatin1(ApplicationTitle));

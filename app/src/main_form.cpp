@@ -96,8 +96,8 @@ void TF1::CopyNumber1Click(QObject*) {
     }
     const TTapeLines& Lines = Calculator->TapeLines();
     const auto Index = static_cast<std::size_t>(FMenuLine);
-    if (Index < Lines.size() && Lines.kind(Index) != TTapeLineKind::Blank) {
-        SetClipboardText(ExportFieldsOf(Lines.kind(Index), Lines[Index]).Amount);
+    if (Index < Lines.size() && Lines.Kind(Index) != TTapeLineKind::Blank) {
+        SetClipboardText(ExportFieldsOf(Lines.Kind(Index), Lines[Index]).Amount);
     }
 }
 
@@ -200,8 +200,8 @@ void TF1::Loaded() {
         if (Calculator != nullptr && FMenuLine >= 0) {
             const TTapeLines& Lines = Calculator->TapeLines();
             const auto Index = static_cast<std::size_t>(FMenuLine);
-            if (Index < Lines.size() && Lines.kind(Index) != TTapeLineKind::Blank) {
-                const TExportFields Fields = ExportFieldsOf(Lines.kind(Index), Lines[Index]);
+            if (Index < Lines.size() && Lines.Kind(Index) != TTapeLineKind::Blank) {
+                const TExportFields Fields = ExportFieldsOf(Lines.Kind(Index), Lines[Index]);
                 HasNumber = (Fields.Kind == "entry" || Fields.Kind == "total") && !Fields.Amount.empty();
             }
         }
@@ -311,6 +311,8 @@ TLook LookFor(TAppearance Appearance, bool DesktopIsDark) {
         break;
     case TAppearance::Dark:
         return TLook::Dark;
+    case TAppearance::HighContrast:
+        return TLook::HighContrast;
     case TAppearance::FollowDesktop:
         return DesktopIsDark ? TLook::Dark : TLook::Classic;
     }

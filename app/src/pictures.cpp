@@ -11,6 +11,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <utility>
 
@@ -39,6 +40,8 @@ constexpr char Name[] = "Numvane";
 
 constexpr TCaptionGlyphColors ClassicGlyph = {0x000080, 0xC0C0C0, 0xFFFFFF, 0x404040, 0x000040};
 constexpr TCaptionGlyphColors DarkGlyph = {0x000080, 0x2E3342, 0x4A5068, 0x12141A, 0xE0E6FF};
+// White on black, the panel outlined in white.
+constexpr TCaptionGlyphColors HighContrastGlyph = {0x000000, 0x000000, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF};
 
 QRgb Opaque(TRgb Color) {
     return 0xFF000000u | Color;
@@ -133,6 +136,11 @@ constexpr std::pair<char, TRgb> DarkCloseColors[] = {
     {'B', 0x000080}, {'b', 0x90B4FF}, {'d', 0x2A2A2A}, {'k', 0xC8C8C8},
     {'r', 0xFF8E8E}, {'s', 0x4A4A4A}, {'w', 0x1C1C1C},
 };
+// In high contrast: white lines on the black strip, the body white with black keys.
+constexpr std::pair<char, TRgb> HighContrastCloseColors[] = {
+    {'B', 0x000000}, {'b', 0xFFFFFF}, {'d', 0x000000}, {'k', 0x000000},
+    {'r', 0xA00000}, {'s', 0xFFFFFF}, {'w', 0xFFFFFF},
+};
 
 } // namespace
 
@@ -150,7 +158,15 @@ const QPixmap& TPicture::Pixmap(qreal DevicePixelRatio, TLook Look) const {
 }
 
 TCaptionGlyphColors CaptionGlyphColors(TLook Look) {
-    return Look == TLook::Dark ? DarkGlyph : ClassicGlyph;
+    switch (Look) {
+    case TLook::Classic:
+        break;
+    case TLook::Dark:
+        return DarkGlyph;
+    case TLook::HighContrast:
+        return HighContrastGlyph;
+    }
+    return ClassicGlyph;
 }
 
 QPixmap CaptionGlyphPicture(qreal DevicePixelRatio, TLook Look) {
@@ -189,10 +205,11 @@ QPixmap ClosePicture(qreal DevicePixelRatio, TLook Look) {
         TRgb Rgb = 0;
         const std::size_t Hash = Line.find('#');
         std::from_chars(Line.data() + Hash + 1, Line.data() + Line.size(), Rgb, 16);
-        if (Look == TLook::Dark) {
-            for (const auto& [DarkKey, DarkRgb] : DarkCloseColors) {
-                if (DarkKey == Line[0]) {
-                    Rgb = DarkRgb;
+        if (Look != TLook::Classic) {
+            for (const auto& [Key, LookRgb] :
+                 Look == TLook::Dark ? std::span(DarkCloseColors) : std::span(HighContrastCloseColors)) {
+                if (Key == Line[0]) {
+                    Rgb = LookRgb;
                 }
             }
         }

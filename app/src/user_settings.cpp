@@ -19,9 +19,10 @@ constexpr auto KeepTapeKey = "KeepTape";
 constexpr auto ItemCountKey = "ItemCount";
 constexpr auto AppearanceKey = "Appearance";
 
-constexpr std::array<std::pair<TAppearance, const char*>, 3> AppearanceNames = {{
+constexpr std::array<std::pair<TAppearance, const char*>, 4> AppearanceNames = {{
     {TAppearance::Classic, "Classic"},
     {TAppearance::Dark, "Dark"},
+    {TAppearance::HighContrast, "HighContrast"},
     {TAppearance::FollowDesktop, "FollowDesktop"},
 }};
 

@@ -55,18 +55,26 @@ protected:
         Form.UseUserSettings(std::make_unique<TUserSettings>(Path), false,
                              QFileInfo(Path).absolutePath() + QStringLiteral("/data"), Said);
     }
+    // A new start with the settings at Path checks the item named Item.
+    static void ExpectCheckedAtTheNextStart(const QString& Path, const QString& Item) {
+        SCOPED_TRACE("read back at the next start");
+        const auto Next = LoadProgramForm();
+        ASSERT_NE(Next, nullptr);
+        UseSettingsAt(*Next, Path, false);
+        EXPECT_EQ(Checked(*Next), Item);
+    }
     // A pixel of the calculator's key face (between the keys) and of the tape's paper.
     static QRgb FacePixel(TF1& Form) { return Form.Calculator1()->grab().toImage().pixel(1, 300) & 0xFFFFFFu; }
     static QRgb PaperPixel(TF1& Form) { return Form.Calculator1()->grab().toImage().pixel(100, 20) & 0xFFFFFFu; }
 };
 
-TEST_F(AppearanceTest, TheSubmenuHoldsThreeRadioItemsOfOneChoice) {
+TEST_F(AppearanceTest, TheSubmenuHoldsFourRadioItemsOfOneChoice) {
     const auto Form = LoadProgramForm();
     ASSERT_NE(Form, nullptr);
     const QList<QAction*> Items = AppearanceActions(*Form);
-    ASSERT_EQ(Items.size(), 3);
-    const char* Captions[] = {"&Classic", "&Dark", "&Follow Desktop"};
-    for (int I = 0; I < 3; ++I) {
+    ASSERT_EQ(Items.size(), 4);
+    const char* Captions[] = {"&Classic", "&Dark", "&High Contrast", "&Follow Desktop"};
+    for (int I = 0; I < 4; ++I) {
         SCOPED_TRACE(Captions[I]);
         auto* Item = qobject_cast<TMenuItem*>(Items[I]);
         ASSERT_NE(Item, nullptr);
@@ -102,13 +110,7 @@ TEST_F(AppearanceTest, ChoosingAnItemAppliesItAtOnceAndRemembersIt) {
     EXPECT_TRUE(IsDarkPalette(QApplication::palette()));
     EXPECT_TRUE(IsDarkPalette(QApplication::palette(Form->PopupMenu1())));
     EXPECT_EQ(TUserSettings(Path).Appearance(), TAppearance::Dark);
-    {
-        SCOPED_TRACE("read back at the next start");
-        const auto Next = LoadProgramForm();
-        ASSERT_NE(Next, nullptr);
-        UseSettingsAt(*Next, Path, false);
-        EXPECT_EQ(Checked(*Next), QStringLiteral("AppearanceDark1"));
-    }
+    ExpectCheckedAtTheNextStart(Path, QStringLiteral("AppearanceDark1"));
 
     // Follow Desktop on a light desktop is the classic look; the choice is remembered as such.
     qobject_cast<QAction*>(Form->FindObject("AppearanceFollowDesktop1"))->trigger();
@@ -116,6 +118,15 @@ TEST_F(AppearanceTest, ChoosingAnItemAppliesItAtOnceAndRemembersIt) {
     EXPECT_EQ(ActiveLook(), TLook::Classic);
     EXPECT_EQ(FacePixel(*Form), 0xEFEFEFu);
     EXPECT_EQ(TUserSettings(Path).Appearance(), TAppearance::FollowDesktop);
+
+    // High contrast: white face and paper, remembered by its own name.
+    qobject_cast<QAction*>(Form->FindObject("AppearanceHighContrast1"))->trigger();
+    EXPECT_EQ(Checked(*Form), QStringLiteral("AppearanceHighContrast1"));
+    EXPECT_EQ(ActiveLook(), TLook::HighContrast);
+    EXPECT_EQ(FacePixel(*Form), 0xFFFFFFu);
+    EXPECT_EQ(PaperPixel(*Form), 0xFFFFFFu);
+    EXPECT_EQ(TUserSettings(Path).Appearance(), TAppearance::HighContrast);
+    ExpectCheckedAtTheNextStart(Path, QStringLiteral("AppearanceHighContrast1"));
 
     qobject_cast<QAction*>(Form->FindObject("AppearanceClassic1"))->trigger();
     EXPECT_EQ(TUserSettings(Path).Appearance(), TAppearance::Classic);

@@ -93,6 +93,7 @@ void TCustomCalculator::Construct() {
         return FListView;
     });
     Core().SetOnButtonPressed([this](TCalculatorButton Button) {
+        MemoryKeysMayHaveChanged();
         if (OnButtonPressed) {
             OnButtonPressed(*this, Button);
         }
@@ -432,13 +433,9 @@ void TCustomCalculator::RunWaitingInput() {
     while (!FWaitingInput.empty() && !FMachine->TypingPending()) {
         const std::function<void()> Input = std::move(FWaitingInput.front());
         FWaitingInput.pop_front();
+        // Input goes through the machine, which lets no exception out.
         FRunningWaitingInput = true;
-        try {
-            Input();
-        } catch (...) {
-            FRunningWaitingInput = false;
-            throw;
-        }
+        Input();
         FRunningWaitingInput = false;
     }
 }
@@ -459,8 +456,18 @@ void TCustomCalculator::DisplayChanged(const TDisplayText& Display) {
 void TCustomCalculator::MemoryChanged() {
     UpdateLayout();
     Invalidate();
-    if (AccessibilityActive()) {
-        AccessibleKeysChanged(*this);
+    MemoryKeysMayHaveChanged();
+}
+
+void TCustomCalculator::MemoryKeysMayHaveChanged() {
+    // MC, M+ and M- change the memory without the memory-change notification (only MS sends it), yet they
+    // may grey MC and MR or bring them back.
+    const bool Enabled = Core().Engine().MemoryValue() != 0;
+    if (Enabled != FMemoryKeysEnabled) {
+        FMemoryKeysEnabled = Enabled;
+        if (AccessibilityActive()) {
+            AccessibleKeysChanged(*this);
+        }
     }
 }
 

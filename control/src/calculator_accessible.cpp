@@ -14,6 +14,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
@@ -43,6 +44,12 @@ void Send(QAccessibleEvent& Event) {
 
 QString FromLatin1(std::string_view Text) {
     return QString::fromLatin1(Text.data(), static_cast<qsizetype>(Text.size()));
+}
+
+// The calculator's window text without its padding; the error display's stars mean nothing read aloud.
+QString SpokenDisplay(const TCustomCalculator& Calculator) {
+    const QString Text = Calculator.text().trimmed();
+    return Text == FromLatin1(ErrorText).trimmed() ? QStringLiteral("error") : Text;
 }
 
 QWindow* WindowOf(const QWidget* Widget) {
@@ -125,11 +132,14 @@ private:
     TCalculatorButton FButton;
 };
 
-// The calculator: its tape, its display, then its visible keys row by row, left to right.
-class TCalculatorAccessible final : public QAccessibleWidget {
+// The calculator: its tape, its display, then its visible keys row by row, left to right. It also holds the
+// display as its text, all of it selected (a new entry replaces it): when the display changes, the new text
+// is told as inserted. That is what screen readers speak for the focused object; the name or description
+// change of Qt 6.4 reaches them without its text (Orca fails on it), and a label's name change they ignore.
+class TCalculatorAccessible final : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
     explicit TCalculatorAccessible(TCustomCalculator* Calculator)
-        : QAccessibleWidget(Calculator, QAccessible::Grouping) {}
+        : QAccessibleWidget(Calculator, QAccessible::Grouping), FSpoken(SpokenDisplay(*Calculator)) {}
     ~TCalculatorAccessible() override {
         for (const QAccessible::Id Id : FKeys) {
             if (Id != 0) {
@@ -161,11 +171,68 @@ public:
         const TCalculatorButton Button = C.KeyAt(At);
         return Button == cbtNone ? nullptr : Key(Button);
     }
+    // The description is what the display shows, so that "Where Am I" reads it with the calculator.
     QString text(QAccessible::Text Kind) const override {
         if (Kind == QAccessible::Name && Calculator().accessibleName().isEmpty()) {
             return QStringLiteral("Calculator");
         }
+        if (Kind == QAccessible::Description && Calculator().accessibleDescription().isEmpty()) {
+            return SpokenDisplay(Calculator());
+        }
         return QAccessibleWidget::text(Kind);
+    }
+
+    // The display shows another text: told once the event loop turns, so that a press (or a slice of a paste)
+    // that changes it several times is spoken once, and only when what is spoken differs.
+    void DisplayChanged() {
+        if (FAnnouncePending) {
+            return;
+        }
+        FAnnouncePending = true;
+        QTimer::singleShot(0, &Calculator(), [Calculator = QPointer<TCustomCalculator>(&Calculator())] {
+            if (Calculator.isNull() || !AccessibilityActive()) {
+                return;
+            }
+            if (auto* Self = dynamic_cast<TCalculatorAccessible*>(QAccessible::queryAccessibleInterface(Calculator))) {
+                Self->Announce();
+            }
+        });
+    }
+
+    void* interface_cast(QAccessible::InterfaceType Type) override {
+        if (Type == QAccessible::TextInterface) {
+            return static_cast<QAccessibleTextInterface*>(this);
+        }
+        return QAccessibleWidget::interface_cast(Type);
+    }
+
+    // QAccessibleTextInterface: the display as it is spoken, read only, wholly selected, the caret at its end.
+    void selection(int SelectionIndex, int* StartOffset, int* EndOffset) const override {
+        const bool Any = SelectionIndex == 0 && characterCount() > 0;
+        *StartOffset = 0;
+        *EndOffset = Any ? characterCount() : 0;
+    }
+    int selectionCount() const override { return characterCount() > 0 ? 1 : 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return characterCount(); }
+    void setCursorPosition(int) override {}
+    QString text(int StartOffset, int EndOffset) const override {
+        const QString Whole = FSpoken;
+        const int Start = std::clamp(StartOffset, 0, static_cast<int>(Whole.size()));
+        const int End = EndOffset < 0 ? static_cast<int>(Whole.size())
+                                      : std::clamp(EndOffset, Start, static_cast<int>(Whole.size()));
+        return Whole.mid(Start, End - Start);
+    }
+    int characterCount() const override { return static_cast<int>(FSpoken.size()); }
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int Offset, int* StartOffset, int* EndOffset) const override {
+        *StartOffset = Offset;
+        *EndOffset = Offset;
+        return {};
     }
 
     // The pop-up menu opens from here as from the Menu key.
@@ -244,7 +311,22 @@ private:
         return Made;
     }
 
+    void Announce() {
+        FAnnouncePending = false;
+        const QString Spoken = SpokenDisplay(Calculator());
+        if (Spoken == FSpoken) {
+            return;
+        }
+        FSpoken = Spoken;
+        // Only the insertion: a reader told of the old text's removal says "selection deleted".
+        QAccessibleTextInsertEvent Event(&Calculator(), 0, Spoken);
+        Send(Event);
+    }
+
     mutable std::array<QAccessible::Id, ButtonCount> FKeys{};
+    // What was last told of the display, and whether a telling waits for the event loop.
+    QString FSpoken;
+    bool FAnnouncePending = false;
 };
 
 // The display: static text whose name is the number it shows, as a label's is.
@@ -267,11 +349,9 @@ public:
     }
 
 private:
-    // The calculator's window text without its padding; the error display's stars mean nothing read aloud.
     QString Shown() const {
         const auto* Calculator = qobject_cast<const TCustomCalculator*>(widget()->parentWidget());
-        const QString Text = Calculator != nullptr ? Calculator->text().trimmed() : QString();
-        return Text == FromLatin1(ErrorText).trimmed() ? QStringLiteral("error") : Text;
+        return Calculator != nullptr ? SpokenDisplay(*Calculator) : QString();
     }
 };
 
@@ -285,8 +365,10 @@ public:
 
     TTapeListView* View() const { return FView.data(); }
     std::int32_t Index() const { return FIndex; }
+    // The line is gone (the tape was cleared): it stays valid only for the telling of that.
+    void SetRemoved() { FRemoved = true; }
 
-    bool isValid() const override { return LineIndex() >= 0; }
+    bool isValid() const override { return FRemoved ? !FView.isNull() : LineIndex() >= 0; }
     QObject* object() const override { return nullptr; }
     QWindow* window() const override { return WindowOf(FView.data()); }
     QAccessibleInterface* parent() const override {
@@ -303,7 +385,7 @@ public:
             return {};
         }
         TCalcTape& Tape = *FView->Tape();
-        const TTapeLineKind LineKind = Tape.Lines().kind(static_cast<std::size_t>(Line));
+        const TTapeLineKind LineKind = Tape.Lines().Kind(static_cast<std::size_t>(Line));
         switch (Kind) {
         case QAccessible::Name:
             // A row of underscores read aloud is only noise.
@@ -382,6 +464,7 @@ private:
 
     QPointer<TTapeListView> FView;
     std::int32_t FIndex;
+    bool FRemoved = false;
 };
 
 // The tape: a list of its printed lines, newest last.
@@ -443,6 +526,17 @@ public:
             QAccessibleEvent Event(Item(Count - 1), QAccessible::ObjectCreated);
             Send(Event);
             return;
+        }
+        // The bridge passes no model reset on: each line a reader may hold is told gone, the newest at least.
+        if (FItems.empty() && FKnownCount > 0) {
+            Item(FKnownCount - 1);
+        }
+        for (const auto& [Index, Id] : FItems) {
+            if (auto* Line = static_cast<TTapeLineAccessible*>(QAccessible::accessibleInterface(Id))) {
+                Line->SetRemoved();
+                QAccessibleEvent Event(Line, QAccessible::ObjectDestroyed);
+                Send(Event);
+            }
         }
         DropItems();
         FKnownCount = Count;
@@ -529,6 +623,11 @@ void AccessibleDisplayChanged(QWidget& Panel) {
     }
     QAccessibleEvent Event(&Panel, QAccessible::NameChanged);
     Send(Event);
+    if (auto* Calculator = qobject_cast<TCustomCalculator*>(Panel.parentWidget())) {
+        if (auto* Keys = dynamic_cast<TCalculatorAccessible*>(QAccessible::queryAccessibleInterface(Calculator))) {
+            Keys->DisplayChanged();
+        }
+    }
 }
 
 void AccessibleTapeChanged(TTapeListView& View) {

@@ -14,6 +14,8 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QTimer>
+#include <algorithm>
 
 namespace numvane {
 
@@ -82,6 +84,45 @@ std::u32string TypedCharacters(const QKeyEvent& Event) {
         Result += C;
     }
     return Result;
+}
+
+// Chooses the first item of a menu opened from the keyboard once the menu is first painted: opening it
+// activates the window below it again, and a screen reader told of the item before that would speak the
+// window after it.
+class TFirstItemChooser final : public QObject {
+public:
+    explicit TFirstItemChooser(QMenu& Menu) : QObject(&Menu) { Menu.installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override {
+        if (Event->type() == QEvent::Paint || Event->type() == QEvent::Hide) {
+            auto* Menu = static_cast<QMenu*>(Watched);
+            if (Event->type() == QEvent::Paint && Menu->activeAction() == nullptr) {
+                QTimer::singleShot(0, Menu, [Menu] { ChooseFirst(*Menu); });
+            }
+            deleteLater();
+            Menu->removeEventFilter(this);
+        }
+        return false;
+    }
+
+private:
+    static void ChooseFirst(QMenu& Menu) {
+        if (!Menu.isVisible() || Menu.activeAction() != nullptr) {
+            return;
+        }
+        const QList<QAction*> Actions = Menu.actions();
+        const auto First = std::find_if(Actions.begin(), Actions.end(), [](const QAction* Action) {
+            return Action->isVisible() && Action->isEnabled() && !Action->isSeparator();
+        });
+        if (First != Actions.end()) {
+            Menu.setActiveAction(*First);
+        }
+    }
+};
+
+void ChooseFirstItemOnceShown(QMenu& Menu) {
+    new TFirstItemChooser(Menu);
 }
 
 } // namespace
@@ -247,8 +288,14 @@ void TCustomCalculator::contextMenuEvent(QContextMenuEvent* Event) {
         }
     }
     if (FPopupMenu != nullptr) {
-        // From the keyboard (Menu, Shift+F10) the menu opens below the display, wherever the mouse is.
-        FPopupMenu->popup(Event->reason() == QContextMenuEvent::Keyboard ? KeyboardMenuPoint() : Event->globalPos());
+        // From the keyboard (Menu, Shift+F10) the menu opens below the display, wherever the mouse is, with its
+        // first item chosen, as keyboard menus do: a screen reader then speaks that item as the menu opens.
+        if (Event->reason() == QContextMenuEvent::Keyboard) {
+            FPopupMenu->popup(KeyboardMenuPoint());
+            ChooseFirstItemOnceShown(*FPopupMenu);
+        } else {
+            FPopupMenu->popup(Event->globalPos());
+        }
         Event->accept();
         return;
     }

@@ -7,7 +7,10 @@
 #include "testing/calculator_probe.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <set>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace numvane::test {
@@ -18,6 +21,8 @@ struct THeardEvent {
     QAccessible::Event Type;
     QString Name;
     QAccessible::Role Role;
+    // What a text insertion inserted.
+    QString Inserted;
 };
 std::vector<THeardEvent>& Heard() {
     static std::vector<THeardEvent> Events;
@@ -26,7 +31,10 @@ std::vector<THeardEvent>& Heard() {
 void Listen(QAccessibleEvent* Event) {
     QAccessibleInterface* Source = Event->accessibleInterface();
     Heard().push_back({Event->type(), Source != nullptr ? Source->text(QAccessible::Name) : QString(),
-                       Source != nullptr ? Source->role() : QAccessible::NoRole});
+                       Source != nullptr ? Source->role() : QAccessible::NoRole,
+                       Event->type() == QAccessible::TextInserted
+                           ? static_cast<QAccessibleTextInsertEvent*>(Event)->textInserted()
+                           : QString()});
 }
 
 class CalculatorAccessibleTest : public CalculatorWidgetTest {
@@ -263,16 +271,105 @@ TEST_F(CalculatorAccessibleTest, ChangesAreAnnouncedOnlyWhileAScreenReaderRuns) 
         EXPECT_TRUE(Announced(QAccessible::ObjectCreated, QString::fromLatin1(Line))) << Line;
     }
 
+    // A cleared tape: the bridge passes no model reset on, so each line a reader may hold is told gone.
+    ASSERT_EQ(Tape()->childCount(), 4);
+    ASSERT_NE(Tape()->child(1), nullptr);
     Heard().clear();
     C->ProcessButton(cbtClearTape);
     EXPECT_TRUE(Announced(QAccessible::TableModelChanged, QStringLiteral("tape")));
-    EXPECT_EQ(Tape()->childCount(), 0);
-
-    Heard().clear();
-    C->ProcessButton(cbtMemoryStore);
     EXPECT_TRUE(std::any_of(Heard().begin(), Heard().end(), [](const THeardEvent& E) {
-        return E.Type == QAccessible::StateChanged && E.Name == QStringLiteral("memory recall");
+        return E.Type == QAccessible::ObjectDestroyed && E.Role == QAccessible::ListItem;
     }));
+    EXPECT_EQ(Tape()->childCount(), 0);
+}
+
+// MC and MR are greyed while the memory holds nothing; every memory key that turns them on or off tells a
+// screen reader so (MC, M+ and M- change the memory without its change notification), and only then.
+TEST_F(CalculatorAccessibleTest, EveryMemoryKeyThatGreysMCAndMROrBringsThemBackIsTold) {
+    ActAsAScreenReader();
+    const auto Told = [] {
+        const bool Any = std::any_of(Heard().begin(), Heard().end(), [](const THeardEvent& E) {
+            return E.Type == QAccessible::StateChanged && E.Name == QStringLiteral("memory recall");
+        });
+        Heard().clear();
+        return Any;
+    };
+    ASSERT_NE(ChildNamed(Calculator, QStringLiteral("memory recall")), nullptr);
+    struct TStep {
+        const char* Label;
+        const char* Typed;
+        TCalculatorButton Button;
+        bool Told;
+    };
+    const TStep Steps[] = {
+        {"M+ of 5 brings them back", "5", cbtMemoryPlus, true},
+        {"M+ again changes nothing a reader sees", "", cbtMemoryPlus, false},
+        {"M- back to zero greys them", "10", cbtMemoryMinus, true},
+        {"MS of 7 brings them back", "7", cbtMemoryStore, true},
+        {"MC greys them", "", cbtMemoryClear, true},
+        {"MC again changes nothing", "", cbtMemoryClear, false},
+    };
+    for (const TStep& Step : Steps) {
+        SCOPED_TRACE(Step.Label);
+        Type(*C, Step.Typed);
+        Heard().clear();
+        C->ProcessButton(Step.Button);
+        EXPECT_EQ(Told(), Step.Told);
+    }
+}
+
+// The calculator holds the display as its text, wholly selected, and tells each new display once as an
+// insertion, once the event loop turns: readers speak that for the focused object. The error is "error".
+TEST_F(CalculatorAccessibleTest, EachKeyThatChangesTheDisplayIsToldOnceAsTheCalculatorsText) {
+    ActAsAScreenReader();
+    const auto Inserted = [] {
+        QApplication::processEvents();
+        QStringList Texts;
+        for (const THeardEvent& E : Heard()) {
+            if (E.Type == QAccessible::TextInserted) {
+                EXPECT_EQ(E.Name, QStringLiteral("Calculator"));
+                Texts << E.Inserted;
+            }
+        }
+        Heard().clear();
+        return Texts.join(QLatin1Char('|'));
+    };
+    struct TStep {
+        const char* Typed;
+        const char* Told;
+    };
+    const TStep Steps[] = {
+        {"5", "5"},    {"+", "5.00"}, {"3", "3"},      {"\r", "8.00"}, {"\x1b", "0"}, {"1", "1"},
+        {"/", "1.00"}, {"0", "0.00"}, {"\r", "error"}, {"\x1b", "0"},  {"12", "12"},  {"\b", "1"},
+    };
+    for (const TStep& Step : Steps) {
+        SCOPED_TRACE(Step.Typed);
+        const std::string_view Typed = Step.Typed;
+        if (Typed == "\r") {
+            Key(*C, Qt::Key_Return, QStringLiteral("\r"));
+        } else if (Typed == "\b") {
+            Key(*C, Qt::Key_Backspace, QStringLiteral("\b"));
+        } else {
+            // "12" is two keys before the event loop turns: the last display alone is told.
+            Type(*C, Typed);
+        }
+        EXPECT_EQ(Inserted().toStdString(), Step.Told);
+    }
+
+    auto* Text = Calculator->textInterface();
+    ASSERT_NE(Text, nullptr);
+    EXPECT_EQ(Text->text(0, -1), QStringLiteral("1"));
+    int Start = -1;
+    int End = -1;
+    Text->selection(0, &Start, &End);
+    EXPECT_EQ(Start, 0);
+    EXPECT_EQ(End, 1);
+    EXPECT_EQ(Calculator->text(QAccessible::Description), QStringLiteral("1"));
+
+    // A window text types many keys in one go: its last display alone is told.
+    C->setText(QStringLiteral("1+2+3="));
+    FinishTyping(*C);
+    EXPECT_EQ(Inserted().toStdString(), "6.00");
 }
 
 } // namespace

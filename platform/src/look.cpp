@@ -75,6 +75,43 @@ constexpr TSystemColorTable DarkSystemColors = {
     0x2E2E26,  // 24 info background
 };
 
+constexpr TRgb Black = 0x000000;
+constexpr TRgb White = 0xFFFFFF;
+// 7.2:1 on white: greyed captions and disabled text still read at the high-contrast level.
+constexpr TRgb ContrastGrey = 0x575757;
+// 8.4:1 on white and 7.9:1 on the yellow selection.
+constexpr TRgb ContrastRed = 0xA00000;
+// A selection on which black text and the red of a negative both read at 7:1.
+constexpr TRgb ContrastSelection = 0xFFFF00;
+
+constexpr TSystemColorTable HighContrastSystemColors = {
+    White,             // 0 scroll bar
+    White,             // 1 desktop
+    Black,             // 2 active caption
+    Black,             // 3 inactive caption
+    White,             // 4 menu
+    White,             // 5 window
+    Black,             // 6 window frame
+    Black,             // 7 menu text
+    Black,             // 8 window text
+    White,             // 9 caption text
+    White,             // 10 active border
+    White,             // 11 inactive border
+    White,             // 12 application workspace
+    ContrastSelection, // 13 highlight
+    Black,             // 14 highlighted text
+    White,             // 15 button face
+    Black,             // 16 button shadow
+    ContrastGrey,      // 17 grey text
+    Black,             // 18 button text
+    White,             // 19 inactive caption text
+    White,             // 20 button highlight
+    Black,             // 21 3-D dark shadow
+    White,             // 22 3-D light
+    Black,             // 23 info text
+    White,             // 24 info background
+};
+
 struct TCounterpart {
     TRgb Classic;
     TRgb Dark;
@@ -186,10 +223,55 @@ TRgb DarkCounterpart(TRgb Color, TColorUse Use) {
     return Lookup(DarkFill, Color, Found) ? Found : DarkenedFill(Color);
 }
 
+// High contrast: red stays a red that reads at 7:1 (ink) or marks the paper without hiding black ink on it
+// (fill); grey ink stays a readable grey; every other colour becomes black or white, whichever it is nearer.
+TRgb HighContrastCounterpart(TRgb Color, TColorUse Use) {
+    constexpr TRgb Red = 0xFF0000;
+    constexpr TRgb Grey = 0x808080;
+    switch (Use) {
+    case TColorUse::Ink:
+        if (Color == Red) {
+            return ContrastRed;
+        }
+        if (Color == Grey) {
+            return ContrastGrey;
+        }
+        return RelativeLuminance(Color) > 0.4 ? White : Black;
+    case TColorUse::Frame:
+        return Black;
+    case TColorUse::Fill:
+        if (Color == Red) {
+            return 0xFF9090;
+        }
+        break;
+    }
+    return RelativeLuminance(Color) > 0.18 ? White : Black;
+}
+
 } // namespace
 
 const TSystemColorTable& LookSystemColors(TLook Look) {
-    return Look == TLook::Dark ? DarkSystemColors : ClassicSystemColors;
+    switch (Look) {
+    case TLook::Classic:
+        break;
+    case TLook::Dark:
+        return DarkSystemColors;
+    case TLook::HighContrast:
+        return HighContrastSystemColors;
+    }
+    return ClassicSystemColors;
+}
+
+TFocusStyle LookFocusStyle(TLook Look) {
+    switch (Look) {
+    case TLook::Classic:
+        break;
+    case TLook::Dark:
+        return {0xF0F0F0, 1};
+    case TLook::HighContrast:
+        return {Black, 3};
+    }
+    return {Black, 1};
 }
 
 TRgb LookColor(TLook Look, TColor Color, TColorUse Use) {
@@ -199,7 +281,15 @@ TRgb LookColor(TLook Look, TColor Color, TColorUse Use) {
         return Index < Table.size() ? Table[Index] : Table[ButtonFaceIndex];
     }
     const TRgb Plain = Rgb(Color);
-    return Look == TLook::Dark ? DarkCounterpart(Plain, Use) : Plain;
+    switch (Look) {
+    case TLook::Classic:
+        break;
+    case TLook::Dark:
+        return DarkCounterpart(Plain, Use);
+    case TLook::HighContrast:
+        return HighContrastCounterpart(Plain, Use);
+    }
+    return Plain;
 }
 
 double RelativeLuminance(TRgb Color) {

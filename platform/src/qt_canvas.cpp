@@ -228,6 +228,16 @@ void TQtCanvas::DrawFocusRect(const TRect& R) {
     if (R.Width() <= 0 || R.Height() <= 0) {
         return;
     }
+    // A look that asks for it (high contrast) gets a solid frame of its own width and colour, inside R.
+    if (const TFocusStyle Style = LookFocusStyle(ActiveLook()); Style.Width > 1) {
+        const QColor Line = QColor::fromRgb(static_cast<QRgb>(0xFF000000u | Style.Color));
+        const int W = std::min({Style.Width, R.Width(), R.Height()});
+        FPainter.fillRect(QRect(R.Left, R.Top, R.Width(), W), Line);
+        FPainter.fillRect(QRect(R.Left, R.Bottom - W, R.Width(), W), Line);
+        FPainter.fillRect(QRect(R.Left, R.Top, W, R.Height()), Line);
+        FPainter.fillRect(QRect(R.Right - W, R.Top, W, R.Height()), Line);
+        return;
+    }
     // Every other pixel of the frame, on a checkerboard fixed to the surface, inverted by XOR with white so
     // that a second call restores the pixels; each pixel is touched once.
     FPainter.save();

@@ -66,6 +66,35 @@ TEST(Look, EveryPairOfTheProgramReadsInBothLooks) {
     }
 }
 
+// High contrast: every text of the program at 7:1 or more (the greyed memory keys and the red of a negative
+// included, on the paper and on the selection); the end-of-roll mark still marks the paper.
+TEST(Look, EveryTextOfTheProgramReadsAtSevenToOneInHighContrast) {
+    constexpr double Enhanced = 7.0;
+    for (const TPair& P : ProgramPairs) {
+        const TRgb Front = LookColor(TLook::HighContrast, P.Front, P.FrontUse);
+        const TRgb Back = LookColor(TLook::HighContrast, P.Back, P.BackUse);
+        const double Ratio = ContrastRatio(Front, Back);
+        SCOPED_TRACE(std::string("high contrast: ") + P.Label + " " + Hex(Front) + " on " + Hex(Back) + " " +
+                     std::to_string(Ratio));
+        EXPECT_GE(Ratio, P.FrontUse == Fill ? 1.5 : Enhanced);
+    }
+    // A dark surface of a form (the caption strip, a dark display) shows as black, its light ink as white.
+    EXPECT_EQ(LookColor(TLook::HighContrast, clNavy, Fill), 0x000000u);
+    EXPECT_EQ(LookColor(TLook::HighContrast, clWhite, Ink), 0xFFFFFFu);
+    EXPECT_EQ(LookColor(TLook::HighContrast, clAqua, Ink), 0xFFFFFFu);
+}
+
+// Focus shows in every look; in high contrast as a thick solid frame, which the tape's cursor line uses too.
+TEST(Look, FocusIsAThickFrameInHighContrast) {
+    EXPECT_EQ(LookFocusStyle(TLook::Classic).Width, 1);
+    EXPECT_EQ(LookFocusStyle(TLook::Dark).Width, 1);
+    const TFocusStyle Contrast = LookFocusStyle(TLook::HighContrast);
+    EXPECT_GE(Contrast.Width, 3);
+    for (const TColor Surface : {clBtnFace, clWhite, clHighlight}) {
+        EXPECT_GE(ContrastRatio(Contrast.Color, LookColor(TLook::HighContrast, Surface, Fill)), 7.0);
+    }
+}
+
 // The dark look also carries the other schemes a form may choose: every caption colour on the face and the
 // display text on the display. Captions keep a margin over 4.5:1, since the smoothing of a thin stroke (a "/")
 // shows it lighter than its colour.
@@ -162,11 +191,11 @@ TEST(LookPalette, EveryTextRoleReadsOnItsBackground) {
         {"link on base", QPalette::Active, QPalette::Link, QPalette::Base, Text},
         {"disabled text", QPalette::Disabled, QPalette::WindowText, QPalette::Window, Greyed},
     };
-    for (const TLook Look : {TLook::Classic, TLook::Dark}) {
+    for (const TLook Look : {TLook::Classic, TLook::Dark, TLook::HighContrast}) {
         const QPalette P = LookPalette(Look);
         EXPECT_EQ(IsDarkPalette(P), Look == TLook::Dark);
         for (const TRolePair& R : Pairs) {
-            SCOPED_TRACE(std::string(Look == TLook::Dark ? "dark: " : "classic: ") + R.Label);
+            SCOPED_TRACE(std::to_string(static_cast<int>(Look)) + ": " + R.Label);
             const TRgb Front = P.color(R.Group, R.Front).rgb() & 0xFFFFFFu;
             const TRgb Back = P.color(R.Group, R.Back).rgb() & 0xFFFFFFu;
             EXPECT_GE(ContrastRatio(Front, Back), R.Least) << Hex(Front) << " on " << Hex(Back);

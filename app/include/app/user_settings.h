@@ -11,6 +11,7 @@ namespace numvane {
 enum class TAppearance : std::uint8_t {
     Classic,       // the fixed classic light colours, whatever the desktop's palette
     Dark,          // the complete dark colour set
+    HighContrast,  // black on white, every text at 7:1 or more, a thick focus frame
     FollowDesktop, // Dark when the desktop's palette is dark, else Classic
 };
 
@@ -59,7 +60,8 @@ bool MakePrivateFolder(const QString& Folder);
 // place that can never be written, for the rest of the run. Call once, after QApplication is made.
 void KeepToolkitSettingsAway();
 
-// The settings' names for an appearance, as written in the file ("Classic", "Dark", "FollowDesktop").
+// The settings' names for an appearance, as written in the file ("Classic", "Dark", "HighContrast",
+// "FollowDesktop").
 QString AppearanceName(TAppearance Value);
 // The appearance of Name; Classic for an unknown name.
 TAppearance AppearanceOf(const QString& Name);

@@ -5,12 +5,6 @@
 # list items, a key's press action presses it, hovering = shows the tooltip "Enter or =", and the two pictures
 # are buttons named "Close" whose action ends the program.
 source "$(dirname "$0")/e2e_lib.sh"
-need dbus-daemon
-launcher=""
-for candidate in /usr/libexec/at-spi-bus-launcher /usr/lib/at-spi2-core/at-spi-bus-launcher; do
-    [ -x "$candidate" ] && launcher=$candidate && break
-done
-[ -n "$launcher" ] || { echo "skipped: at-spi-bus-launcher is not installed (Debian package at-spi2-core)"; exit 77; }
 # The system's Python: the registry's bindings come as a Debian package.
 python=/usr/bin/python3
 "$python" -c 'import pyatspi' 2>/dev/null ||
@@ -18,29 +12,7 @@ python=/usr/bin/python3
 
 start_x
 
-# A session bus of our own, and the accessibility bus and registry behind it.
-BUS_PID=""
-LAUNCHER_PID=""
-stop_bus() {
-    # Either may have ended already: a failed kill must not end the trap before the cleanup.
-    [ -z "$LAUNCHER_PID" ] || kill "$LAUNCHER_PID" 2>/dev/null || true
-    [ -z "$BUS_PID" ] || kill "$BUS_PID" 2>/dev/null || true
-}
-trap 'stop_bus; cleanup' EXIT
-dbus-daemon --session --fork --nopidfile --print-address=3 --print-pid=4 3>"$WORK/bus.address" 4>"$WORK/bus.pid" \
-    >"$WORK/dbus.log" 2>&1 || { echo "skipped: no private session bus could be started"; exit 77; }
-BUS_PID=$(head -n1 "$WORK/bus.pid")
-export DBUS_SESSION_BUS_ADDRESS
-DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$WORK/bus.address")
-"$launcher" --launch-immediately >"$WORK/at-spi.log" 2>&1 &
-LAUNCHER_PID=$!
-a11y_bus() {
-    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress | grep -q 'string "'
-}
-wait_for 10 a11y_bus || { echo "skipped: the accessibility bus did not start ($(cat "$WORK/at-spi.log"))"; exit 77; }
-# The toolkit asks the bus whether an assistive technology runs; this is the switch a screen reader sets.
-dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.freedesktop.DBus.Properties.Set \
-    string:org.a11y.Status string:IsEnabled variant:boolean:true >/dev/null
+start_accessibility_bus
 
 start_numvane app
 app=$LAST_PID

@@ -35,9 +35,15 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 # E2E_KEEP=1 keeps the work directory (logs) for a look after a failure.
 STARTED=()
 XVFB_PID=""
+# Services that are not children of the test (a bus forks away), ended before the rest.
+SERVICES=()
 
 cleanup() {
     local pid
+    # Any of them may have ended already: a failed kill must not end the trap before the cleanup.
+    for pid in "${SERVICES[@]}"; do
+        kill "$pid" 2>/dev/null || true
+    done
     for pid in "${STARTED[@]}"; do
         kill -9 "$pid" 2>/dev/null || true
     done
@@ -154,4 +160,31 @@ wait_exit() {
         sleep 0.1
     done
     return 1
+}
+
+# start_accessibility_bus: a session bus of our own, the accessibility bus and registry behind it, and the
+# switch a screen reader sets (the toolkit asks it whether an assistive technology runs). Skips (77) where
+# they cannot start; they end with the test.
+start_accessibility_bus() {
+    need dbus-daemon dbus-send
+    local launcher="" candidate
+    for candidate in /usr/libexec/at-spi-bus-launcher /usr/lib/at-spi2-core/at-spi-bus-launcher; do
+        [ -x "$candidate" ] && launcher=$candidate && break
+    done
+    [ -n "$launcher" ] || { echo "skipped: at-spi-bus-launcher is not installed (Debian package at-spi2-core)"; exit 77; }
+    dbus-daemon --session --fork --nopidfile --print-address=3 --print-pid=4 3>"$WORK/bus.address" \
+        4>"$WORK/bus.pid" >"$WORK/dbus.log" 2>&1 || { echo "skipped: no private session bus could be started"; exit 77; }
+    SERVICES+=("$(head -n1 "$WORK/bus.pid")")
+    export DBUS_SESSION_BUS_ADDRESS
+    DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$WORK/bus.address")
+    "$launcher" --launch-immediately >"$WORK/at-spi.log" 2>&1 &
+    SERVICES+=("$!")
+    wait_for 10 accessibility_bus_up ||
+        { echo "skipped: the accessibility bus did not start ($(cat "$WORK/at-spi.log"))"; exit 77; }
+    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.freedesktop.DBus.Properties.Set \
+        string:org.a11y.Status string:IsEnabled variant:boolean:true >/dev/null
+}
+
+accessibility_bus_up() {
+    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress | grep -c 'string "'
 }

@@ -236,6 +236,8 @@ private:
     bool DisplayHasWindow() const override { return FWindowCreated; }
     void DisplayChanged(const TDisplayText& Display) override;
     void MemoryChanged() override;
+    // Tells a screen reader when MC and MR turned on or off since it was last told.
+    void MemoryKeysMayHaveChanged();
 
     void Construct();
     // Width of one display character in pixels (at least 1).
@@ -321,6 +323,8 @@ private:
     // Input that waits for a paste or window text to be typed, oldest first.
     std::deque<std::function<void()>> FWaitingInput;
     bool FRunningWaitingInput = false;
+    // Whether MC and MR were last known to press something (the memory held a value).
+    bool FMemoryKeysEnabled = false;
 
     // Owned; released: the machine (its tape, then its core with the engine), the colours, then the Qt
     // children (panel, list).

@@ -14,50 +14,6 @@
 
 namespace numvane {
 
-// The spoken name of each key, in the order of TCalculatorButton: what a screen reader says for it and
-// what the keyboard keys window calls it. A new key adds its row here as in KeyTable.
-// clang-format off
-inline constexpr std::array<std::string_view, ButtonCount> KeySpokenNames = {{
-    "",                 // cbtNone
-    "clear tape",       // cbtClearTape
-    "backspace",        // cbtBackspace
-    "clear entry",      // cbtClearEntry
-    "clear",            // cbtClearAll
-    "plus",             // cbtPlus
-    "minus",            // cbtMinus
-    "times",            // cbtTimes
-    "divided by",       // cbtDivide
-    "0", "1", "2", "3", "4", "5", "6", "7", "8", "9",
-    "decimal point",    // cbtPoint
-    "equals",           // cbtEquals
-    "reciprocal",       // cbtReciprocal
-    "change sign",      // cbtPlusMinus
-    "percent",          // cbtPercent
-    "square root",      // cbtSquareRoot
-    "memory clear",     // cbtMemoryClear
-    "memory recall",    // cbtMemoryRecall
-    "memory store",     // cbtMemoryStore
-    "memory add",       // cbtMemoryPlus
-    "memory subtract",  // cbtMemoryMinus
-}};
-// clang-format on
-
-static_assert(
-    [] {
-        for (std::size_t Index = 1; Index < KeySpokenNames.size(); ++Index) {
-            if (KeySpokenNames[Index].empty()) {
-                return false;
-            }
-        }
-        return KeySpokenNames[cbtDigit7] == "7" && KeySpokenNames[cbtMemoryMinus] == "memory subtract";
-    }(),
-    "KeySpokenNames holds one name per key, in the order of TCalculatorButton");
-
-// The spoken name of Button; empty for cbtNone and values outside the key set.
-constexpr std::string_view KeySpokenName(TCalculatorButton Button) {
-    return Button < ButtonCount ? KeySpokenNames[Button] : std::string_view{};
-}
-
 // The keyboard keys that do Action, read from the virtual-key map and then the character map, joined with
 // " or ": "Enter or =" for =, "Ctrl+M" for MS, "Backspace", "Esc", "Ctrl+T"; a locale separator other than
 // "." is one more key of the point ("." or ","). Empty for an action no key does.
@@ -77,13 +33,13 @@ struct TReachKeyRule {
 
 // The keys that scroll the tape and open the pop-up menu while the calculator has the focus. The menu key
 // itself is not here: the platform turns it into a context-menu request of its own.
-inline constexpr std::array<TReachKeyRule, 5> ReachKeyMap = {{
+inline constexpr auto ReachKeyMap = std::to_array<TReachKeyRule>({
     {Qt::Key_PageUp, Qt::NoModifier, TReachAction::TapePageUp, "Page Up", "scroll the tape up a page"},
     {Qt::Key_PageDown, Qt::NoModifier, TReachAction::TapePageDown, "Page Down", "scroll the tape down a page"},
     {Qt::Key_Home, Qt::ControlModifier, TReachAction::TapeTop, "Ctrl+Home", "the top of the tape"},
     {Qt::Key_End, Qt::ControlModifier, TReachAction::TapeEnd, "Ctrl+End", "the end of the tape"},
     {Qt::Key_F10, Qt::ShiftModifier, TReachAction::OpenMenu, "Shift+F10 or Menu", "open the pop-up menu"},
-}};
+});
 
 // The reach rule of a key event, or nullptr when Key with Modifiers is none of them.
 const TReachKeyRule* ReachKeyRule(int Key, Qt::KeyboardModifiers Modifiers);

@@ -8,12 +8,14 @@
 
 namespace numvane {
 
-// The two colour sets the program draws with; neither takes anything from the desktop's palette.
+// The colour sets the program draws with; none takes anything from the desktop's palette.
 // Classic: fixed light system colours, and every fixed colour (clNavy, clWhite, ...) as it stands.
 // Dark: dark system colours, and every fixed colour replaced by its dark counterpart for the way it is used,
-// so that what was dark ink on a light fill becomes light ink on a dark fill. The colours a form stores and
-// the colour schemes never change; only what they show as does.
-enum class TLook : std::uint8_t { Classic, Dark };
+// so that what was dark ink on a light fill becomes light ink on a dark fill.
+// HighContrast: black on white, white on black where a surface is dark (the caption strip, a dark display),
+// a yellow selection; every text at 7:1 or more, red negatives included, and a thick focus frame.
+// The colours a form stores and the colour schemes never change; only what they show as does.
+enum class TLook : std::uint8_t { Classic, Dark, HighContrast };
 
 // How a fixed colour is used, which decides its dark counterpart: a fill (paper, display, key face, strip,
 // the end-of-roll mark), ink (text), or a frame line (borders). System colours show the same in every use.
@@ -33,6 +35,14 @@ const TSystemColorTable& LookSystemColors(TLook Look);
 // in Dark (a table for the named colours; for any other colour, ink is lightened until it reads at 4.5:1 on
 // the dark key face, and a light fill is darkened keeping its hue).
 TRgb LookColor(TLook Look, TColor Color, TColorUse Use);
+
+// How keyboard focus shows in a look: the frame around the focused key and the tape's cursor line are drawn
+// Width pixels thick in Color; a Width of 1 is the classic dotted frame, which inverts what it covers instead.
+struct TFocusStyle {
+    TRgb Color;
+    std::int32_t Width;
+};
+TFocusStyle LookFocusStyle(TLook Look);
 
 // The WCAG relative luminance of Color, 0 (black) to 1 (white).
 double RelativeLuminance(TRgb Color);
