@@ -109,7 +109,9 @@ type_in "$APP" '7+8='
 stop_keeping "$APP" Escape
 [ -f "$journal" ] || fail "answering Esc to the question deleted the journal"
 grep -q '^KeepTape=true' "$XDG_CONFIG_HOME/numvane/numvane.conf" || fail "answering Esc turned Keep Tape off"
-stop_keeping "$APP" alt+d
+# The button's letter alone: the question takes it as Esc, from the focused button, while Alt+D is a
+# shortcut that only the window Qt takes for active answers, which under load can lag behind the focus.
+stop_keeping "$APP" d
 # The journal goes first, then the setting is written.
 wait_for 10 grep -q '^KeepTape=false' "$XDG_CONFIG_HOME/numvane/numvane.conf" || fail "Keep Tape off was not remembered"
 [ ! -e "$journal" ] || fail "turning Keep Tape off left the journal"
@@ -180,12 +182,17 @@ for round in 1 2 3; do
         sleep 0.1
     done
     [ -n "$winner" ] || fail "round $round: no copy showed a window"
+    # The others end while the winner holds the lock: one still starting after the kill below would
+    # rightly become the next running copy. Their come-forward requests are in before the typing too.
+    for pid in "${pids[@]}"; do
+        [ "$pid" = "$winner" ] || wait_exit "$pid" 20 || fail "round $round: a second copy did not end"
+    done
     type_in "$winner" "$round+$round$round="
     printed=$(tape_of "$winner")
+    # Told apart here: keys that never reached the copy, and lines its journal lost (found at the end).
+    grep -c -- '\*' <<<"$printed" | grep -qx "$round" ||
+        fail "round $round: the copy that showed its window has not every total so far: $printed"
     kill9 "$winner"
-    for pid in "${pids[@]}"; do
-        [ "$pid" = "$winner" ] || wait_exit "$pid" 10 || fail "round $round: a second copy did not end"
-    done
 done
 start final
 [ "$(tape_of "$APP")" = "$printed" ] || fail "after the races the tape differs from the lines printed"
