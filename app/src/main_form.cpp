@@ -136,7 +136,7 @@ bool TF1::MayStopKeeping() {
     const TTapeLines& Lines = Calculator->TapeLines();
     bool Printed = false;
     for (std::size_t Index = 0; Index < Lines.size() && !Printed; ++Index) {
-        Printed = Lines.kind(Index) != TTapeLineKind::Blank;
+        Printed = Lines.Kind(Index) != TTapeLineKind::Blank;
     }
     if (!Printed) {
         return true;
