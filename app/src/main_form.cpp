@@ -6,6 +6,7 @@
 #include "app/kept_tape.h"
 #include "app/keyboard_keys_window.h"
 #include "app/settings.h"
+#include "app/texts.h"
 #include "app/user_settings.h"
 #include "app_accessible.h"
 #include "control/calculator.h"
@@ -16,8 +17,13 @@
 #include "platform/clipboard.h"
 #include "platform/open_url.h"
 #include "platform/system_colors.h"
+#include "platform/window_activation.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
 #include <algorithm>
 #include <optional>
 
@@ -101,6 +107,10 @@ void TF1::KeepTape1Click(QObject*) {
         return;
     }
     const bool Keep = Item->isChecked();
+    if (!Keep && !MayStopKeeping()) {
+        Item->setChecked(true);
+        return;
+    }
     if (Keep && FMayKeepTape) {
         for (const QString& Message : FKeptTape->Start(false)) {
             Complain(Message);
@@ -115,6 +125,35 @@ void TF1::KeepTape1Click(QObject*) {
         Complain(FSettings->WriteError());
     }
     ShowKeepTapeState();
+}
+
+bool TF1::MayStopKeeping() {
+    TCalculator* Calculator = Calculator1();
+    if (FKeptTape == nullptr || !FKeptTape->Started() || Calculator == nullptr) {
+        return true;
+    }
+    // Only printed lines are worth a question: a kept tape of blank paper is lost without loss.
+    const TTapeLines& Lines = Calculator->TapeLines();
+    bool Printed = false;
+    for (std::size_t Index = 0; Index < Lines.size() && !Printed; ++Index) {
+        Printed = Lines.Kind(Index) != TTapeLineKind::Blank;
+    }
+    if (!Printed) {
+        return true;
+    }
+    if (AskStopKeeping) {
+        return AskStopKeeping();
+    }
+    QMessageBox Box(QMessageBox::Question, QString::fromUtf8(texts::StopKeepingTitle),
+                    QString::fromUtf8(texts::StopKeepingQuestion), QMessageBox::NoButton, this);
+    Box.setInformativeText(QString::fromUtf8(texts::StopKeepingDetail));
+    QPushButton* Delete = Box.addButton(QString::fromUtf8(texts::StopKeepingDelete), QMessageBox::DestructiveRole);
+    QPushButton* KeepOn = Box.addButton(QString::fromUtf8(texts::StopKeepingKeep), QMessageBox::RejectRole);
+    // The safe answer is the one Enter and Esc give.
+    Box.setDefaultButton(KeepOn);
+    Box.setEscapeButton(KeepOn);
+    Box.exec();
+    return Box.clickedButton() == Delete;
 }
 
 void TF1::ItemCount1Click(QObject*) {
@@ -151,6 +190,12 @@ void TF1::Loaded() {
     TPopupMenu* Menu = PopupMenu1();
     if (Menu == nullptr) {
         return;
+    }
+    // An item with a key works while the menu is closed too.
+    for (TMenuItem* Item : Menu->findChildren<TMenuItem*>()) {
+        if (!Item->shortcut().isEmpty()) {
+            addAction(Item);
+        }
     }
     connect(Menu, &QMenu::aboutToShow, this, [this] {
         TCalculator* Calculator = Calculator1();
@@ -259,9 +304,33 @@ void TF1::KeyboardKeys1Click(QObject*) {
         Window->setAttribute(Qt::WA_DeleteOnClose);
         FKeyboardKeys = Window;
     }
+    if (!FKeyboardKeys->isVisible()) {
+        const QScreen* Screen = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
+        if (const std::optional<QPoint> Place = PlaceBeside(frameGeometry(), FKeyboardKeys->frameGeometry().size(),
+                                                            Screen != nullptr ? Screen->availableGeometry() : QRect());
+            Place.has_value()) {
+            FKeyboardKeys->move(*Place);
+        }
+    }
     FKeyboardKeys->show();
     FKeyboardKeys->raise();
     FKeyboardKeys->activateWindow();
+}
+
+std::optional<QPoint> PlaceBeside(const QRect& Window, const QSize& Size, const QRect& Area) {
+    constexpr int Gap = 8;
+    if (!Area.isValid() || Size.height() > Area.height()) {
+        return std::nullopt;
+    }
+    // Level with the window's top, but inside the area.
+    const int Top = std::clamp(Window.top(), Area.top(), Area.bottom() + 1 - Size.height());
+    if (Window.right() + Gap + Size.width() <= Area.right()) {
+        return QPoint(Window.right() + 1 + Gap, Top);
+    }
+    if (Window.left() - Gap - Size.width() >= Area.left()) {
+        return QPoint(Window.left() - Gap - Size.width(), Top);
+    }
+    return std::nullopt;
 }
 
 TLook LookFor(TAppearance Appearance, bool DesktopIsDark) {
@@ -322,11 +391,17 @@ void TF1::AppearanceClick(QObject* Sender) {
 TNotifyEvent TF1::HandlerByName(std::string_view Name) {
     using THandler = void (TF1::*)(QObject*);
     static constexpr std::pair<std::string_view, THandler> Handlers[] = {
-        {"CopyTape1Click", &TF1::CopyTape1Click},         {"CopyNumber1Click", &TF1::CopyNumber1Click},
-        {"SaveTapeAs1Click", &TF1::SaveTapeAs1Click},     {"PrintTape1Click", &TF1::PrintTape1Click},
-        {"KeepTape1Click", &TF1::KeepTape1Click},         {"ItemCount1Click", &TF1::ItemCount1Click},
-        {"Image2DblClick", &TF1::Image2DblClick},         {"VisitWebSite1Click", &TF1::VisitWebSite1Click},
-        {"KeyboardKeys1Click", &TF1::KeyboardKeys1Click}, {"AppearanceClick", &TF1::AppearanceClick},
+        {"CopyTape1Click", &TF1::CopyTape1Click},
+        {"CopyNumber1Click", &TF1::CopyNumber1Click},
+        {"SaveTapeAs1Click", &TF1::SaveTapeAs1Click},
+        {"PrintTape1Click", &TF1::PrintTape1Click},
+        {"KeepTape1Click", &TF1::KeepTape1Click},
+        {"ItemCount1Click", &TF1::ItemCount1Click},
+        {"Image2DblClick", &TF1::Image2DblClick},
+        {"VisitWebSite1Click", &TF1::VisitWebSite1Click},
+        {"KeyboardKeys1Click", &TF1::KeyboardKeys1Click},
+        {"AppearanceClick", &TF1::AppearanceClick},
+        {"Quit1Click", &TF1::Image2DblClick},
     };
     for (const auto& [HandlerName, Handler] : Handlers) {
         if (SameName(HandlerName, Name)) {

@@ -7,6 +7,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <array>
+#include <cerrno>
 #include <sys/stat.h>
 #include <utility>
 
@@ -37,18 +38,36 @@ std::optional<bool> ReadBoolean(const QSettings& File, const char* Key) {
     return std::nullopt;
 }
 
-// Makes Folder and its missing parents private to the user, as the base directory rules ask.
+} // namespace
+
 bool MakePrivateFolder(const QString& Folder) {
-    if (QFileInfo(Folder).isDir()) {
+    const QString Clean = QDir::cleanPath(QDir(Folder).absolutePath());
+    if (QFileInfo(Clean).isDir()) {
         return true;
     }
-    if (!QDir().mkpath(Folder)) {
-        return false;
+    // From the top down, so that each folder made is 0700 from the start, the missing ~/.config included.
+    const QStringList Parts = Clean.split(u'/', Qt::SkipEmptyParts);
+    QString Step;
+    for (const QString& Part : Parts) {
+        Step += u'/' + Part;
+        const QByteArray Native = QFile::encodeName(Step);
+        if (::mkdir(Native.constData(), S_IRWXU) == 0) {
+            static_cast<void>(::chmod(Native.constData(), S_IRWXU));
+        } else if (errno != EEXIST) {
+            return false;
+        }
     }
-    return ::chmod(QFile::encodeName(Folder).constData(), 0700) == 0;
+    return QFileInfo(Clean).isDir();
 }
 
-} // namespace
+void KeepToolkitSettingsAway() {
+    // Qt's file dialog keeps its history in QtProject.conf among the user's settings; the program keeps no
+    // file the user did not ask for. A path below a file can never be made, so nothing is written there
+    // (and nothing read). The program's own settings name their file and are not affected.
+    for (const QSettings::Format Format : {QSettings::NativeFormat, QSettings::IniFormat}) {
+        QSettings::setPath(Format, QSettings::UserScope, QStringLiteral("/dev/null"));
+    }
+}
 
 QString AppearanceName(TAppearance Value) {
     for (const auto& [Appearance, Name] : AppearanceNames) {

@@ -17,9 +17,11 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace numvane {
 namespace {
@@ -96,8 +98,22 @@ TEST_F(TapeMenuTest, KeepTapeKeepsTheLinesAcrossRestartsUntilTurnedOff) {
         ASSERT_NE(Form, nullptr);
         EXPECT_TRUE(Form->MenuItem("KeepTape1")->isChecked());
         EXPECT_EQ(Form->Calculator1()->TapeText(), Printed);
-        // Turned off: the journal and its folder go, the tape stays on screen.
+        // Turned off: the user is asked; no keeps the journal and the item on.
+        int Asked = 0;
+        bool Answer = false;
+        Form->AskStopKeeping = [&] {
+            ++Asked;
+            return Answer;
+        };
         Form->MenuItem("KeepTape1")->trigger();
+        EXPECT_EQ(Asked, 1);
+        EXPECT_TRUE(Form->MenuItem("KeepTape1")->isChecked());
+        EXPECT_TRUE(QFileInfo::exists(DataFolder() + QStringLiteral("/tape.journal")));
+        EXPECT_TRUE(TUserSettings(ConfigPath()).KeepTape());
+        // Yes: the journal and its folder go, the tape stays on screen.
+        Answer = true;
+        Form->MenuItem("KeepTape1")->trigger();
+        EXPECT_EQ(Asked, 2);
         EXPECT_FALSE(Form->MenuItem("KeepTape1")->isChecked());
         EXPECT_FALSE(QFileInfo::exists(DataFolder()));
         EXPECT_EQ(Form->Calculator1()->TapeText(), Printed);
@@ -110,6 +126,22 @@ TEST_F(TapeMenuTest, KeepTapeKeepsTheLinesAcrossRestartsUntilTurnedOff) {
         Blank += "\r\n";
     }
     EXPECT_EQ(Form->Calculator1()->TapeText(), Blank);
+}
+
+TEST_F(TapeMenuTest, KeepTapeOffAsksNothingWhenNothingPrintedIsKept) {
+    const auto Form = Start();
+    ASSERT_NE(Form, nullptr);
+    int Asked = 0;
+    Form->AskStopKeeping = [&] {
+        ++Asked;
+        return false;
+    };
+    Form->MenuItem("KeepTape1")->trigger();
+    ASSERT_TRUE(Form->MenuItem("KeepTape1")->isChecked());
+    Form->MenuItem("KeepTape1")->trigger();
+    EXPECT_EQ(Asked, 0);
+    EXPECT_FALSE(Form->MenuItem("KeepTape1")->isChecked());
+    EXPECT_FALSE(QFileInfo::exists(DataFolder()));
 }
 
 TEST_F(TapeMenuTest, TheItemShowsWhenTheTapeIsNotBeingKept) {
@@ -373,6 +405,84 @@ TEST_F(TapeMenuTest, PrintMakesAPdfOfThePrintedLines) {
     }
     EXPECT_GT(Red, 5);
     EXPECT_GT(Dark, Red);
+
+    // The document carries the program's name.
+    const QString Info = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
+    if (!Info.isEmpty()) {
+        QProcess Details;
+        Details.start(Info, {Pdf});
+        ASSERT_TRUE(Details.waitForFinished(30000));
+        const QString Said = QString::fromUtf8(Details.readAllStandardOutput());
+        EXPECT_TRUE(Said.contains(QRegularExpression(QStringLiteral("(^|\\n)Title: +Numvane\\n"))))
+            << Said.toStdString();
+        EXPECT_TRUE(Said.contains(QRegularExpression(QStringLiteral("(^|\\n)Creator: +Numvane\\n"))))
+            << Said.toStdString();
+    }
+}
+
+// A long narrow tape on paper: margins of at least 10 mm all round, and the lines in columns side by side.
+TEST_F(TapeMenuTest, PrintKeepsTenMillimetreMarginsAndFillsThePageWithColumns) {
+    const QString ToImage = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+    const QString Info = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
+    if (ToImage.isEmpty() || Info.isEmpty()) {
+        GTEST_SKIP() << "pdftoppm and pdfinfo (poppler-utils, scripts/setup.sh) are not installed";
+    }
+    const auto Form = Start();
+    ASSERT_NE(Form, nullptr);
+    // 300 printed lines: 75 sums of 1 + 1, four lines each.
+    for (int I = 0; I < 75; ++I) {
+        Type(*Form, U"1+1=");
+    }
+    const QString Pdf = Home.path() + QStringLiteral("/long.pdf");
+    QString Error;
+    ASSERT_TRUE(Form->PrintTape(Pdf, Error)) << Error.toStdString();
+    QProcess Details;
+    Details.start(Info, {Pdf});
+    ASSERT_TRUE(Details.waitForFinished(30000));
+    const QString Said = QString::fromUtf8(Details.readAllStandardOutput());
+    const QRegularExpressionMatch Pages = QRegularExpression(QStringLiteral("Pages: +(\\d+)")).match(Said);
+    ASSERT_TRUE(Pages.hasMatch()) << Said.toStdString();
+    // One column of a page holds about 55 lines: 300 lines in columns fill two pages, not six.
+    EXPECT_LE(Pages.captured(1).toInt(), 2) << Said.toStdString();
+
+    // At 72 dots per inch a pixel is a point: 10 mm are 28.3 pixels.
+    QProcess Image;
+    Image.start(ToImage, {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-f"),
+                          QStringLiteral("1"), QStringLiteral("-singlefile"), Pdf, Home.path() + QStringLiteral("/p")});
+    ASSERT_TRUE(Image.waitForFinished(30000));
+    const QImage Page(Home.path() + QStringLiteral("/p.png"));
+    ASSERT_FALSE(Page.isNull());
+    QRect Ink;
+    std::vector<bool> InkedColumn(static_cast<std::size_t>(Page.width()), false);
+    for (int Y = 0; Y < Page.height(); ++Y) {
+        for (int X = 0; X < Page.width(); ++X) {
+            if (qGray(Page.pixel(X, Y)) < 200) {
+                Ink |= QRect(X, Y, 1, 1);
+                InkedColumn[static_cast<std::size_t>(X)] = true;
+            }
+        }
+    }
+    ASSERT_FALSE(Ink.isEmpty());
+    const int Margin = 28;
+    EXPECT_GE(Ink.left(), Margin);
+    EXPECT_GE(Ink.top(), Margin);
+    EXPECT_LE(Ink.right(), Page.width() - 1 - Margin);
+    EXPECT_LE(Ink.bottom(), Page.height() - 1 - Margin);
+    // Columns of text with blank stripes between them.
+    int Runs = 0;
+    for (std::size_t X = 0; X < InkedColumn.size(); ++X) {
+        Runs += InkedColumn[X] && (X == 0 || !InkedColumn[X - 1]) ? 1 : 0;
+    }
+    EXPECT_GE(Runs, 3);
+}
+
+TEST_F(TapeMenuTest, TheFileDialogsOfferADatedNameInTheFolderLastUsed) {
+    EXPECT_EQ(DatedTapeName(QDate(2026, 12, 14)), QStringLiteral("tape-2026-12-14"));
+    EXPECT_EQ(DatedTapeName(QDate(2027, 1, 5)), QStringLiteral("tape-2027-01-05"));
+    const auto Form = Start();
+    ASSERT_NE(Form, nullptr);
+    const QString Documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    EXPECT_EQ(Form->TapeFileFolder(), QFileInfo(Documents).isDir() ? Documents : QDir::homePath());
 }
 
 } // namespace

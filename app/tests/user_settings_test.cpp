@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -32,6 +33,38 @@ TEST(UserSettingsTest, DefaultsKeepNoFileUntilTheUserChangesASetting) {
     ASSERT_TRUE(Settings.SetAppearance(TAppearance::Dark)) << Settings.WriteError().toStdString();
     EXPECT_EQ(ModeOf(Path), 0600u);
     EXPECT_EQ(ModeOf(QFileInfo(Path).absolutePath()), 0700u);
+}
+
+TEST(UserSettingsTest, EveryMissingParentOfTheSettingsFolderIsMadePrivate) {
+    QTemporaryDir Home;
+    ASSERT_TRUE(QDir().mkpath(Home.path() + QStringLiteral("/shared")));
+    ASSERT_TRUE(QFile::setPermissions(Home.path() + QStringLiteral("/shared"),
+                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                          QFileDevice::ReadOther | QFileDevice::ExeOther));
+    // A missing ~/.config below a folder that is there: both made 0700, the folder there left as it was.
+    TUserSettings Settings(Home.path() + QStringLiteral("/shared/.config/numvane/numvane.conf"));
+    ASSERT_TRUE(Settings.SetKeepTape(true)) << Settings.WriteError().toStdString();
+    EXPECT_EQ(ModeOf(Home.path() + QStringLiteral("/shared/.config")), 0700u);
+    EXPECT_EQ(ModeOf(Home.path() + QStringLiteral("/shared/.config/numvane")), 0700u);
+    EXPECT_EQ(ModeOf(Home.path() + QStringLiteral("/shared")), 0705u);
+    EXPECT_TRUE(MakePrivateFolder(Home.path() + QStringLiteral("/shared/.config")));
+    EXPECT_FALSE(MakePrivateFolder(QStringLiteral("/dev/null/numvane")));
+}
+
+TEST(UserSettingsTest, TheToolkitKeepsNoSettingsOfItsOwn) {
+    KeepToolkitSettingsAway();
+    // What Qt's file dialog writes its history to (QtProject.conf) goes nowhere.
+    QSettings Toolkit(QSettings::UserScope, QStringLiteral("QtProject"));
+    EXPECT_TRUE(Toolkit.fileName().startsWith(QStringLiteral("/dev/null/"))) << Toolkit.fileName().toStdString();
+    Toolkit.setValue(QStringLiteral("FileDialog/history"), QStringLiteral("/home/someone"));
+    Toolkit.sync();
+    EXPECT_EQ(Toolkit.status(), QSettings::AccessError);
+    EXPECT_FALSE(QFileInfo(QStringLiteral("/dev/null")).isDir());
+    // The program's own settings name their file and are written as before.
+    QTemporaryDir Home;
+    TUserSettings Settings(Home.path() + QStringLiteral("/numvane.conf"));
+    EXPECT_TRUE(Settings.SetAppearance(TAppearance::Dark)) << Settings.WriteError().toStdString();
+    EXPECT_EQ(TUserSettings(Home.path() + QStringLiteral("/numvane.conf")).Appearance(), TAppearance::Dark);
 }
 
 TEST(UserSettingsTest, ChoicesReadBackInANewRun) {

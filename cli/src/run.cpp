@@ -8,6 +8,7 @@
 #include "machine/headless_host.h"
 #include "machine/tape_export.h"
 #include "message_text.h"
+#include "numvane/version_notice.h"
 #include "tape/tape_observer.h"
 
 #include <algorithm>
@@ -409,7 +410,7 @@ int RunTape(const std::vector<std::string>& Args, std::istream& In, std::ostream
         return WriteAll(Out, Err, TapeHelpText()) ? 0 : 1;
     }
     if (Options.Version) {
-        return WriteAll(Out, Err, std::string(ProgramName) + " " + NUMVANE_VERSION + "\n") ? 0 : 1;
+        return WriteAll(Out, Err, std::string(ProgramName) + " " + NUMVANE_VERSION + "\n" + VersionNotice) ? 0 : 1;
     }
     if (!Options.DecimalPointGiven && !Environment.MissingLocale.empty()) {
         Err << ProgramName << ": the locale " << Quoted(Environment.MissingLocale)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/pictures.h"
+#include "platform/single_instance.h"
 
 #include <QAction>
 #include <QMenu>
@@ -90,6 +91,9 @@ public:
     void SetRadioItem(bool Value);
     std::int32_t GroupIndex() const { return FGroupIndex; }
     void SetGroupIndex(std::int32_t Value);
+    // The key that chooses the item, as written ("Ctrl+Q"), also while the menu is closed (the form takes
+    // such items as its own actions once loaded); empty for none.
+    void SetShortCut(const QString& Value);
     // The submenu that items nested in this one go to; made on the first call.
     QMenu* SubMenu();
 
@@ -143,8 +147,12 @@ public:
     QString MessageText;
     // Raised in a second copy after the first was asked forward.
     TNotifyEvent OnExists;
-    // Raised in the running copy when another start asks it forward.
+    // Raised in the running copy when another start asks it forward; ForwardedTokens() then holds what
+    // that start's launcher gave it.
     TNotifyEvent OnComeForward;
+    // What this start's launcher gave it, passed on when it asks the running copy forward.
+    TActivationTokens Activation;
+    TActivationTokens ForwardedTokens() const { return FForwardedTokens; }
 
     // Runs the check for Title; Directory empty means the per-user runtime directory. Call once, after all
     // objects are loaded; the lock is kept until this object goes.
@@ -156,6 +164,7 @@ public:
 
 private:
     std::unique_ptr<TSingleInstance> FInstance;
+    TActivationTokens FForwardedTokens;
     QString FErrorText;
     bool FGuarded = false;
 };

@@ -76,6 +76,14 @@ private:
     std::uint8_t FUnsaved = 0;
 };
 
+// Makes Folder with each of its missing parents 0700, as the base directory rules ask; folders already there
+// are left as they are. False when a folder could not be made.
+bool MakePrivateFolder(const QString& Folder);
+
+// Points the toolkit's own per-user settings (Qt's file dialog writes its history to QtProject.conf) at a
+// place that can never be written, for the rest of the run. Call once, after QApplication is made.
+void KeepToolkitSettingsAway();
+
 // The settings' names for an appearance, as written in the file ("Classic", "Dark", "HighContrast",
 // "FollowDesktop").
 QString AppearanceName(TAppearance Value);
