@@ -15,8 +15,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -122,5 +124,56 @@ void BM_JournalAppend(benchmark::State& State) {
     }
 }
 BENCHMARK(BM_JournalAppend)->Arg(1000)->Arg(1000000);
+
+// A journal whose header is followed by 10 MB of bad frames, each claiming all the bytes after it (every
+// frame mark starts a checksum over the rest of the file), then the 0.2.0 format's worst, frames claiming
+// 64 KiB each: opening reads what it can, moves the file aside and writes a new journal.
+void BM_JournalOpenTenMegabytesOfBadFrames(benchmark::State& State) {
+    const bool VersionOne = State.range(0) == 1;
+    std::string Bytes(VersionOne ? std::string_view("NVTAPE\x01\n", 8) : journal_format::Header);
+    constexpr std::size_t Size = std::size_t{10} << 20;
+    if (VersionOne) {
+        const std::string_view Bad("\xA5\x01\xFF\xFF\x00\x00\x00\x00", 8);
+        while (Bytes.size() < Size) {
+            Bytes += Bad;
+        }
+    } else {
+        for (std::size_t Rest = Size; Rest >= 10; Rest -= 10) {
+            const auto Claimed = static_cast<std::uint32_t>(Rest - 10);
+            Bytes += '\xA5';
+            Bytes += '\x01';
+            for (int Byte = 0; Byte < 4; ++Byte) {
+                Bytes += static_cast<char>((Claimed >> (8 * Byte)) & 0xFFU);
+            }
+            Bytes += std::string(4, '\0');
+        }
+    }
+    const TKeptFolder Kept(0);
+    const std::string Path = Kept.Folder() + "/" + std::string(TTapeJournal::FileName);
+    for (auto _ : State) {
+        State.PauseTiming();
+        for (const auto& Entry : std::filesystem::directory_iterator(Kept.Folder())) {
+            std::filesystem::remove(Entry.path());
+        }
+        {
+            std::ofstream Out(Path, std::ios::binary);
+            Out.write(Bytes.data(), static_cast<std::streamsize>(Bytes.size()));
+        }
+        std::filesystem::permissions(Path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+        auto Bench = std::make_unique<TBenchMachine>();
+        State.ResumeTiming();
+        TTapeJournal Journal(Kept.Folder());
+        const TJournalReport Report = Journal.Open(Bench->Machine.Tape(), true);
+        State.PauseTiming();
+        if (Report.MovedAside.empty() || Journal.State() != TJournalState::Kept) {
+            State.SkipWithError("the damaged journal was not moved aside and replaced");
+        }
+        Journal.Close();
+        Bench.reset();
+        State.ResumeTiming();
+    }
+    State.SetBytesProcessed(State.iterations() * static_cast<std::int64_t>(Bytes.size()));
+}
+BENCHMARK(BM_JournalOpenTenMegabytesOfBadFrames)->Arg(2)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

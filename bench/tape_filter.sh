@@ -6,9 +6,10 @@
 #   bench/tape_filter.sh [MEGABYTES] [PROGRAM]   MEGABYTES default 100; PROGRAM default
 #                                                build/release/cli/numvane-tape
 #
-# Inputs: lines of "1+", one line of "1+" without a line end, lines of "12.5+7=". The memory stays
-# within a few megabytes whatever the size; a file gets one write per 64 KiB, a pipe with input at
-# hand the same, a pipe fed line by line one write per line.
+# Inputs: lines of "1+", one line of "1+" without a line end, lines of "12.5+7=", an entry of 6,000
+# nines (past the range) followed by lines of digits, and one line of digits. The memory stays within a
+# few megabytes whatever the size; a file gets one write per 64 KiB, a pipe with input at hand the same,
+# a pipe fed line by line one write per line.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -23,10 +24,13 @@ trap 'rm -rf "$work"' EXIT
 { yes '1+' || true; } | head -c "${megabytes}M" >"$work/lines"
 { yes '1+' || true; } | { tr -d '\n' || true; } | head -c "${megabytes}M" >"$work/one-line"
 { yes '12.5+7=' || true; } | head -c "${megabytes}M" >"$work/sums"
+{ printf '9%.0s' $(seq 6000); echo; { yes 1234567890 || true; } | head -c "${megabytes}M"; } >"$work/past-range"
+{ yes 1234567890 || true; } | { tr -d '\n' || true; } | head -c "${megabytes}M" >"$work/digit-line"
 
 printf '%-10s %10s %12s %14s\n' input seconds "peak RSS kB" "output bytes"
-for input in lines one-line sums; do
-    /usr/bin/time -f '%e %M' -o "$work/time" "$program" <"$work/$input" >"$work/out"
+for input in lines one-line sums past-range digit-line; do
+    # An entry past the range shows the error display: exit status 3.
+    /usr/bin/time -f '%e %M' -o "$work/time" "$program" <"$work/$input" >"$work/out" 2>/dev/null || true
     read -r seconds rss <"$work/time"
     printf '%-10s %10s %12s %14s\n' "$input" "$seconds" "$rss" "$(stat -c %s "$work/out")"
 done

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Long pastes through the calculator widget (typed in slices with the event loop turning between them)
-// next to the same text through the headless machine: a fraction of a megabyte of digits, 50 MB of digits
-// and 5 MB of "1+". Then the resident memory a tape line costs once a 5 MB paste of "1+" is typed, beyond
-// its characters, in the widget and headless. The outcomes are checked by stress/.
+// next to the same text through the headless machine: a fraction of a megabyte of digits, 20,000 and 50 MB
+// of digits (past the range after 4,932: the "beeps" counter is the bells rung) and 5 MB of "1+". Then the resident
+// memory a tape line costs once a 5 MB paste of "1+" is typed, beyond its characters, in the widget and headless. The
+// outcomes are checked by stress/.
 #include "control/calculator.h"
 #include "core/options.h"
 #include "machine/calculator_machine.h"
@@ -124,6 +125,8 @@ struct TWidget {
     }
 
     // Ctrl+V, then the event loop until the text is typed.
+    std::int64_t Beeps() const { return TCalculatorProbe::BeepCount(*Calculator); }
+
     void Paste(const std::string& Text) {
         QGuiApplication::clipboard()->setText(QString::fromLatin1(Text.data(), static_cast<qsizetype>(Text.size())));
         Calculator->PasteClipboardText();
@@ -147,6 +150,8 @@ struct THeadless {
         Machine.StartHeadless(16);
     }
 
+    std::int64_t Beeps() const { return Host.BeepCount(); }
+
     void Paste(const std::string& Text) {
         Clipboard.SetText(Text);
         Machine.Paste();
@@ -161,6 +166,7 @@ template <class TTarget> void PasteBench(benchmark::State& State, const std::str
         State.ResumeTiming();
         Target->Paste(Text);
         State.PauseTiming();
+        State.counters["beeps"] = static_cast<double>(Target->Beeps());
         Target.reset();
         State.ResumeTiming();
     }
@@ -172,6 +178,12 @@ void BM_WidgetPasteFraction(benchmark::State& State) {
 }
 void BM_HeadlessPasteFraction(benchmark::State& State) {
     PasteBench<THeadless>(State, FractionText());
+}
+void BM_WidgetPasteDigits20000(benchmark::State& State) {
+    PasteBench<TWidget>(State, DigitText().substr(0, 20000));
+}
+void BM_HeadlessPasteDigits20000(benchmark::State& State) {
+    PasteBench<THeadless>(State, DigitText().substr(0, 20000));
 }
 void BM_WidgetPasteDigits50MB(benchmark::State& State) {
     PasteBench<TWidget>(State, DigitText());
@@ -222,6 +234,8 @@ void BM_HeadlessResidentPerTapeLine(benchmark::State& State) {
 
 BENCHMARK(BM_WidgetPasteFraction)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_HeadlessPasteFraction)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_WidgetPasteDigits20000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_HeadlessPasteDigits20000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_WidgetPasteDigits50MB)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_HeadlessPasteDigits50MB)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_WidgetPasteOnePlus5MB)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -15,9 +15,9 @@ cd "$(dirname "$0")/.."
 # of the project shares them.
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
 
-[ "${NUMVANE_SETUP_DONE:-}" = 1 ] || scripts/setup.sh
+[ "${NUMVANE_SETUP_DONE:-}" = 1 ] || scripts/setup.sh test
 if ! command -v clang-tidy >/dev/null; then
-    echo "lint: clang-tidy is not installed (scripts/setup.sh installs it)" >&2
+    echo "lint: clang-tidy is not installed (scripts/setup.sh test installs it)" >&2
     exit 1
 fi
 

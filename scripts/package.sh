@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/setup.sh
+scripts/setup.sh package
 cmake --workflow --preset package
 deb=$(ls -t build/package/numvane_*.deb | head -1)
 echo "=== lintian $deb"

@@ -11,7 +11,7 @@ export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
 
 # NUMVANE_SETUP_DONE=1 skips the set-up and NUMVANE_FORMAT_DONE=1 the format check: .ci/run does each once,
 # with the style gate.
-[ "${NUMVANE_SETUP_DONE:-}" = 1 ] || scripts/setup.sh
+[ "${NUMVANE_SETUP_DONE:-}" = 1 ] || scripts/setup.sh test
 export QT_QPA_PLATFORM=offscreen
 jobs=$(nproc)
 

@@ -108,8 +108,8 @@ TEST(PasteStress, MegabyteOfMixedTextSums) {
 
 // A megabyte of digits: an entry is accepted up to the range of the extended type (4,932 digits of these); the next
 // digit takes it past the range, which is an error that stands while the entry is typed on: every later digit
-// goes to the same entry and fails again, with the beep of the error state and that of the failure. The tape
-// gets nothing, and C brings the calculator back.
+// would only fail again, so the paste skips them (the entry stops growing) and beeps once for the whole. The
+// tape gets nothing, and C brings the calculator back.
 TEST(PasteStress, MegabyteOfDigitsKeepsTheOverflowingEntryInError) {
     constexpr std::size_t InRange = 4932;
     for (TRoute Route : {TRoute::Paste, TRoute::SetText}) {
@@ -124,10 +124,11 @@ TEST(PasteStress, MegabyteOfDigitsKeepsTheOverflowingEntryInError) {
         Deliver(Rig, Route, Digits);
 
         EXPECT_EQ(Rig.CheckInvariants(), "");
-        EXPECT_EQ(static_cast<std::size_t>(Rig.FHost.FBeeps), 1 + 2 * (MegaByte - InRange - 1));
+        EXPECT_EQ(Rig.FHost.FBeeps, 1);
         EXPECT_EQ(Rig.Core().Engine().States(), TEngineStates{esError});
         EXPECT_TRUE(Rig.Core().EntryOverflowed());
-        EXPECT_TRUE(Rig.Core().EntryText() == Digits) << "entry of " << Rig.Core().EntryText().size() << " digits";
+        EXPECT_TRUE(Rig.Core().EntryText() == std::string_view(Digits).substr(0, InRange + 1))
+            << "entry of " << Rig.Core().EntryText().size() << " digits";
         EXPECT_EQ(Rig.FHost.Display(), PadDisplayText(ErrorText, Width));
         for (const std::string_view Line : Rig.Tape().Lines()) {
             ASSERT_EQ(Line, "");

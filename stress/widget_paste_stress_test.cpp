@@ -151,8 +151,9 @@ TEST_F(WidgetPasteStress, MegabyteFraction) {
     EXPECT_EQ(Shown(*C), FormatDisplayNumber(Whole + 1, 2, '.'));
 }
 
-// 50 MB of digits: the entry passes the range at its 4,933rd digit and the error stands while the rest goes to
-// the same entry; nothing reaches the tape, and Esc brings the calculator back.
+// 50 MB of digits: the entry passes the range at its 4,933rd digit and the error stands while the rest would
+// go to the same entry, which the paste skips (one beep, no more digits kept); nothing reaches the tape, and
+// Esc brings the calculator back.
 TEST_F(WidgetPasteStress, FiftyMegabytesOfDigits) {
     THosted C = MakeProgramCalculator();
     const std::size_t Size = 50 * MegaByte;
@@ -165,7 +166,7 @@ TEST_F(WidgetPasteStress, FiftyMegabytesOfDigits) {
 
     EXPECT_EQ(Shown(*C), "******");
     EXPECT_TRUE(TCalculatorProbe::Core(*C).EntryOverflowed());
-    EXPECT_EQ(TCalculatorProbe::Core(*C).EntryText().size(), Size);
+    EXPECT_EQ(TCalculatorProbe::Core(*C).EntryText().size(), 4933U);
     for (const auto& Line : C->TapeLines()) {
         ASSERT_TRUE(Line.empty());
     }

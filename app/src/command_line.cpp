@@ -2,6 +2,7 @@
 #include "app/command_line.h"
 
 #include "app/complain.h"
+#include "numvane/version_notice.h"
 
 #include <array>
 #include <cerrno>
@@ -48,7 +49,7 @@ bool TakesQtValue(std::string_view Arg) {
 TCommandLineRequest ReadCommandLine(int Argc, const char* const* Argv) {
     for (int I = 1; I < Argc; ++I) {
         const std::string_view Arg = Argv[I] == nullptr ? std::string_view() : Argv[I];
-        if (Arg == "--help") {
+        if (Arg == "--help" || Arg == "-h") {
             return TCommandLineRequest::Help;
         }
         if (Arg == "--version") {
@@ -62,13 +63,13 @@ TCommandLineRequest ReadCommandLine(int Argc, const char* const* Argv) {
 }
 
 std::string HelpText() {
-    return R"(Usage: numvane [--help | --version]
+    return R"(Usage: numvane [-h | --help | --version]
 The adding-machine calculator with a printing paper tape: one small window that
 stays on top. Only one copy runs in a session; starting it again brings the
 running window to the front.
 
 Options:
-  --help       show this help and exit
+  -h, --help   show this help and exit
   --version    show the version and exit
 
 Other arguments are ignored, except the Qt toolkit's own options such as
@@ -78,7 +79,7 @@ adding machine on a terminal.
 }
 
 std::string VersionText() {
-    return std::string("numvane ") + NUMVANE_VERSION + "\n";
+    return std::string("numvane ") + NUMVANE_VERSION + "\n" + VersionNotice;
 }
 
 std::optional<int> AnswerCommandLine(int Argc, const char* const* Argv, std::FILE* Out, std::FILE* Err) {

@@ -6,6 +6,7 @@
 
 #include <QAccessible>
 #include <QActionGroup>
+#include <QKeySequence>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
@@ -131,7 +132,16 @@ void TMenuItem::SetCaption(const QString& Value) {
     FCaption = Value;
     const bool Separator = Value == QStringLiteral("-");
     setSeparator(Separator);
-    setText(Separator ? QString() : Value);
+    if (Separator) {
+        setText(QString());
+    } else {
+        setText(FNote.isEmpty() ? Value : QStringLiteral("%1 (%2)").arg(Value, FNote));
+    }
+}
+
+void TMenuItem::SetNote(const QString& Value) {
+    FNote = Value;
+    SetCaption(FCaption);
 }
 
 void TMenuItem::SetChecked(bool Value) {
@@ -173,6 +183,10 @@ void TMenuItem::UpdateGroup() {
     setActionGroup(Group);
 }
 
+void TMenuItem::SetShortCut(const QString& Value) {
+    setShortcut(QKeySequence(Value, QKeySequence::PortableText));
+}
+
 QMenu* TMenuItem::SubMenu() {
     auto* Sub = menu<QMenu*>();
     if (Sub == nullptr) {
@@ -210,7 +224,8 @@ TRunOnceResult TRunOnce::Check(const QString& Title, const QString& Directory) {
         // quietly without reaching it.
         FErrorText = FInstance->ErrorText();
         FGuarded = true;
-        connect(FInstance.get(), &TSingleInstance::ComeForwardRequested, this, [this] {
+        connect(FInstance.get(), &TSingleInstance::ComeForwardRequested, this, [this](const TActivationTokens& Tokens) {
+            FForwardedTokens = Tokens;
             if (OnComeForward) {
                 OnComeForward(this);
             }
@@ -218,7 +233,7 @@ TRunOnceResult TRunOnce::Check(const QString& Title, const QString& Directory) {
         return TRunOnceResult::Run;
     case TInstanceClaim::Secondary:
         if (RestorePrevInst) {
-            FInstance->RequestComeForward();
+            FInstance->RequestComeForward(1000, Activation);
         }
         if (ShowMessage) {
             QMessageBox::information(nullptr, Title, MessageText);

@@ -3,6 +3,7 @@
 
 #include "control/calculator.h"
 #include "platform/system_colors.h"
+#include "platform/window_activation.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -186,13 +187,13 @@ void TFormHost::Place(const QRect& Area) {
     move(Centred(Area.left(), Area.width(), width()), Centred(Area.top(), Area.height(), height()));
 }
 
-void TFormHost::BringForward() {
+void TFormHost::BringForward(const TActivationTokens& Tokens) {
     if (isMinimized()) {
         showNormal();
     } else {
         raise();
     }
-    activateWindow();
+    ActivateWindow(*this, Tokens);
 }
 
 void TFormHost::paintEvent(QPaintEvent*) {

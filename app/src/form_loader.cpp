@@ -343,6 +343,7 @@ constexpr TLoaderRow MenuItemRows[] = {
     Store<&TMenuItem::SetGroupIndex>("GroupIndex"),
     Store<&TMenuItem::SetRadioItem>("RadioItem"),
     Store<&TMenuItem::Tag>("Tag"),
+    Store<&TMenuItem::SetShortCut>("ShortCut"),
     Store<&TMenuItem::OnClick>("OnClick"),
 };
 
@@ -453,7 +454,7 @@ constexpr TClassRow Classes[] = {
      [](TLoader& Loader, QObject&) -> QObject* {
          TFormHost* Form = &Loader.Form();
          auto* Guard = new TRunOnce(Form);
-         Guard->OnComeForward = [Form](QObject*) { Form->BringForward(); };
+         Guard->OnComeForward = [Form, Guard](QObject*) { Form->BringForward(Guard->ForwardedTokens()); };
          return Guard;
      },
      RunOnceRows},

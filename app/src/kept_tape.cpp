@@ -10,6 +10,23 @@
 
 namespace numvane {
 
+namespace {
+
+// The line for the standard error when the journal stops keeping the tape.
+QString NotKeptMessage(const TTapeJournal& Journal) {
+    const QString Detail = QString::fromStdString(Journal.ProblemDetail());
+    switch (Journal.Problem()) {
+    case TJournalProblem::InUse:
+    case TJournalProblem::UnsafeFolder:
+    case TJournalProblem::UnsafeFile:
+        return QStringLiteral("the tape is not being kept: %1; it stays in memory only").arg(Detail);
+    default:
+        return QStringLiteral("the tape is not being kept: %1; trying again at the next line").arg(Detail);
+    }
+}
+
+} // namespace
+
 TKeptTape::TKeptTape(TCalculatorMachine& Machine, const QString& Folder, QObject* Parent)
     : QObject(Parent), FMachine(Machine), FJournal(QFile::encodeName(Folder).toStdString()) {
     FSyncTimer.setSingleShot(true);
@@ -44,14 +61,21 @@ QStringList TKeptTape::Start(bool Restore) {
                        : QStringLiteral("it was moved aside to %1; ").arg(QString::fromStdString(Report.MovedAside));
         Messages << Message + QStringLiteral("starting with blank paper");
     }
+    const QString MovedAside = QString::fromStdString(Report.MovedAside);
     if (Report.DamagedBytes != 0) {
-        Messages << QStringLiteral("the kept tape %1 had %2 damaged bytes; the lines around them were put back")
-                        .arg(Path)
-                        .arg(Report.DamagedBytes);
+        QString Message = QStringLiteral("the kept tape %1 had %2 damaged bytes; the lines around them were put back")
+                              .arg(Path)
+                              .arg(Report.DamagedBytes);
+        if (!MovedAside.isEmpty()) {
+            Message += QStringLiteral(" and the damaged journal was moved aside to %1").arg(MovedAside);
+        }
+        Messages << Message;
+    } else if (Report.Unreadable.empty() && !MovedAside.isEmpty()) {
+        Messages
+            << QStringLiteral("a kept tape found at %1 was moved aside to %2, not written over").arg(Path, MovedAside);
     }
     if (FJournal.State() == TJournalState::NotKept) {
-        Messages << QStringLiteral("the tape is not being kept: %1; trying again at the next line")
-                        .arg(QString::fromStdString(FJournal.ProblemDetail()));
+        Messages << NotKeptMessage(FJournal);
     }
     FLastState = FJournal.State();
     if (OnStateChanged) {
@@ -89,8 +113,7 @@ void TKeptTape::StateChanged() {
     // Only a change while started is news: opening reports through Start.
     if (FLastState != TJournalState::Closed && State != FLastState && OnMessage) {
         if (State == TJournalState::NotKept) {
-            OnMessage(QStringLiteral("the tape is not being kept: %1; trying again at the next line")
-                          .arg(QString::fromStdString(FJournal.ProblemDetail())));
+            OnMessage(NotKeptMessage(FJournal));
         } else if (State == TJournalState::Kept) {
             OnMessage(
                 QStringLiteral("the tape is being kept again in %1").arg(QString::fromStdString(FJournal.Path())));

@@ -9,6 +9,7 @@
 #include "app/user_settings.h"
 #include "app/window_system.h"
 #include "platform/font_substitutions.h"
+#include "platform/single_instance.h"
 #include "platform/system_colors.h"
 
 #include <QApplication>
@@ -25,18 +26,26 @@ int main(int argc, char** argv) {
         return *Status;
     }
 
-    // On a Wayland desktop with XWayland, X11: there the window can stay on top, be centred and come forward.
-    ChooseWindowSystem(argc, argv);
+    // Read before Qt starts: its X11 plugin takes the startup id out of the environment.
+    const TActivationTokens Activation = TActivationTokens::FromProcess();
+    // On a Wayland desktop with XWayland, X11 (there the window can stay on top, be centred and come
+    // forward), unless the screens are scaled; a platform that cannot start ends here with one line.
+    TWindowSystemStart WindowSystem(argc, argv);
     TApplication Application(argc, argv);
+    WindowSystem.Started();
     QApplication::setApplicationName(QString::fromLatin1(ApplicationTitle));
     QApplication::setApplicationDisplayName(QString::fromLatin1(ApplicationTitle));
     QApplication::setDesktopFileName(QString::fromLatin1(DesktopName));
     InstallFontSubstitutions();
+    KeepToolkitSettingsAway();
 
     // The look is chosen before anything is made, so the first paint has its colours; Follow Desktop reads
     // the desktop's palette now, before ours replaces it.
     const bool DesktopIsDark = IsDarkPalette(QApplication::palette());
     auto Settings = std::make_unique<TUserSettings>();
+    if (!Settings->ReadError().isEmpty()) {
+        Complain(Settings->ReadError());
+    }
     ApplyLook(LookFor(Settings->Appearance(), DesktopIsDark));
 
     std::string Error;
@@ -50,6 +59,7 @@ int main(int argc, char** argv) {
 
     // Once every object is loaded: a second copy asks the first forward and ends here, quietly.
     if (TRunOnce* Guard = Form->RunOnce1()) {
+        Guard->Activation = Activation;
         switch (Guard->Check(QString::fromLatin1(ApplicationTitle))) {
         case TRunOnceResult::Run:
             if (!Guard->ErrorText().isEmpty()) {

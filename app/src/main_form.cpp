@@ -6,18 +6,24 @@
 #include "app/kept_tape.h"
 #include "app/keyboard_keys_window.h"
 #include "app/settings.h"
+#include "app/texts.h"
 #include "app/user_settings.h"
 #include "app_accessible.h"
 #include "control/calculator.h"
 #include "control/layout.h"
 #include "machine/calculator_machine.h"
+#include "machine/locale_separator.h"
 #include "machine/tape_export.h"
 #include "platform/clipboard.h"
-#include "platform/locale_separator.h"
 #include "platform/open_url.h"
 #include "platform/system_colors.h"
+#include "platform/window_activation.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
 #include <algorithm>
 #include <optional>
 
@@ -101,6 +107,10 @@ void TF1::KeepTape1Click(QObject*) {
         return;
     }
     const bool Keep = Item->isChecked();
+    if (!Keep && !MayStopKeeping()) {
+        Item->setChecked(true);
+        return;
+    }
     if (Keep && FMayKeepTape) {
         for (const QString& Message : FKeptTape->Start(false)) {
             Complain(Message);
@@ -115,6 +125,35 @@ void TF1::KeepTape1Click(QObject*) {
         Complain(FSettings->WriteError());
     }
     ShowKeepTapeState();
+}
+
+bool TF1::MayStopKeeping() {
+    TCalculator* Calculator = Calculator1();
+    if (FKeptTape == nullptr || !FKeptTape->Started() || Calculator == nullptr) {
+        return true;
+    }
+    // Only printed lines are worth a question: a kept tape of blank paper is lost without loss.
+    const TTapeLines& Lines = Calculator->TapeLines();
+    bool Printed = false;
+    for (std::size_t Index = 0; Index < Lines.size() && !Printed; ++Index) {
+        Printed = Lines.Kind(Index) != TTapeLineKind::Blank;
+    }
+    if (!Printed) {
+        return true;
+    }
+    if (AskStopKeeping) {
+        return AskStopKeeping();
+    }
+    QMessageBox Box(QMessageBox::Question, QString::fromUtf8(texts::StopKeepingTitle),
+                    QString::fromUtf8(texts::StopKeepingQuestion), QMessageBox::NoButton, this);
+    Box.setInformativeText(QString::fromUtf8(texts::StopKeepingDetail));
+    QPushButton* Delete = Box.addButton(QString::fromUtf8(texts::StopKeepingDelete), QMessageBox::DestructiveRole);
+    QPushButton* KeepOn = Box.addButton(QString::fromUtf8(texts::StopKeepingKeep), QMessageBox::RejectRole);
+    // The safe answer is the one Enter and Esc give.
+    Box.setDefaultButton(KeepOn);
+    Box.setEscapeButton(KeepOn);
+    Box.exec();
+    return Box.clickedButton() == Delete;
 }
 
 void TF1::ItemCount1Click(QObject*) {
@@ -133,6 +172,7 @@ void TF1::ItemCount1Click(QObject*) {
     if (FSettings != nullptr && !FSettings->SetShowItemCount(Item->isChecked())) {
         Complain(FSettings->WriteError());
     }
+    ShowRememberedState();
 }
 
 TMenuItem* TF1::MenuItem(std::string_view Name) const {
@@ -143,10 +183,19 @@ void TF1::Loaded() {
     if (TMenuItem* Item = MenuItem("ItemCount1"); Item != nullptr && Calculator1() != nullptr) {
         Item->SetChecked(Calculator1()->Options().Contains(coShowItemCount));
     }
+    if (TCalculator* Calculator = Calculator1()) {
+        Calculator->OnMessage = [](const QString& Message) { Complain(Message); };
+    }
     ShowKeepTapeState();
     TPopupMenu* Menu = PopupMenu1();
     if (Menu == nullptr) {
         return;
+    }
+    // An item with a key works while the menu is closed too.
+    for (TMenuItem* Item : Menu->findChildren<TMenuItem*>()) {
+        if (!Item->shortcut().isEmpty()) {
+            addAction(Item);
+        }
     }
     connect(Menu, &QMenu::aboutToShow, this, [this] {
         TCalculator* Calculator = Calculator1();
@@ -209,11 +258,32 @@ void TF1::ShowKeepTapeState() {
     } else if (Wanted && FKeptTape != nullptr) {
         Why = FKeptTape->ProblemText();
     }
-    const QString Text =
-        Why.isEmpty() ? QStringLiteral("&Keep Tape") : QStringLiteral("&Keep Tape (not kept: %1)").arg(Why);
-    Item->SetCaption(Text);
+    QStringList Notes;
+    if (!Why.isEmpty()) {
+        Notes << QStringLiteral("not kept: %1").arg(Why);
+    }
+    if (FSettings != nullptr && !FSettings->Remembered(TSetting::KeepTape)) {
+        Notes << QStringLiteral("not remembered: %1").arg(FSettings->WriteProblem());
+    }
+    Item->SetNote(Notes.join(QStringLiteral("; ")));
     Item->setChecked(Wanted);
     Item->setStatusTip(Why.isEmpty() ? QString() : QStringLiteral("The tape is not being kept: %1").arg(Why));
+}
+
+void TF1::ShowRememberedState() {
+    if (FSettings == nullptr) {
+        return;
+    }
+    const std::pair<std::string_view, TSetting> Items[] = {{"ItemCount1", TSetting::ItemCount},
+                                                           {"Appearance1", TSetting::Appearance}};
+    for (const auto& [Name, Setting] : Items) {
+        if (TMenuItem* Item = MenuItem(Name)) {
+            Item->SetNote(FSettings->Remembered(Setting)
+                              ? QString()
+                              : QStringLiteral("not remembered: %1").arg(FSettings->WriteProblem()));
+        }
+    }
+    ShowKeepTapeState();
 }
 
 void TF1::Image2DblClick(QObject*) {
@@ -227,13 +297,40 @@ void TF1::VisitWebSite1Click(QObject*) {
 
 void TF1::KeyboardKeys1Click(QObject*) {
     if (FKeyboardKeys == nullptr) {
-        auto* Window = new TKeyboardKeysWindow(LocaleDecimalSeparator(), this);
+        // The calculator's own separator, so that the window lists the key its caption shows.
+        const TCalculator* Calculator = Calculator1();
+        auto* Window = new TKeyboardKeysWindow(
+            Calculator != nullptr ? Calculator->DecimalSeparator() : LocaleDecimalSeparator().Separator, this);
         Window->setAttribute(Qt::WA_DeleteOnClose);
         FKeyboardKeys = Window;
+    }
+    if (!FKeyboardKeys->isVisible()) {
+        const QScreen* Screen = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
+        if (const std::optional<QPoint> Place = PlaceBeside(frameGeometry(), FKeyboardKeys->frameGeometry().size(),
+                                                            Screen != nullptr ? Screen->availableGeometry() : QRect());
+            Place.has_value()) {
+            FKeyboardKeys->move(*Place);
+        }
     }
     FKeyboardKeys->show();
     FKeyboardKeys->raise();
     FKeyboardKeys->activateWindow();
+}
+
+std::optional<QPoint> PlaceBeside(const QRect& Window, const QSize& Size, const QRect& Area) {
+    constexpr int Gap = 8;
+    if (!Area.isValid() || Size.height() > Area.height()) {
+        return std::nullopt;
+    }
+    // Level with the window's top, but inside the area.
+    const int Top = std::clamp(Window.top(), Area.top(), Area.bottom() + 1 - Size.height());
+    if (Window.right() + Gap + Size.width() <= Area.right()) {
+        return QPoint(Window.right() + 1 + Gap, Top);
+    }
+    if (Window.left() - Gap - Size.width() >= Area.left()) {
+        return QPoint(Window.left() - Gap - Size.width(), Top);
+    }
+    return std::nullopt;
 }
 
 TLook LookFor(TAppearance Appearance, bool DesktopIsDark) {
@@ -284,20 +381,27 @@ void TF1::AppearanceClick(QObject* Sender) {
         return;
     }
     const auto Appearance = static_cast<TAppearance>(Item->Tag);
-    if (FSettings != nullptr) {
-        static_cast<void>(FSettings->SetAppearance(Appearance));
+    if (FSettings != nullptr && !FSettings->SetAppearance(Appearance)) {
+        Complain(FSettings->WriteError());
     }
+    ShowRememberedState();
     ApplyLook(LookFor(Appearance, FDesktopIsDark));
 }
 
 TNotifyEvent TF1::HandlerByName(std::string_view Name) {
     using THandler = void (TF1::*)(QObject*);
     static constexpr std::pair<std::string_view, THandler> Handlers[] = {
-        {"CopyTape1Click", &TF1::CopyTape1Click},         {"CopyNumber1Click", &TF1::CopyNumber1Click},
-        {"SaveTapeAs1Click", &TF1::SaveTapeAs1Click},     {"PrintTape1Click", &TF1::PrintTape1Click},
-        {"KeepTape1Click", &TF1::KeepTape1Click},         {"ItemCount1Click", &TF1::ItemCount1Click},
-        {"Image2DblClick", &TF1::Image2DblClick},         {"VisitWebSite1Click", &TF1::VisitWebSite1Click},
-        {"KeyboardKeys1Click", &TF1::KeyboardKeys1Click}, {"AppearanceClick", &TF1::AppearanceClick},
+        {"CopyTape1Click", &TF1::CopyTape1Click},
+        {"CopyNumber1Click", &TF1::CopyNumber1Click},
+        {"SaveTapeAs1Click", &TF1::SaveTapeAs1Click},
+        {"PrintTape1Click", &TF1::PrintTape1Click},
+        {"KeepTape1Click", &TF1::KeepTape1Click},
+        {"ItemCount1Click", &TF1::ItemCount1Click},
+        {"Image2DblClick", &TF1::Image2DblClick},
+        {"VisitWebSite1Click", &TF1::VisitWebSite1Click},
+        {"KeyboardKeys1Click", &TF1::KeyboardKeys1Click},
+        {"AppearanceClick", &TF1::AppearanceClick},
+        {"Quit1Click", &TF1::Image2DblClick},
     };
     for (const auto& [HandlerName, Handler] : Handlers) {
         if (SameName(HandlerName, Name)) {

@@ -3,8 +3,10 @@
 #include "app/print_job.h"
 
 #include <QColor>
+#include <QFile>
 #include <QFont>
 #include <QFontMetrics>
+#include <QPageLayout>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -34,6 +36,16 @@ QColor ColorOf(std::uint32_t Rgb) {
     return QColor::fromRgb(static_cast<QRgb>(0xFF000000U | Rgb));
 }
 
+// Copies Text into Buffer, terminated and cut to Size; nothing when Buffer is null.
+void CopyOut(char* Buffer, std::size_t Size, const QByteArray& Text) {
+    if (Buffer == nullptr || Size == 0) {
+        return;
+    }
+    const std::size_t Length = std::min(static_cast<std::size_t>(Text.size()), Size - 1);
+    std::memcpy(Buffer, Text.constData(), Length);
+    Buffer[Length] = '\0';
+}
+
 bool PrintLines(const TNumvanePrintJob& Job, QPrinter& Printer) {
     QPainter Painter;
     if (!Painter.begin(&Printer)) {
@@ -50,20 +62,25 @@ bool PrintLines(const TNumvanePrintJob& Job, QPrinter& Printer) {
     const int LineHeight = std::max(Metrics.lineSpacing(), 1);
     // The page number's line and a blank line above it.
     const int Footer = 2 * LineHeight;
-    const int LinesPerPage = std::max((Area.height() - Footer) / LineHeight, 1);
-    const auto Pages = static_cast<int>((Job.LineCount + static_cast<std::size_t>(LinesPerPage) - 1) /
-                                        static_cast<std::size_t>(LinesPerPage));
+    const int Rows = std::max((Area.height() - Footer) / LineHeight, 1);
     const int Width = std::max(Job.LineWidth, 0);
-    for (int PageIndex = 0; PageIndex < std::max(Pages, 1); ++PageIndex) {
+    // A narrow tape goes down the page in columns, two characters apart.
+    const int ColumnWidth = std::max(Metrics.horizontalAdvance(QString(std::max(Width, 1), QLatin1Char('0'))), 1);
+    const int Gap = Metrics.horizontalAdvance(QStringLiteral("00"));
+    const int Columns = std::max((Area.width() + Gap) / (ColumnWidth + Gap), 1);
+    const std::size_t PerPage = static_cast<std::size_t>(Rows) * static_cast<std::size_t>(Columns);
+    const auto Pages = static_cast<int>(std::max<std::size_t>((Job.LineCount + PerPage - 1) / PerPage, 1));
+    for (int PageIndex = 0; PageIndex < Pages; ++PageIndex) {
         if (PageIndex > 0 && !Printer.newPage()) {
             return false;
         }
-        for (int Row = 0; Row < LinesPerPage; ++Row) {
-            const std::size_t Index = static_cast<std::size_t>(PageIndex) * static_cast<std::size_t>(LinesPerPage) +
-                                      static_cast<std::size_t>(Row);
+        for (std::size_t Slot = 0; Slot < PerPage; ++Slot) {
+            const std::size_t Index = static_cast<std::size_t>(PageIndex) * PerPage + Slot;
             if (Index >= Job.LineCount) {
                 break;
             }
+            const auto Column = static_cast<int>(Slot / static_cast<std::size_t>(Rows));
+            const auto Row = static_cast<int>(Slot % static_cast<std::size_t>(Rows));
             const TNumvanePrintLine& Line = Job.Lines[Index];
             const std::string_view Text(Line.Text, Line.Size);
             QString Shown = QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size()));
@@ -71,13 +88,24 @@ bool PrintLines(const TNumvanePrintJob& Job, QPrinter& Printer) {
                 Shown += QString(Width - Shown.size(), QLatin1Char(' '));
             }
             Painter.setPen(ColorOf(IsNegative(Text) ? Job.NegativeRgb : Job.TextRgb));
-            Painter.drawText(0, Row * LineHeight + Metrics.ascent(), Shown);
+            Painter.drawText(Column * (ColumnWidth + Gap), Row * LineHeight + Metrics.ascent(), Shown);
         }
         Painter.setPen(ColorOf(Job.TextRgb));
-        const QString Number = QStringLiteral("%1 / %2").arg(PageIndex + 1).arg(std::max(Pages, 1));
+        const QString Number = QStringLiteral("%1 / %2").arg(PageIndex + 1).arg(Pages);
         Painter.drawText(QRect(0, Area.height() - LineHeight, Area.width(), LineHeight), Qt::AlignHCenter, Number);
     }
     return Painter.end();
+}
+
+// Margins of at least PrintMarginMillimetres, or the printer's own least margins where they are wider.
+void SetMargins(QPrinter& Printer) {
+    QPageLayout Layout = Printer.pageLayout();
+    Layout.setUnits(QPageLayout::Millimeter);
+    const QMarginsF Least = Layout.minimumMargins();
+    const double Margin = PrintMarginMillimetres;
+    Layout.setMargins(QMarginsF(std::max(Least.left(), Margin), std::max(Least.top(), Margin),
+                                std::max(Least.right(), Margin), std::max(Least.bottom(), Margin)));
+    Printer.setPageLayout(Layout);
 }
 
 } // namespace
@@ -86,18 +114,36 @@ extern "C" __attribute__((visibility("default"))) int NumvanePrintTape(const TNu
     if (Job == nullptr || Job->StructSize != sizeof(TNumvanePrintJob)) {
         return NumvanePrintFailed;
     }
+    CopyOut(Job->ChosenFile, Job->ChosenFileSize, {});
     QPrinter Printer(QPrinter::HighResolution);
     const QString Title = QString::fromUtf8(Job->Title != nullptr ? Job->Title : "");
     Printer.setDocName(Title);
     Printer.setCreator(Title);
     if (Job->OutputFile != nullptr && Job->OutputFile[0] != '\0') {
         Printer.setOutputFormat(QPrinter::PdfFormat);
-        Printer.setOutputFileName(QString::fromLocal8Bit(Job->OutputFile));
+        Printer.setOutputFileName(QFile::decodeName(Job->OutputFile));
+        SetMargins(Printer);
     } else {
+        // The dialog offers the default file for a PDF; with a printer there it still starts on the printer,
+        // and choosing the printer drops the file.
+        if (Job->DefaultOutputFile != nullptr && Job->DefaultOutputFile[0] != '\0') {
+            const QString PrinterName = Printer.printerName();
+            Printer.setOutputFileName(QFile::decodeName(Job->DefaultOutputFile));
+            if (!PrinterName.isEmpty()) {
+                Printer.setOutputFormat(QPrinter::NativeFormat);
+                Printer.setPrinterName(PrinterName);
+            }
+        }
+        SetMargins(Printer);
         QPrintDialog Dialog(&Printer, Job->Parent);
-        Dialog.setWindowTitle(QStringLiteral("Print Tape"));
+        Dialog.setWindowTitle(QString::fromUtf8(Job->DialogTitle != nullptr ? Job->DialogTitle : ""));
         if (Dialog.exec() != QDialog::Accepted) {
             return NumvanePrintCancelled;
+        }
+        // The page the user chose may have other least margins.
+        SetMargins(Printer);
+        if (Printer.outputFormat() == QPrinter::PdfFormat) {
+            CopyOut(Job->ChosenFile, Job->ChosenFileSize, QFile::encodeName(Printer.outputFileName()));
         }
     }
     if (!PrintLines(*Job, Printer)) {

@@ -3,12 +3,15 @@
 // first use so that the print support libraries never load at start.
 #include "app/main_form.h"
 #include "app/print_job.h"
+#include "app/settings.h"
+#include "app/texts.h"
 #include "control/calculator.h"
 #include "machine/calculator_machine.h"
 #include "machine/tape_export.h"
 #include "platform/system_colors.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -25,8 +28,6 @@ namespace numvane {
 
 namespace {
 
-constexpr auto TextFilter = "Plain text (*.txt)";
-constexpr auto CsvFilter = "CSV for spreadsheets (*.csv)";
 constexpr auto ModuleFile = "libnumvane-print.so";
 
 // The print entry of the module, loaded once: from beside the program (a build tree), else from the
@@ -91,18 +92,33 @@ bool TF1::SaveTape(const QString& Path, TTapeFileType Type, QString& Error) {
     return true;
 }
 
+QString DatedTapeName(const QDate& Day) {
+    return QString::fromUtf8(texts::TapeFileName).arg(Day.toString(Qt::ISODate));
+}
+
+QString TF1::TapeFileFolder() const {
+    if (!FTapeFolder.isEmpty()) {
+        return FTapeFolder;
+    }
+    const QString Documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileInfo(Documents).isDir() ? Documents : QDir::homePath();
+}
+
 void TF1::SaveTapeAs1Click(QObject*) {
-    QString Filter = QLatin1String(TextFilter);
-    const QString Folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const QString Path =
-        QFileDialog::getSaveFileName(this, QStringLiteral("Save Tape As"), Folder + QStringLiteral("/tape.txt"),
-                                     QStringLiteral("%1;;%2").arg(TextFilter, CsvFilter), &Filter);
+    const QString TextFilter = QString::fromUtf8(texts::TextFilter);
+    const QString CsvFilter = QString::fromUtf8(texts::CsvFilter);
+    QString Filter = TextFilter;
+    const QString Suggested =
+        TapeFileFolder() + QLatin1Char('/') + DatedTapeName(QDate::currentDate()) + QStringLiteral(".txt");
+    const QString Path = QFileDialog::getSaveFileName(this, QString::fromUtf8(texts::SaveTapeTitle), Suggested,
+                                                      QStringLiteral("%1;;%2").arg(TextFilter, CsvFilter), &Filter);
     if (Path.isEmpty()) {
         return;
     }
+    FTapeFolder = QFileInfo(Path).absolutePath();
     // The file type chosen decides, unless the name typed ends in the other type's suffix.
     const QString Suffix = QFileInfo(Path).suffix().toLower();
-    TTapeFileType Type = Filter == QLatin1String(CsvFilter) ? TTapeFileType::Csv : TTapeFileType::Text;
+    TTapeFileType Type = Filter == CsvFilter ? TTapeFileType::Csv : TTapeFileType::Text;
     if (Suffix == QLatin1String("csv")) {
         Type = TTapeFileType::Csv;
     } else if (Suffix == QLatin1String("txt")) {
@@ -114,7 +130,7 @@ void TF1::SaveTapeAs1Click(QObject*) {
     }
     QString Error;
     if (!SaveTape(Target, Type, Error)) {
-        QMessageBox::warning(this, QStringLiteral("Save Tape As"),
+        QMessageBox::warning(this, QString::fromUtf8(texts::SaveTapeTitle),
                              QStringLiteral("The tape could not be saved to %1:\n%2").arg(Target, Error));
     }
 }
@@ -139,6 +155,9 @@ bool TF1::PrintTape(const QString& OutputFile, QString& Error) {
     }
     const TFont& TapeFont = Calculator->TapeFont();
     const QByteArray File = QFile::encodeName(OutputFile);
+    const QByteArray Offered = QFile::encodeName(TapeFileFolder() + QLatin1Char('/') +
+                                                 DatedTapeName(QDate::currentDate()) + QStringLiteral(".pdf"));
+    std::array<char, 4096> Chosen{};
     std::array<char, 512> Why{};
     TNumvanePrintJob Job{};
     Job.StructSize = sizeof Job;
@@ -149,12 +168,21 @@ bool TF1::PrintTape(const QString& OutputFile, QString& Error) {
     Job.LineWidth = Calculator->Machine().Tape().LineWidth();
     Job.TextRgb = Rgb(TapeFont.Color());
     Job.NegativeRgb = Rgb(clRed);
-    Job.Title = "numvane-tape";
+    // The PDF's title and the print queue's entry: the program's name.
+    Job.Title = ApplicationTitle;
     Job.Parent = this;
+    Job.DialogTitle = texts::PrintTapeTitle;
     Job.OutputFile = File.isEmpty() ? nullptr : File.constData();
+    Job.DefaultOutputFile = Offered.constData();
+    Job.ChosenFile = Chosen.data();
+    Job.ChosenFileSize = Chosen.size();
     Job.Error = Why.data();
     Job.ErrorSize = Why.size();
-    if (Print(&Job) == NumvanePrintFailed) {
+    const int Result = Print(&Job);
+    if (Chosen[0] != '\0') {
+        FTapeFolder = QFileInfo(QFile::decodeName(Chosen.data())).absolutePath();
+    }
+    if (Result == NumvanePrintFailed) {
         Error = QString::fromUtf8(Why.data());
         if (Error.isEmpty()) {
             Error = QStringLiteral("Printing failed.");
@@ -167,7 +195,7 @@ bool TF1::PrintTape(const QString& OutputFile, QString& Error) {
 void TF1::PrintTape1Click(QObject*) {
     QString Error;
     if (!PrintTape(QString(), Error)) {
-        QMessageBox::warning(this, QStringLiteral("Print Tape"),
+        QMessageBox::warning(this, QString::fromUtf8(texts::PrintTapeTitle),
                              QStringLiteral("The tape could not be printed:\n%1").arg(Error));
     }
 }

@@ -7,6 +7,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <array>
+#include <cerrno>
 #include <sys/stat.h>
 #include <utility>
 
@@ -37,18 +38,36 @@ std::optional<bool> ReadBoolean(const QSettings& File, const char* Key) {
     return std::nullopt;
 }
 
-// Makes Folder and its missing parents private to the user, as the base directory rules ask.
+} // namespace
+
 bool MakePrivateFolder(const QString& Folder) {
-    if (QFileInfo(Folder).isDir()) {
+    const QString Clean = QDir::cleanPath(QDir(Folder).absolutePath());
+    if (QFileInfo(Clean).isDir()) {
         return true;
     }
-    if (!QDir().mkpath(Folder)) {
-        return false;
+    // From the top down, so that each folder made is 0700 from the start, the missing ~/.config included.
+    const QStringList Parts = Clean.split(u'/', Qt::SkipEmptyParts);
+    QString Step;
+    for (const QString& Part : Parts) {
+        Step += u'/' + Part;
+        const QByteArray Native = QFile::encodeName(Step);
+        if (::mkdir(Native.constData(), S_IRWXU) == 0) {
+            static_cast<void>(::chmod(Native.constData(), S_IRWXU));
+        } else if (errno != EEXIST) {
+            return false;
+        }
     }
-    return ::chmod(QFile::encodeName(Folder).constData(), 0700) == 0;
+    return QFileInfo(Clean).isDir();
 }
 
-} // namespace
+void KeepToolkitSettingsAway() {
+    // Qt's file dialog keeps its history in QtProject.conf among the user's settings; the program keeps no
+    // file the user did not ask for. A path below a file can never be made, so nothing is written there
+    // (and nothing read). The program's own settings name their file and are not affected.
+    for (const QSettings::Format Format : {QSettings::NativeFormat, QSettings::IniFormat}) {
+        QSettings::setPath(Format, QSettings::UserScope, QStringLiteral("/dev/null"));
+    }
+}
 
 QString AppearanceName(TAppearance Value) {
     for (const auto& [Appearance, Name] : AppearanceNames) {
@@ -79,7 +98,17 @@ QString TUserSettings::DefaultPath() {
 
 void TUserSettings::Read() {
     // A missing file is every setting at its default; QSettings is not even made for it.
-    if (!QFileInfo(FPath).isFile()) {
+    const QFileInfo Info(FPath);
+    if (!Info.isFile()) {
+        return;
+    }
+    if (Info.size() > MaxFileSize) {
+        FFileRefused = true;
+        FReadError = QStringLiteral("the settings file %1 has %2 bytes, more than %3: not read (the defaults are "
+                                    "used) and left as it is")
+                         .arg(FPath)
+                         .arg(Info.size())
+                         .arg(MaxFileSize);
         return;
     }
     const QSettings File(FPath, QSettings::IniFormat);
@@ -88,12 +117,27 @@ void TUserSettings::Read() {
     FAppearance = AppearanceOf(File.value(QLatin1String(AppearanceKey)).toString());
 }
 
-bool TUserSettings::Write() {
+bool TUserSettings::Write(TSetting Changed) {
     FWriteError.clear();
-    const QString Folder = QFileInfo(FPath).absolutePath();
-    if (!MakePrivateFolder(Folder)) {
-        FWriteError = QStringLiteral("cannot make the settings folder %1").arg(Folder);
+    FWriteProblem.clear();
+    const auto Failed = [&](QString Error, QString Problem) {
+        FWriteError = std::move(Error);
+        FWriteProblem = std::move(Problem);
+        FUnsaved = static_cast<std::uint8_t>(FUnsaved | Bit(Changed));
         return false;
+    };
+    // QSettings reads the file again before it writes: one grown large meanwhile is refused as at start.
+    const QFileInfo Info(FPath);
+    if (FFileRefused || (Info.isFile() && Info.size() > MaxFileSize)) {
+        FFileRefused = true;
+        return Failed(QStringLiteral("the settings file %1 is too large to be changed; the change holds until "
+                                     "the program ends")
+                          .arg(FPath),
+                      QStringLiteral("settings file too large"));
+    }
+    const QString Folder = Info.absolutePath();
+    if (!MakePrivateFolder(Folder)) {
+        return Failed(QStringLiteral("cannot make the settings folder %1").arg(Folder), QStringLiteral("cannot write"));
     }
     {
         QSettings File(FPath, QSettings::IniFormat);
@@ -104,11 +148,12 @@ bool TUserSettings::Write() {
         File.setValue(QLatin1String(AppearanceKey), AppearanceName(FAppearance));
         File.sync();
         if (File.status() != QSettings::NoError) {
-            FWriteError = QStringLiteral("cannot write the settings file %1").arg(FPath);
-            return false;
+            return Failed(QStringLiteral("cannot write the settings file %1").arg(FPath),
+                          QStringLiteral("cannot write"));
         }
     }
     QFile::setPermissions(FPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    FUnsaved = 0;
     return true;
 }
 
@@ -117,7 +162,7 @@ bool TUserSettings::SetKeepTape(bool Value) {
         return true;
     }
     FKeepTape = Value;
-    return Write();
+    return Write(TSetting::KeepTape);
 }
 
 bool TUserSettings::SetShowItemCount(bool Value) {
@@ -125,7 +170,7 @@ bool TUserSettings::SetShowItemCount(bool Value) {
         return true;
     }
     FShowItemCount = Value;
-    return Write();
+    return Write(TSetting::ItemCount);
 }
 
 bool TUserSettings::SetAppearance(TAppearance Value) {
@@ -133,7 +178,7 @@ bool TUserSettings::SetAppearance(TAppearance Value) {
         return true;
     }
     FAppearance = Value;
-    return Write();
+    return Write(TSetting::Appearance);
 }
 
 } // namespace numvane

@@ -37,10 +37,11 @@ TEST(CommandLineTest, ReadsOnlyHelpAndVersionAndLeavesQtItsValues) {
     } Cases[] = {
         {"nothing", {}, Run},
         {"help", {"--help"}, Help},
+        {"short help", {"-h"}, Help},
         {"version", {"--version"}, Version},
         {"first of the two wins", {"--version", "--help"}, Version},
         {"after ignored words", {"5+3=", "-x", "--help"}, Help},
-        {"other spellings are ignored", {"-h", "-v", "--Help", "--help=1", "-help", "--versio"}, Run},
+        {"other spellings are ignored", {"-H", "-v", "--Help", "--help=1", "-help", "--versio"}, Run},
         {"after a Qt option and its value", {"-platform", "offscreen", "--version"}, Version},
         {"a Qt option's value", {"-qwindowtitle", "--help"}, Run},
         {"a Qt option with two dashes", {"--platform", "--version"}, Run},
@@ -63,6 +64,9 @@ TEST(CommandLineTest, PrintsTheAnswerAndExitsZero) {
     EXPECT_EQ(AnswerCommandLine(Version.Argc(), Version.Argv(), Out, Err), 0);
     EXPECT_EQ(ReadAll(Out), VersionText());
     EXPECT_EQ(VersionText().rfind("numvane ", 0), 0U) << VersionText();
+    // GNU style: the copyright and the licence follow the version.
+    EXPECT_NE(VersionText().find("\nCopyright (C) 2026 The Numvane developers\nLicense MIT"), std::string::npos)
+        << VersionText();
     EXPECT_EQ(ReadAll(Err), "");
     std::fclose(Out);
     std::fclose(Err);

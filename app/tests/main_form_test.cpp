@@ -7,11 +7,13 @@
 
 #include <QClipboard>
 #include <QDesktopServices>
+#include <QKeySequence>
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <charconv>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace numvane {
 
@@ -454,6 +456,49 @@ TEST_F(MainFormTest, ClickOnEitherPictureClosesTheWindow) {
     }
 }
 
+TEST_F(MainFormTest, QuitInTheMenuAndCtrlQCloseTheWindow) {
+    const auto Form = LoadProgramForm();
+    ASSERT_NE(Form, nullptr);
+    Form->ShowForm();
+    TMenuItem* Quit = Form->MenuItem("Quit1");
+    ASSERT_NE(Quit, nullptr);
+    EXPECT_EQ(Quit->text(), QStringLiteral("&Quit"));
+    EXPECT_EQ(Quit->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    // A separator apart from the items above it, and before the spec's separator, web page and copyright.
+    const QList<QAction*> Items = Form->PopupMenu1()->actions();
+    const qsizetype At = Items.indexOf(Quit);
+    ASSERT_GE(At, 1);
+    EXPECT_TRUE(Items[At - 1]->isSeparator());
+    EXPECT_EQ(Items[At - 2]->objectName(), QStringLiteral("KeyboardKeys1"));
+    EXPECT_EQ(Items[At + 1]->objectName(), QStringLiteral("N1"));
+    // Its key works with the menu closed: the window has the item as its own action.
+    EXPECT_TRUE(Form->actions().contains(Quit));
+    EXPECT_EQ(Quit->shortcutContext(), Qt::WindowShortcut);
+    Quit->trigger();
+    EXPECT_FALSE(Form->isVisible());
+}
+
+TEST_F(MainFormTest, KeyboardKeysOpenBesideTheWindowWhereThereIsRoom) {
+    const QRect Area(0, 0, 1000, 700);
+    const QSize Keys(330, 420);
+    const struct {
+        const char* Name;
+        QRect Window;
+        std::optional<QPoint> Expected;
+    } Cases[] = {
+        {"room on the right", QRect(100, 100, 200, 446), QPoint(308, 100)},
+        {"room only on the left", QRect(700, 100, 200, 446), QPoint(362, 100)},
+        {"no room on either side", QRect(300, 100, 400, 446), std::nullopt},
+        {"low on the screen: moved up into it", QRect(100, 500, 200, 446), QPoint(308, 280)},
+        {"above the screen's top: moved down", QRect(100, -50, 200, 446), QPoint(308, 0)},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        EXPECT_EQ(PlaceBeside(Case.Window, Keys, Area), Case.Expected);
+    }
+    EXPECT_EQ(PlaceBeside(QRect(100, 100, 200, 446), QSize(330, 800), Area), std::nullopt);
+}
+
 TEST_F(MainFormTest, StripMovesTheWindowWhenTheWindowSystemDoesNot) {
     const auto Form = LoadProgramForm();
     ASSERT_NE(Form, nullptr);
@@ -506,6 +551,9 @@ TEST_F(MainFormTest, SecondCopyEndsAndBringsTheFirstForward) {
     ASSERT_NE(Second, nullptr);
     int Forward = 0;
     First->RunOnce1()->OnComeForward = [&](QObject*) { ++Forward; };
+    // The second start's launcher tokens reach the first copy, which activates with them.
+    const TActivationTokens Launcher{"wayland-token-1", "desktop-id_TIME42"};
+    Second->RunOnce1()->Activation = Launcher;
 
     EXPECT_FALSE(First->RunOnce1()->Guarded());
     EXPECT_EQ(First->RunOnce1()->Check(QStringLiteral("Numvane"), Dir.path()), TRunOnceResult::Run);
@@ -516,6 +564,7 @@ TEST_F(MainFormTest, SecondCopyEndsAndBringsTheFirstForward) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     EXPECT_EQ(Forward, 1);
+    EXPECT_EQ(First->RunOnce1()->ForwardedTokens(), Launcher);
 
     // Without any lock the program still runs, and knows that it is unguarded.
     TRunOnce Nowhere;

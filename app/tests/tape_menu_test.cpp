@@ -17,9 +17,11 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace numvane {
 namespace {
@@ -96,8 +98,22 @@ TEST_F(TapeMenuTest, KeepTapeKeepsTheLinesAcrossRestartsUntilTurnedOff) {
         ASSERT_NE(Form, nullptr);
         EXPECT_TRUE(Form->MenuItem("KeepTape1")->isChecked());
         EXPECT_EQ(Form->Calculator1()->TapeText(), Printed);
-        // Turned off: the journal and its folder go, the tape stays on screen.
+        // Turned off: the user is asked; no keeps the journal and the item on.
+        int Asked = 0;
+        bool Answer = false;
+        Form->AskStopKeeping = [&] {
+            ++Asked;
+            return Answer;
+        };
         Form->MenuItem("KeepTape1")->trigger();
+        EXPECT_EQ(Asked, 1);
+        EXPECT_TRUE(Form->MenuItem("KeepTape1")->isChecked());
+        EXPECT_TRUE(QFileInfo::exists(DataFolder() + QStringLiteral("/tape.journal")));
+        EXPECT_TRUE(TUserSettings(ConfigPath()).KeepTape());
+        // Yes: the journal and its folder go, the tape stays on screen.
+        Answer = true;
+        Form->MenuItem("KeepTape1")->trigger();
+        EXPECT_EQ(Asked, 2);
         EXPECT_FALSE(Form->MenuItem("KeepTape1")->isChecked());
         EXPECT_FALSE(QFileInfo::exists(DataFolder()));
         EXPECT_EQ(Form->Calculator1()->TapeText(), Printed);
@@ -110,6 +126,22 @@ TEST_F(TapeMenuTest, KeepTapeKeepsTheLinesAcrossRestartsUntilTurnedOff) {
         Blank += "\r\n";
     }
     EXPECT_EQ(Form->Calculator1()->TapeText(), Blank);
+}
+
+TEST_F(TapeMenuTest, KeepTapeOffAsksNothingWhenNothingPrintedIsKept) {
+    const auto Form = Start();
+    ASSERT_NE(Form, nullptr);
+    int Asked = 0;
+    Form->AskStopKeeping = [&] {
+        ++Asked;
+        return false;
+    };
+    Form->MenuItem("KeepTape1")->trigger();
+    ASSERT_TRUE(Form->MenuItem("KeepTape1")->isChecked());
+    Form->MenuItem("KeepTape1")->trigger();
+    EXPECT_EQ(Asked, 0);
+    EXPECT_FALSE(Form->MenuItem("KeepTape1")->isChecked());
+    EXPECT_FALSE(QFileInfo::exists(DataFolder()));
 }
 
 TEST_F(TapeMenuTest, TheItemShowsWhenTheTapeIsNotBeingKept) {
@@ -132,22 +164,47 @@ TEST_F(TapeMenuTest, TheItemShowsWhenTheTapeIsNotBeingKept) {
         ASSERT_TRUE(Blocker.open(QIODevice::WriteOnly));
         Blocker.close();
         QStringList Messages;
-        const auto Form = Start(true, &Messages);
-        ASSERT_NE(Form, nullptr);
-        EXPECT_EQ(ItemText(*Form, "KeepTape1"), QStringLiteral("&Keep Tape (not kept: no data folder)"));
-        ASSERT_EQ(Messages.size(), 1);
-        EXPECT_TRUE(Messages[0].startsWith(QStringLiteral("the tape is not being kept: cannot make the folder ")))
-            << Messages[0].toStdString();
-        // The calculator goes on; once the folder can be made the next line writes the whole tape.
-        Type(*Form, U"5+3=");
-        ASSERT_TRUE(QFile::remove(Home.path() + QStringLiteral("/data")));
-        Type(*Form, U"1+");
-        EXPECT_EQ(ItemText(*Form, "KeepTape1"), QStringLiteral("&Keep Tape"));
-        const std::string Printed = Form->Calculator1()->TapeText();
-        Form->KeptTape()->Sync();
+        std::string Printed;
+        {
+            const auto Form = Start(true, &Messages);
+            ASSERT_NE(Form, nullptr);
+            EXPECT_EQ(ItemText(*Form, "KeepTape1"), QStringLiteral("&Keep Tape (not kept: no data folder)"));
+            ASSERT_EQ(Messages.size(), 1);
+            EXPECT_TRUE(Messages[0].startsWith(QStringLiteral("the tape is not being kept: cannot make the folder ")))
+                << Messages[0].toStdString();
+            // The calculator goes on; once the folder can be made the next line writes the whole tape.
+            Type(*Form, U"5+3=");
+            ASSERT_TRUE(QFile::remove(Home.path() + QStringLiteral("/data")));
+            Type(*Form, U"1+");
+            EXPECT_EQ(ItemText(*Form, "KeepTape1"), QStringLiteral("&Keep Tape"));
+            Printed = Form->Calculator1()->TapeText();
+        }
+        // Started again once the first is gone (it held the journal's lock).
         const auto Again = Start();
         EXPECT_EQ(Again->Calculator1()->TapeText(), Printed);
     }
+}
+
+// A second copy on the same data folder (another session of the same user) keeps its tape in memory only,
+// and says why.
+TEST_F(TapeMenuTest, ASecondCopyOnTheSameDataFolderSaysWhyItDoesNotKeep) {
+    {
+        TUserSettings Settings(ConfigPath());
+        ASSERT_TRUE(Settings.SetKeepTape(true));
+    }
+    const auto First = Start();
+    ASSERT_NE(First, nullptr);
+    Type(*First, U"5+3=");
+    QStringList Messages;
+    const auto Second = Start(true, &Messages);
+    ASSERT_NE(Second, nullptr);
+    EXPECT_EQ(ItemText(*First, "KeepTape1"), QStringLiteral("&Keep Tape"));
+    EXPECT_EQ(ItemText(*Second, "KeepTape1"), QStringLiteral("&Keep Tape (not kept: in use by another copy)"));
+    ASSERT_EQ(Messages.size(), 1);
+    EXPECT_TRUE(Messages[0].endsWith(QStringLiteral("is kept by another copy of the program; it stays in memory only")))
+        << Messages[0].toStdString();
+    // Nothing of the first copy's was read either.
+    EXPECT_EQ(Second->Calculator1()->TapeText().find("8.00"), std::string::npos);
 }
 
 TEST_F(TapeMenuTest, AnUnreadableJournalIsMovedAsideWithOneMessage) {
@@ -156,10 +213,13 @@ TEST_F(TapeMenuTest, AnUnreadableJournalIsMovedAsideWithOneMessage) {
         ASSERT_TRUE(Settings.SetKeepTape(true));
     }
     ASSERT_TRUE(QDir().mkpath(DataFolder()));
+    ASSERT_TRUE(
+        QFile::setPermissions(DataFolder(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
     QFile Journal(DataFolder() + QStringLiteral("/tape.journal"));
     ASSERT_TRUE(Journal.open(QIODevice::WriteOnly));
     Journal.write("\x7f\x45\x4c\x46 random bytes, no journal");
     Journal.close();
+    ASSERT_TRUE(Journal.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
     QStringList Messages;
     const auto Form = Start(true, &Messages);
     ASSERT_NE(Form, nullptr);
@@ -168,6 +228,25 @@ TEST_F(TapeMenuTest, AnUnreadableJournalIsMovedAsideWithOneMessage) {
         << Messages[0].toStdString();
     EXPECT_TRUE(Messages[0].endsWith(QStringLiteral("starting with blank paper")));
     EXPECT_EQ(QDir(DataFolder()).entryList({QStringLiteral("tape.journal.unreadable-*")}, QDir::Files).size(), 1);
+    EXPECT_EQ(ItemText(*Form, "KeepTape1"), QStringLiteral("&Keep Tape"));
+}
+
+// A setting whose write failed says so on its item, as a tape that is not kept does, until a write works.
+TEST_F(TapeMenuTest, ASettingThatCouldNotBeWrittenSaysSoInTheMenu) {
+    QFile Blocker(Home.path() + QStringLiteral("/config"));
+    ASSERT_TRUE(Blocker.open(QIODevice::WriteOnly));
+    Blocker.close();
+    const auto Form = Start();
+    ASSERT_NE(Form, nullptr);
+    Form->MenuItem("ItemCount1")->trigger();
+    EXPECT_TRUE(Form->MenuItem("ItemCount1")->isChecked());
+    EXPECT_EQ(ItemText(*Form, "ItemCount1"), QStringLiteral("&Item Count (not remembered: cannot write)"));
+    EXPECT_EQ(ItemText(*Form, "KeepTape1"), QStringLiteral("&Keep Tape"));
+    Form->MenuItem("KeepTape1")->trigger();
+    EXPECT_EQ(ItemText(*Form, "KeepTape1"), QStringLiteral("&Keep Tape (not remembered: cannot write)"));
+    ASSERT_TRUE(Blocker.remove());
+    Form->MenuItem("ItemCount1")->trigger();
+    EXPECT_EQ(ItemText(*Form, "ItemCount1"), QStringLiteral("&Item Count"));
     EXPECT_EQ(ItemText(*Form, "KeepTape1"), QStringLiteral("&Keep Tape"));
 }
 
@@ -326,6 +405,84 @@ TEST_F(TapeMenuTest, PrintMakesAPdfOfThePrintedLines) {
     }
     EXPECT_GT(Red, 5);
     EXPECT_GT(Dark, Red);
+
+    // The document carries the program's name.
+    const QString Info = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
+    if (!Info.isEmpty()) {
+        QProcess Details;
+        Details.start(Info, {Pdf});
+        ASSERT_TRUE(Details.waitForFinished(30000));
+        const QString Said = QString::fromUtf8(Details.readAllStandardOutput());
+        EXPECT_TRUE(Said.contains(QRegularExpression(QStringLiteral("(^|\\n)Title: +Numvane\\n"))))
+            << Said.toStdString();
+        EXPECT_TRUE(Said.contains(QRegularExpression(QStringLiteral("(^|\\n)Creator: +Numvane\\n"))))
+            << Said.toStdString();
+    }
+}
+
+// A long narrow tape on paper: margins of at least 10 mm all round, and the lines in columns side by side.
+TEST_F(TapeMenuTest, PrintKeepsTenMillimetreMarginsAndFillsThePageWithColumns) {
+    const QString ToImage = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+    const QString Info = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
+    if (ToImage.isEmpty() || Info.isEmpty()) {
+        GTEST_SKIP() << "pdftoppm and pdfinfo (poppler-utils, scripts/setup.sh) are not installed";
+    }
+    const auto Form = Start();
+    ASSERT_NE(Form, nullptr);
+    // 300 printed lines: 75 sums of 1 + 1, four lines each.
+    for (int I = 0; I < 75; ++I) {
+        Type(*Form, U"1+1=");
+    }
+    const QString Pdf = Home.path() + QStringLiteral("/long.pdf");
+    QString Error;
+    ASSERT_TRUE(Form->PrintTape(Pdf, Error)) << Error.toStdString();
+    QProcess Details;
+    Details.start(Info, {Pdf});
+    ASSERT_TRUE(Details.waitForFinished(30000));
+    const QString Said = QString::fromUtf8(Details.readAllStandardOutput());
+    const QRegularExpressionMatch Pages = QRegularExpression(QStringLiteral("Pages: +(\\d+)")).match(Said);
+    ASSERT_TRUE(Pages.hasMatch()) << Said.toStdString();
+    // One column of a page holds about 55 lines: 300 lines in columns fill two pages, not six.
+    EXPECT_LE(Pages.captured(1).toInt(), 2) << Said.toStdString();
+
+    // At 72 dots per inch a pixel is a point: 10 mm are 28.3 pixels.
+    QProcess Image;
+    Image.start(ToImage, {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-f"),
+                          QStringLiteral("1"), QStringLiteral("-singlefile"), Pdf, Home.path() + QStringLiteral("/p")});
+    ASSERT_TRUE(Image.waitForFinished(30000));
+    const QImage Page(Home.path() + QStringLiteral("/p.png"));
+    ASSERT_FALSE(Page.isNull());
+    QRect Ink;
+    std::vector<bool> InkedColumn(static_cast<std::size_t>(Page.width()), false);
+    for (int Y = 0; Y < Page.height(); ++Y) {
+        for (int X = 0; X < Page.width(); ++X) {
+            if (qGray(Page.pixel(X, Y)) < 200) {
+                Ink |= QRect(X, Y, 1, 1);
+                InkedColumn[static_cast<std::size_t>(X)] = true;
+            }
+        }
+    }
+    ASSERT_FALSE(Ink.isEmpty());
+    const int Margin = 28;
+    EXPECT_GE(Ink.left(), Margin);
+    EXPECT_GE(Ink.top(), Margin);
+    EXPECT_LE(Ink.right(), Page.width() - 1 - Margin);
+    EXPECT_LE(Ink.bottom(), Page.height() - 1 - Margin);
+    // Columns of text with blank stripes between them.
+    int Runs = 0;
+    for (std::size_t X = 0; X < InkedColumn.size(); ++X) {
+        Runs += InkedColumn[X] && (X == 0 || !InkedColumn[X - 1]) ? 1 : 0;
+    }
+    EXPECT_GE(Runs, 3);
+}
+
+TEST_F(TapeMenuTest, TheFileDialogsOfferADatedNameInTheFolderLastUsed) {
+    EXPECT_EQ(DatedTapeName(QDate(2026, 12, 14)), QStringLiteral("tape-2026-12-14"));
+    EXPECT_EQ(DatedTapeName(QDate(2027, 1, 5)), QStringLiteral("tape-2027-01-05"));
+    const auto Form = Start();
+    ASSERT_NE(Form, nullptr);
+    const QString Documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    EXPECT_EQ(Form->TapeFileFolder(), QFileInfo(Documents).isDir() ? Documents : QDir::homePath());
 }
 
 } // namespace

@@ -2,13 +2,12 @@
 #include "cli/tape_cli.h"
 #include "core/key_map.h"
 #include "key_reader.h"
+#include "machine/locale_separator.h"
 #include "message_text.h"
 
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <clocale>
-#include <cstring>
 #include <limits>
 #include <optional>
 #include <system_error>
@@ -76,29 +75,15 @@ bool IsPrintableAscii(char Ch) {
     return Byte >= 0x20 && Byte < 0x7F;
 }
 
-// The exponent letters of a number text: a decimal point cannot be one.
-constexpr std::string_view ExponentLetters = "Ee";
-// The key sequence's own syntax: a decimal point cannot be one either.
-constexpr std::array<char, 3> SequenceSyntax = {NameOpen, NameClose, CommentSign};
+// The separator's rule refuses the key sequence's own syntax by these characters.
+static_assert(SequenceSyntax.size() == 3 && SequenceSyntax[0] == NameOpen && SequenceSyntax[1] == NameClose &&
+              SequenceSyntax[2] == CommentSign);
 
 // The key that the character map's fixed rows give a character, or cbtNone (also for copy and paste).
 TCalculatorButton MappedButton(char32_t Character) {
     // With "." as the separator only the fixed rows decide: "." itself is one of them.
     const TKeyAction Action = CharacterAction(Character, '.');
     return Action.Kind == TKeyActionKind::Press ? Action.Button : cbtNone;
-}
-
-// A decimal point must keep number texts and key sequences readable: a printable character but a blank, a
-// character that presses another key than the point (digits and signs among them), an exponent letter or
-// the sequence's syntax.
-bool IsAcceptableDecimalPoint(char Ch) {
-    if (!IsPrintableAscii(Ch) || Ch == ' ' || ExponentLetters.find(Ch) != std::string_view::npos ||
-        std::find(SequenceSyntax.begin(), SequenceSyntax.end(), Ch) != SequenceSyntax.end()) {
-        return false;
-    }
-    const auto Character = static_cast<unsigned char>(Ch);
-    const TKeyAction Action = CharacterAction(Character, '.');
-    return Action == NoKeyAction || Action == TKeyAction::Press(cbtPoint);
 }
 
 // The printable characters of the character map that press Key, in the map's order.
@@ -112,7 +97,7 @@ std::vector<char> PrintableCharactersOf(TCalculatorButton Button) {
     return Characters;
 }
 
-// What IsAcceptableDecimalPoint refuses among the printable characters, in words:
+// What IsAcceptableDecimalSeparator refuses among the printable characters, in words:
 // "a blank, a digit, E, e, + - * / = r % @ { } #" (the pressed characters in the order of the keys).
 std::string RefusedDecimalPointsText() {
     std::string Text = "a blank, a digit";
@@ -162,8 +147,9 @@ bool ApplyValue(TOptionId Id, std::string_view Name, std::string_view Value, TTa
             "invalid value " + Quoted(Value) + " for " + std::string(Name) + ": expected one printable ASCII character";
         return false;
     case TOptionId::DecimalPoint:
-        if (Value.size() == 1 && IsAcceptableDecimalPoint(Value[0])) {
+        if (Value.size() == 1 && IsAcceptableDecimalSeparator(Value[0])) {
             Options.DecimalPoint = Value[0];
+            Options.DecimalPointGiven = true;
             return true;
         }
         Error = "invalid value " + Quoted(Value) + " for " + std::string(Name) +
@@ -445,17 +431,10 @@ bool ParseTapeArguments(const std::vector<std::string>& Args, char LocaleSeparat
     return true;
 }
 
-char NumericLocaleSeparator() {
-    char Result = '.';
-    if (std::setlocale(LC_NUMERIC, "") != nullptr) {
-        const char* Point = std::localeconv()->decimal_point;
-        if (Point != nullptr && std::strlen(Point) == 1 && IsAcceptableDecimalPoint(Point[0])) {
-            Result = Point[0];
-        }
-    }
-    // Nothing after this may depend on the user's numeric locale.
-    std::setlocale(LC_NUMERIC, "C");
-    return Result;
+void ReadLocaleSeparator(TTapeEnvironment& Environment) {
+    const TLocaleSeparator Locale = LocaleDecimalSeparator();
+    Environment.LocaleSeparator = Locale.Separator;
+    Environment.MissingLocale = Locale.Missing ? Locale.LocaleName : std::string();
 }
 
 std::string TapeHelpText() {

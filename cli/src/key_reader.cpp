@@ -116,7 +116,17 @@ void TKeyReader::NameClosed(std::vector<TKeyPress>& Presses) {
 }
 
 void TKeyReader::Read(std::string_view Text, TKeyPlace Place, std::vector<TKeyPress>& Presses) {
-    for (std::size_t At = 0; At < Text.size() && !FFailed && !FInComment; ++At) {
+    for (std::size_t At = 0; At < Text.size() && !FFailed; ++At) {
+        if (FInComment) {
+            // A line end inside the text (an argument of several lines) ends the comment, as the end of an
+            // input line does.
+            At = Text.find('\n', At);
+            if (At == std::string_view::npos) {
+                return;
+            }
+            FInComment = false;
+            continue;
+        }
         const char Ch = Text[At];
         const TKeyPlace Here{Place.Offset + At, Place.Part};
         if (Ch == CommentSign) {
@@ -126,7 +136,7 @@ void TKeyReader::Read(std::string_view Text, TKeyPlace Place, std::vector<TKeyPr
             }
             FlushRun(Presses);
             FInComment = true;
-            return;
+            continue;
         }
         if (!IsBlank(Ch)) {
             if (!FHeld) {

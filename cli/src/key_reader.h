@@ -48,11 +48,11 @@ struct TKeyPress {
 
 // Reads a key sequence piece by piece in bounded memory, so that an endless line can be typed as it
 // comes. A character presses what the keyboard's character map gives it (copy, paste and unmapped
-// characters press nothing); a name in braces presses its key; "#" starts a comment that runs to the end
-// of the sequence or to EndComment. In each run of digits and marks ("." and the decimal separator) that
-// holds both marks, the earlier marks are grouping and press nothing (see DropGroupingMarks); a run
-// waits for its end before its presses come out, up to RunLimit characters, beyond which it is decided
-// piece by piece. The first bad name stops the reading: Failed, and everything after it is ignored.
+// characters press nothing); a name in braces presses its key; "#" starts a comment that runs to a line end
+// ("\n"), to EndComment or to the end of the sequence. In each run of digits and marks ("." and the decimal separator)
+// that holds both marks, the earlier marks are grouping and press nothing (see DropGroupingMarks); a run waits for its
+// end before its presses come out, up to RunLimit characters, beyond which it is decided piece by piece. The first bad
+// name stops the reading: Failed, and everything after it is ignored.
 class TKeyReader {
 public:
     TKeyReader(char DecimalSeparator, std::size_t RunLimit);

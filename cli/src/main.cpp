@@ -23,7 +23,7 @@ bool OutputIsLive(int Descriptor) {
 
 int main(int argc, char** argv) {
     numvane::TTapeEnvironment Environment;
-    Environment.LocaleSeparator = numvane::NumericLocaleSeparator();
+    numvane::ReadLocaleSeparator(Environment);
     Environment.LiveOutput = OutputIsLive(STDOUT_FILENO);
     std::vector<std::string> Args;
     for (int I = 1; I < argc; ++I) {

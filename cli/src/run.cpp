@@ -8,6 +8,7 @@
 #include "machine/headless_host.h"
 #include "machine/tape_export.h"
 #include "message_text.h"
+#include "numvane/version_notice.h"
 #include "tape/tape_observer.h"
 
 #include <algorithm>
@@ -209,7 +210,11 @@ public:
 private:
     // One press; true when it is the first that showed the error display.
     bool Pressed(TCalculatorButton Button) {
-        FMachine.Press(Button);
+        // Digits and points going to an entry past the range would only fail again: they are not stored, so
+        // that endless digits run in the same memory.
+        if (!FMachine.Core().PressIntoOverflow(Button)) {
+            FMachine.Press(Button);
+        }
         if (FLinesSinceEmptied >= LinesBetweenEmptyings) {
             FMachine.Tape().ClearLines();
             FLinesSinceEmptied = 0;
@@ -405,7 +410,11 @@ int RunTape(const std::vector<std::string>& Args, std::istream& In, std::ostream
         return WriteAll(Out, Err, TapeHelpText()) ? 0 : 1;
     }
     if (Options.Version) {
-        return WriteAll(Out, Err, std::string(ProgramName) + " " + NUMVANE_VERSION + "\n") ? 0 : 1;
+        return WriteAll(Out, Err, std::string(ProgramName) + " " + NUMVANE_VERSION + "\n" + VersionNotice) ? 0 : 1;
+    }
+    if (!Options.DecimalPointGiven && !Environment.MissingLocale.empty()) {
+        Err << ProgramName << ": the locale " << Quoted(Environment.MissingLocale)
+            << " is not installed; the decimal point is \".\"\n";
     }
     if (!Options.KeyArguments.empty()) {
         return TypeArguments(Options, Out, Err);

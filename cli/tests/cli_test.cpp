@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "cli/tape_cli.h"
+#include "testing/test_locale.h"
 
 #include <array>
 #include <charconv>
@@ -12,6 +13,7 @@
 #include <sstream>
 #include <string>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -317,6 +319,22 @@ TEST(RunTapeTest, LocaleSeparatorIsTheDefault) {
     EXPECT_EQ(Point.Out, Blanks(13) + "16.50  \n") << "a comma does nothing in a point locale";
 }
 
+// A locale named by the environment but not installed: the point, and one line that says so, unless
+// --decimal-point chose the mark; the run itself goes on as usual.
+TEST(RunTapeTest, AMissingLocaleIsToldInOneLine) {
+    TTapeEnvironment Missing;
+    Missing.MissingLocale = "de_DE.UTF-8";
+    const TRunResult Told = RunInProcess({"--total", "1,5+1="}, "", '.', Missing);
+    EXPECT_EQ(Told.Status, 0);
+    EXPECT_EQ(Told.Out, "16.00\n");
+    EXPECT_EQ(Told.Err, "numvane-tape: the locale 'de_DE.UTF-8' is not installed; the decimal point is \".\"\n");
+    const TRunResult Chosen = RunInProcess({"--total", "--decimal-point=,", "1,5+1="}, "", '.', Missing);
+    EXPECT_EQ(Chosen.Out, "2,50\n");
+    EXPECT_EQ(Chosen.Err, "");
+    EXPECT_EQ(RunInProcess({"--total"}, "1,5+1=\n", '.', Missing).Err, Told.Err) << "standard input too";
+    EXPECT_EQ(RunInProcess({"--help"}, "", '.', Missing).Err, "");
+}
+
 TEST(RunTapeTest, UsageErrorsProcessNothing) {
     const std::vector<std::vector<std::string>> Cases = {
         {"--bogus", "5+3="}, {"5+3=", "-w"}, {"5+3=", "{Nope}"}, {"5+3={Sqrt"}, {"--width=-3", "5+3="},
@@ -376,6 +394,11 @@ TEST(RunTapeTest, LongRunsStayCorrect) {
 TEST(RunTapeTest, CommentsEndAtTheLineOrTheArgument) {
     EXPECT_EQ(RunInProcess({"5+ # add 7", "3="}).Out, FivePlusThreeTape) << "an argument's end ends its comment";
     EXPECT_EQ(RunInProcess({}, "# a sum\n5+ # 7=\n3=#\n").Out, FivePlusThreeTape);
+    // A line end inside an argument ends the comment as the end of an input line does.
+    EXPECT_EQ(RunInProcess({"--total", "--", "5+5 # note\n+1="}).Out, "11.00\n");
+    EXPECT_EQ(RunInProcess({"--total"}, "5+5 # note\n+1=\n").Out, "11.00\n");
+    EXPECT_EQ(RunInProcess({"5+ # add 7\r\n3="}).Out, FivePlusThreeTape)
+        << "a CR before the line end is in the comment";
     const TRunResult Unclosed = RunInProcess({}, "5+{Sqrt # }\n3=\n");
     EXPECT_EQ(Unclosed.Status, 2);
     EXPECT_NE(Unclosed.Err.find("unclosed"), std::string::npos) << Unclosed.Err;
@@ -669,6 +692,24 @@ TRunResult RunShell(const std::string& CommandLine) {
     return Result;
 }
 
+// The decimal point from the C library's data for the locale the environment names, as in the window: a comma
+// locale compiled into a folder of the test's own, and the same name where that folder is not searched.
+TEST(TapeProgramTest, TheLocalesDecimalPointOrOneLineWhereItIsMissing) {
+    const auto Folder = test::CompileCommaLocale(::testing::TempDir() + "numvane_locales");
+    const TRunResult Missing = RunShell("LC_ALL= LC_NUMERIC= LOCPATH=/nonexistent LANG=de_DE $TAPE --total '1,5+1='");
+    EXPECT_EQ(Missing.Status, 0);
+    EXPECT_EQ(Missing.Out, "16.00\n");
+    EXPECT_EQ(Missing.Err, "numvane-tape: the locale 'de_DE' is not installed; the decimal point is \".\"\n");
+    if (!Folder) {
+        GTEST_SKIP() << "localedef could not compile a comma locale";
+    }
+    const TRunResult Comma =
+        RunShell("LC_ALL= LC_NUMERIC= LOCPATH='" + Folder->string() + "' LANG=de_DE $TAPE --total '1,5+1='");
+    EXPECT_EQ(Comma.Status, 0);
+    EXPECT_EQ(Comma.Out, "2,50\n");
+    EXPECT_EQ(Comma.Err, "");
+}
+
 TEST(TapeProgramTest, OutputThatCannotBeWrittenExitsOneWithOneLine) {
     const std::pair<const char*, const char*> Cases[] = {
         {"help", "$TAPE --help >/dev/full"},
@@ -698,6 +739,21 @@ TEST(TapeProgramTest, InputThatCannotBeReadExitsOneWithOneLine) {
         EXPECT_EQ(Result.Err.rfind("numvane-tape: cannot read the input: ", 0), 0U) << Result.Err;
         EXPECT_EQ(Result.Err.find('\n'), Result.Err.size() - 1) << Result.Err;
     }
+}
+
+// An entry past the range takes no more memory however many digits follow it: 6,000 nines and then 40 MB of
+// digit lines run in a few megabytes (all of them used to be kept).
+TEST(TapeProgramTest, DigitsPastTheRangeTakeNoMemory) {
+#if defined(NUMVANE_SANITIZED)
+    GTEST_SKIP() << "the sanitizers' own memory hides the program's";
+#endif
+    const TRunResult Result =
+        RunShell("{ printf '9%.0s' $(seq 6000); echo; yes 1234567890 | head -c 40M; } | $TAPE --total");
+    EXPECT_EQ(Result.Status, 3);
+    EXPECT_EQ(Result.Out, "******\n");
+    rusage Usage{};
+    ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &Usage), 0);
+    EXPECT_LT(Usage.ru_maxrss, 24 * 1024) << "peak resident kilobytes of the largest child";
 }
 
 TEST(TapeProgramTest, ErrorDisplayExitsThree) {

@@ -6,6 +6,7 @@
 #include "platform/qt_canvas.h"
 #include "platform/system_colors.h"
 
+#include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
@@ -71,6 +72,14 @@ void TCalcPanel::SetCtl3DStyle(bool Value) {
     }
 }
 
+void TCalcPanel::SetProgress(double Value) {
+    const double Clamped = Value < 0 ? -1 : std::min(Value, 1.0);
+    if (Clamped != FProgress) {
+        FProgress = Clamped;
+        update();
+    }
+}
+
 void TCalcPanel::paintEvent(QPaintEvent*) {
     QPainter Painter(this);
     TQtCanvas Canvas(Painter);
@@ -95,18 +104,38 @@ void TCalcPanel::paintEvent(QPaintEvent*) {
     }
     Canvas.SetBrushColor(FColor);
     Canvas.FillRect(R);
-    // No character is narrower than a pixel: the text's first width + 1 characters are all that can show.
-    const auto Visible = static_cast<std::size_t>(std::max(R.Width(), 0)) + 1;
-    const std::string Text =
-        FDisplay != nullptr && !FDisplay->Empty() ? FDisplay->Slice(0, Visible) : FCaption.substr(0, Visible);
-    if (R.Width() > 0 && R.Height() > 0 && !Text.empty()) {
+    if (R.Width() <= 0 || R.Height() <= 0) {
+        return;
+    }
+    const QFont Font = ToQFont(FFont);
+    QString Text;
+    if (FDisplay != nullptr && !FDisplay->Empty()) {
+        // A number too wide for the panel is drawn rounded, or with a mark where digits are hidden, never cut
+        // off at the edge, where it would read as another number.
+        const qreal CharWidth = std::max(QFontMetricsF(Font).horizontalAdvance(QLatin1Char('0')), qreal{1});
+        const std::string Fitted = FDisplay->Fitted(static_cast<std::size_t>(R.Width() / CharWidth));
+        Text = QString::fromUtf8(Fitted.data(), static_cast<qsizetype>(Fitted.size()));
+    } else {
+        // No character is narrower than a pixel: the text's first width + 1 characters are all that can show.
+        const auto Visible = static_cast<std::size_t>(R.Width()) + 1;
+        const std::string Caption = FCaption.substr(0, Visible);
+        Text = QString::fromLatin1(Caption.data(), static_cast<qsizetype>(Caption.size()));
+    }
+    if (!Text.isEmpty()) {
         Painter.setClipRect(QRect(R.Left, R.Top, R.Width(), R.Height()));
         Painter.setLayoutDirection(Qt::LeftToRight);
-        Painter.setFont(ToQFont(FFont));
+        Painter.setFont(Font);
         Painter.setPen(ResolveColor(FFont.Color(), TColorUse::Ink));
         Painter.drawText(QRect(R.Left, R.Top, R.Width(), R.Height()),
-                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                         QString::fromLatin1(Text.data(), static_cast<qsizetype>(Text.size())));
+                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, Text);
+    }
+    if (FProgress >= 0 && R.Width() > 0 && R.Height() > 0) {
+        // A paste being typed: the part typed as a bar in the ink's colour along the bottom, at least a
+        // pixel so that it shows from the start.
+        const int Bar = std::min(2, R.Height());
+        const int Done = std::max(1, static_cast<int>(FProgress * R.Width()));
+        Painter.setClipping(false);
+        Painter.fillRect(QRect(R.Left, R.Bottom - Bar, Done, Bar), ResolveColor(FFont.Color(), TColorUse::Ink));
     }
 }
 

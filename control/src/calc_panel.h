@@ -40,6 +40,10 @@ public:
     void SetColor(TColor Value);
     // Lowered bevel and no border when on; no bevel and a single-line border when off.
     void SetCtl3DStyle(bool Value);
+    // How far a paste being typed is, 0 to 1, drawn as a bar along the bottom of the panel; negative for
+    // none.
+    void SetProgress(double Value);
+    double Progress() const { return FProgress; }
 
 protected:
     void paintEvent(QPaintEvent* Event) override;
@@ -52,6 +56,7 @@ private:
     TFont FFont;
     TColor FColor = clWindow;
     bool FCtl3DStyle = true;
+    double FProgress = -1;
 };
 
 } // namespace numvane

@@ -11,15 +11,16 @@
 #include "core/number_text.h"
 #include "machine/calculator_machine.h"
 #include "machine/clipboard.h"
+#include "machine/locale_separator.h"
 #include "platform/beep.h"
 #include "platform/clipboard.h"
 #include "platform/input_state.h"
-#include "platform/locale_separator.h"
 #include "platform/text_metrics.h"
 #include "tape/tape.h"
 
 #include <QShowEvent>
 #include <QTimer>
+#include <optional>
 
 namespace numvane {
 
@@ -112,6 +113,21 @@ void TCustomCalculator::Construct() {
         if (FListView != nullptr) {
             FListView->SetHeld(Typing);
         }
+        // The pointer tells that a paste is being typed, the display how far (ShowTypedSlice).
+        if (Typing) {
+            setCursor(Qt::BusyCursor);
+        } else {
+            unsetCursor();
+            FPanel->SetProgress(-1);
+        }
+    });
+    // The clipboard is asked without waiting for the program that owns it: the window goes on meanwhile.
+    FMachine->SetClipboardAsker([this](std::uint64_t Request) {
+        FAskingClipboard = true;
+        RequestClipboardText(this, [this, Request](TClipboardAnswer Answer) {
+            ClipboardAnswered(Request, Answer.Answered, std::move(Answer.Text));
+        });
+        FAskingClipboard = false;
     });
     // A long paste or window text is typed in slices with the event loop turning between them: the
     // window repaints and stays responsive.
@@ -129,7 +145,8 @@ void TCustomCalculator::Construct() {
 
     Tape().SetVisible(Tape().ShowTape());
 
-    FDecimalSeparator = LocaleDecimalSeparator();
+    // The source numvane-tape reads too, so that both programs agree on the separator.
+    FDecimalSeparator = LocaleDecimalSeparator().Separator;
 }
 
 TCustomCalculator::~TCustomCalculator() {
@@ -383,7 +400,42 @@ void TCustomCalculator::TypeNextSlice() {
     }
 }
 
+void TCustomCalculator::ClipboardAnswered(std::uint64_t Request, bool Answered, std::string Text) {
+    // A paste stopped meanwhile (Esc) has nobody left to tell.
+    if (!Answered && FMachine->AwaitingClipboard()) {
+        const QString Message = QStringLiteral("the clipboard did not answer within %1 seconds; nothing was pasted")
+                                    .arg(ClipboardTimeoutMs / 1000);
+        if (OnMessage) {
+            OnMessage(Message);
+        } else {
+            qWarning("%s", qUtf8Printable(Message));
+        }
+    }
+    FMachine->ClipboardAnswered(Request, Answered ? std::optional<std::string>(std::move(Text)) : std::nullopt);
+    // An answer given at once comes inside the paste, which goes on by itself.
+    if (!FAskingClipboard && !FMachine->TypingPending()) {
+        RunWaitingInput();
+    }
+}
+
+bool TCustomCalculator::StopTypingFor(TCalculatorButton Button, std::function<void()> Input) {
+    if ((Button != cbtClearAll && Button != cbtClearEntry) || !FMachine->TypingPending()) {
+        return false;
+    }
+    FMachine->StopTyping();
+    ++FStopsWaiting;
+    FWaitingInput.emplace_back([this, Input = std::move(Input)] {
+        --FStopsWaiting;
+        Input();
+    });
+    RunWaitingInput();
+    return true;
+}
+
 void TCustomCalculator::ShowTypedSlice() {
+    if (FTypingBatch && FMachine->TypingSize() > 0) {
+        FPanel->SetProgress(static_cast<double>(FMachine->TypedCount()) / static_cast<double>(FMachine->TypingSize()));
+    }
     // Painted once the event loop turns; per press these would cost more than the presses themselves.
     for (std::size_t Key = 0; Key < FTypedKeys.size(); ++Key) {
         if (FTypedKeys.test(Key)) {
@@ -437,10 +489,15 @@ void TCustomCalculator::RunWaitingInput() {
         FRunningWaitingInput = true;
         Input();
         FRunningWaitingInput = false;
+        // A paste that waited before a stop key is stopped by it as well.
+        if (FStopsWaiting > 0) {
+            FMachine->StopTyping();
+        }
     }
 }
 
 void TCustomCalculator::Beep() noexcept {
+    ++FBeepCount;
     ::numvane::Beep();
 }
 

@@ -86,6 +86,24 @@ std::u32string TypedCharacters(const QKeyEvent& Event) {
     return Result;
 }
 
+// C or CE when the key event presses one of them (Esc, Delete), else cbtNone.
+TCalculatorButton StopButton(const QKeyEvent& Event, char Separator) {
+    const TKeyModifiers Modifiers = ModifiersOf(Event.modifiers());
+    for (const TKeyStage Stage : {TKeyStage::BeforeKeyDown, TKeyStage::AfterKeyDown}) {
+        const TCalculatorButton Button = VirtualKeyButton(VirtualKeyOf(Event.key()), Modifiers, Stage);
+        if (Button == cbtClearAll || Button == cbtClearEntry) {
+            return Button;
+        }
+    }
+    for (const char32_t C : TypedCharacters(Event)) {
+        const TKeyAction Action = CharacterAction(C, Separator);
+        if (Action.Kind == TKeyActionKind::Press && (Action.Button == cbtClearAll || Action.Button == cbtClearEntry)) {
+            return Action.Button;
+        }
+    }
+    return cbtNone;
+}
+
 // Chooses the first item of a menu opened from the keyboard once the menu is first painted: opening it
 // activates the window below it again, and a screen reader told of the item before that would speak the
 // window after it.
@@ -150,10 +168,11 @@ bool TCustomCalculator::event(QEvent* Event) {
 }
 
 void TCustomCalculator::keyPressEvent(QKeyEvent* Event) {
-    if (WaitForTyping([this, Key = Event->key(), Modifiers = Event->modifiers(), Text = Event->text()] {
-            QKeyEvent Later(QEvent::KeyPress, Key, Modifiers, Text);
-            keyPressEvent(&Later);
-        })) {
+    const auto Later = [this, Key = Event->key(), Modifiers = Event->modifiers(), Text = Event->text()] {
+        QKeyEvent Again(QEvent::KeyPress, Key, Modifiers, Text);
+        keyPressEvent(&Again);
+    };
+    if (StopTypingFor(StopButton(*Event, FDecimalSeparator), Later) || WaitForTyping(Later)) {
         Event->accept();
         return;
     }
@@ -252,9 +271,11 @@ void TCustomCalculator::mouseReleaseEvent(QMouseEvent* Event) {
     }
     InvalidateKey(Pressed);
     const QPoint P = Event->position().toPoint() - ClientRect().topLeft();
-    if (FCells[Pressed].Position.Contains({P.x(), P.y()}) &&
-        !WaitForTyping([this, Pressed] { ProcessButton(Pressed); })) {
-        ProcessButton(Pressed);
+    if (FCells[Pressed].Position.Contains({P.x(), P.y()})) {
+        const auto Press = [this, Pressed] { ProcessButton(Pressed); };
+        if (!StopTypingFor(Pressed, Press) && !WaitForTyping(Press)) {
+            Press();
+        }
     }
     Core().SetPressedButton(cbtNone);
     if (OnMouseUp) {

@@ -156,11 +156,18 @@ void TTapeListView::SetTopIndex(std::int32_t Index) {
     verticalScrollBar()->setValue(Index);
 }
 
+std::int32_t TTapeListView::SelectedIndex() const {
+    return FTape != nullptr ? FTape->Selected() : -1;
+}
+
 void TTapeListView::SetSelectedIndex(std::int32_t Index) {
-    if (Index != FSelected) {
-        FSelected = Index;
-        viewport()->update();
+    if (FTape != nullptr) {
+        FTape->SetSelected(Index);
     }
+}
+
+void TTapeListView::SelectionChanged() {
+    viewport()->update();
 }
 
 void TTapeListView::Scroll(QAbstractSlider::SliderAction Action) {
@@ -195,6 +202,7 @@ void TTapeListView::paintEvent(QPaintEvent* Event) {
     const std::int32_t Width = viewport()->width();
     const std::int32_t Top = TopIndex();
     const std::int32_t Count = LineCount();
+    const std::int32_t SelectedLine = SelectedIndex();
     const std::int32_t FirstRow = std::max(Area.top(), 0) / RowHeight;
     const std::int32_t LastRow = std::max(Area.bottom(), 0) / RowHeight;
     for (std::int32_t Row = FirstRow; Row <= LastRow; ++Row) {
@@ -206,7 +214,7 @@ void TTapeListView::paintEvent(QPaintEvent* Event) {
             Canvas.FillRect(R);
             continue;
         }
-        const bool Selected = Index == FSelected;
+        const bool Selected = Index == SelectedLine;
         Canvas.SetBrushColor(Selected ? clHighlight : FColor);
         Canvas.SetFontColor(Selected ? clHighlightText : FListFont.Color());
         Painter.save();
@@ -256,11 +264,9 @@ void TTapeListView::mouseDoubleClickEvent(QMouseEvent* Event) {
         if (Row >= 0) {
             SetSelectedIndex(Row);
         }
-        // A recall in the middle of a paste would change what the paste types: it waits for the paste.
-        FOwner.RunAfterTyping([this, Row] {
-            if (Row >= 0) {
-                SetSelectedIndex(Row);
-            }
+        // A recall in the middle of a paste would change what the paste types: it waits for the paste. The
+        // selection stays on the line clicked while the paste prints more, so it is what is recalled then.
+        FOwner.RunAfterTyping([this] {
             if (FTape != nullptr) {
                 FOwner.Machine().RecallLine(SelectedIndex());
             }

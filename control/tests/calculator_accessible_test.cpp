@@ -202,6 +202,18 @@ TEST_F(CalculatorAccessibleTest, TheDisplayReadsItsValue) {
     EXPECT_EQ(Shown->text(QAccessible::Name), QStringLiteral("error"));
 }
 
+// A number drawn rounded or shortened to fit is read whole.
+TEST_F(CalculatorAccessibleTest, NumbersWiderThanTheDisplayAndTheTapeAreReadWhole) {
+    Type(*C, "123456789012345678901234567890*99999999");
+    Key(*C, Qt::Key_Return, "\r");
+    EXPECT_EQ(Display()->text(QAccessible::Name), QStringLiteral("1.23456787777777789E37"));
+    const QStringList Items = TapeItems();
+    EXPECT_EQ(Items.first(), QStringLiteral("123456789012345678901234567890 *"));
+    EXPECT_TRUE(Items.contains(QStringLiteral("1.23456787777777789E37 *"))) << Items.join(", ").toStdString();
+    Type(*C, "12345678901234567890123456789");
+    EXPECT_EQ(Display()->text(QAccessible::Name), QStringLiteral("12345678901234567890123456789"));
+}
+
 TEST_F(CalculatorAccessibleTest, TheTapeListsItsPrintedLinesAndNotTheBlankPaper) {
     EXPECT_EQ(Tape()->text(QAccessible::Name), QStringLiteral("tape"));
     EXPECT_EQ(Tape()->childCount(), 0) << "blank paper";

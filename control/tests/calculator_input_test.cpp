@@ -4,12 +4,15 @@
 #include "machine/calculator_machine.h"
 #include "machine/clipboard.h"
 #include "machine/headless_host.h"
+#include "machine/locale_separator.h"
 #include "platform/clipboard.h"
 #include "testing/calculator_fixture.h"
 #include "testing/calculator_probe.h"
+#include "testing/test_locale.h"
 
 #include <QClipboard>
 #include <chrono>
+#include <functional>
 #include <string>
 
 namespace numvane::test {
@@ -137,6 +140,39 @@ TEST_F(CalculatorInputTest, TheLocalesSeparatorPressesThePointBesidesThePoint) {
     Type(*C, "1,5");
     Type(*C, ".");
     EXPECT_EQ(Pressed, (std::vector<TCalculatorButton>{cbtDigit1, cbtPoint, cbtDigit5, cbtPoint}));
+}
+
+// The window takes its separator where numvane-tape does (the C library's data for the locale the environment
+// names), so the two always agree: a comma locale gives the comma key; a locale the C library does not have gives
+// the point, even one whose separator the toolkit's own tables would know.
+TEST_F(CalculatorInputTest, TheSeparatorComesFromTheSameSourceAsTheCommandLines) {
+    const auto Folder = CompileCommaLocale(::testing::TempDir() + "numvane_locales");
+    struct TCase {
+        const char* Name;
+        const char* Locale;
+        char Separator;
+    };
+    const TCase Cases[] = {
+        {"not_installed", "de_DE.UTF-8", '.'},
+        {"comma_locale", CommaLocaleName, ','},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        if (!Folder && Case.Separator == ',') {
+            continue;
+        }
+        TScopedEnvironment Environment;
+        // Only the folder is searched, whatever the machine has installed.
+        Environment.Set("LOCPATH", Folder ? Folder->c_str() : "/nonexistent");
+        Environment.Set("LC_ALL", Case.Locale);
+        const TLocaleSeparator Source = LocaleDecimalSeparator();
+        Recreate();
+        EXPECT_EQ(C->DecimalSeparator(), Case.Separator);
+        EXPECT_EQ(C->DecimalSeparator(), Source.Separator);
+        EXPECT_EQ(TCalculatorProbe::Cell(*C, cbtPoint).Caption, std::string(1, Case.Separator));
+        Type(*C, std::string("1") + Case.Separator + "5+1=");
+        EXPECT_EQ(Shown(*C), std::string("2") + Case.Separator + "50");
+    }
 }
 
 TEST_F(CalculatorInputTest, TheUsersKeyHandlersSeeKeysFirst) {
@@ -334,6 +370,60 @@ TEST_F(CalculatorInputTest, LongPastesAndTextsAreTypedInSlicesWithTheHeadlessPre
     Machine.Type(U'4');
     EXPECT_EQ(Pressed, HeadlessPressed);
     EXPECT_EQ(C->text().toStdString(), Machine.DisplayText());
+}
+
+// While a long paste is typed the window shows it (a bar in the display, a busy pointer); an error during it
+// beeps once; C, CE and Esc stop what is left of it, after the keys typed before them, and then act.
+TEST_F(CalculatorInputTest, ALongPasteShowsItselfBeepsOnceAndStopsAtCCEOrEsc) {
+    TCalculatorProbe::Machine(*C).SetSliceTime(std::chrono::microseconds{0});
+    const TCalcPanel* Panel = &TCalculatorProbe::Panel(*C);
+    const std::string Overflowing = std::string(50000, '9') + "+1=";
+    struct TCase {
+        const char* Name;
+        std::function<void()> Stop;
+        std::string Shown;
+    } const Cases[] = {
+        {"esc", [this] { Key(*C, Qt::Key_Escape, "\x1b"); }, "0"},
+        // The 5 typed before the stop follows the part typed, then CE empties the entry.
+        {"ce_after_a_key",
+         [this] {
+             Type(*C, "5");
+             Key(*C, Qt::Key_Delete);
+         },
+         "0.00"},
+        {"c_clicked",
+         [this] {
+             Mouse(*C, QEvent::MouseButtonPress, KeyCentre(*C, cbtClearAll));
+             Mouse(*C, QEvent::MouseButtonRelease, KeyCentre(*C, cbtClearAll));
+         },
+         "0"},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        Type(*C, "\x1b");
+        const std::int32_t Beeps = TCalculatorProbe::BeepCount(*C);
+        SetClipboardText(Overflowing);
+        Key(*C, Qt::Key_V, "v", Qt::ControlModifier);
+        ASSERT_TRUE(C->TypingPending());
+        QApplication::processEvents();
+        ASSERT_TRUE(C->TypingPending());
+        EXPECT_GE(Panel->Progress(), 0.0);
+        EXPECT_LT(Panel->Progress(), 1.0);
+        EXPECT_EQ(C->cursor().shape(), Qt::BusyCursor);
+        Case.Stop();
+        EXPECT_FALSE(C->TypingPending());
+        EXPECT_EQ(Shown(*C), Case.Shown);
+        EXPECT_LT(Panel->Progress(), 0.0);
+        EXPECT_EQ(C->cursor().shape(), Qt::ArrowCursor);
+        EXPECT_LE(TCalculatorProbe::BeepCount(*C) - Beeps, 1);
+    }
+    // Typed to its end, the same paste beeps once however many digits passed the range.
+    Type(*C, "\x1b");
+    const std::int32_t Beeps = TCalculatorProbe::BeepCount(*C);
+    Key(*C, Qt::Key_V, "v", Qt::ControlModifier);
+    FinishTyping(*C);
+    EXPECT_EQ(TCalculatorProbe::BeepCount(*C) - Beeps, 1);
+    EXPECT_EQ(Shown(*C), "******");
 }
 
 TEST_F(CalculatorInputTest, CtrlMStoresTheEntryInTheMemory) {

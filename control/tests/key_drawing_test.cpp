@@ -60,6 +60,11 @@ public:
     void TextOut(std::int32_t X, std::int32_t Y, std::string_view Text) override {
         Calls.push_back("textout " + std::to_string(X) + "," + std::to_string(Y) + " " + std::string(Text));
     }
+    void TextOutScaled(std::int32_t X, std::int32_t Y, std::string_view Text, std::int32_t Width) override {
+        Calls.push_back("textout " + std::to_string(X) + "," + std::to_string(Y) + " " + std::string(Text) + " in " +
+                        std::to_string(Width));
+    }
+    std::int32_t TextWidth(std::string_view Text) const override { return static_cast<std::int32_t>(Text.size()); }
     TPoint PenPos() const override { return {}; }
     void DrawTextCentered(const TRect& R, std::string_view Text) override {
         Calls.push_back("text " + Rect(R) + " '" + std::string(Text) + "' in " + std::to_string(FFont) + " on " +

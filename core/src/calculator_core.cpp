@@ -122,6 +122,10 @@ void TCalculatorCore::ProcessButton(TCalculatorButton Button) {
         FPressedButton = cbtNone;
         FHost.RepaintNow();
     }
+    Recorded(Button);
+}
+
+void TCalculatorCore::Recorded(TCalculatorButton Button) {
     FLastButton = Button;
     if (FOnButtonPressed) {
         // The handler is the host's code: a failure there ends in the error state, not outside the press.
@@ -131,6 +135,29 @@ void TCalculatorCore::ProcessButton(TCalculatorButton Button) {
             ShowError();
         }
     }
+}
+
+bool TCalculatorCore::PressIntoOverflow(TCalculatorButton Button) {
+    const bool DigitOrPoint =
+        Button < ButtonCount && (KeyTable[Button].Edit == keDigit || KeyTable[Button].Edit == kePoint);
+    // Exactly the state in which EngineStep only beeps and the key's routine appends to the entry and
+    // fails again: the error shown for this entry, no new entry or calculation due, no minus waiting.
+    if (!DigitOrPoint || !FEntryOverflowed || FEngine.States() != TEngineStates{esError} ||
+        FEngine.PendingOp() == eoEquals || FPendingMinus || FPressedButton != cbtNone || !FHost.HasWindow()) {
+        return false;
+    }
+    Recorded(Button);
+    return true;
+}
+
+void TCalculatorCore::Beep() noexcept {
+    if (FBeepOnce) {
+        if (FBeeped) {
+            return;
+        }
+        FBeeped = true;
+    }
+    FHost.Beep();
 }
 
 void TCalculatorCore::EngineStep(TCalculatorButton& Button) {
@@ -143,7 +170,7 @@ void TCalculatorCore::EngineStep(TCalculatorButton& Button) {
         }
     }
     if (FEngine.States().Contains(esError)) {
-        FHost.Beep();
+        Beep();
         return;
     }
     if (Button == cbtEquals && (Last == cbtNone || Last == cbtClearAll || Last == cbtEquals)) {
@@ -165,7 +192,10 @@ void TCalculatorCore::EngineStep(TCalculatorButton& Button) {
         }
     }
     if ((Last == cbtEquals || Last == cbtMemoryRecall) && IsArithmeticButton(Button)) {
-        FEngine.EnterValue(Key.Operation, EntryValue());
+        // The shown value is what the engine takes and the tape prints, so it is also the operand that a
+        // repeated key takes again: the unrounded result behind it would make the tape not add up.
+        FOperand = EntryValue();
+        FEngine.EnterValue(Key.Operation, FOperand);
         RunOperation(Button);
         return;
     }
@@ -234,7 +264,9 @@ void TCalculatorCore::TapeStep(TCalculatorButton Button) {
     }
     const std::string_view Symbol = TapeSymbol(Button);
     if (!Symbol.empty()) {
-        if (IsArithmeticButton(Button) && Button == FLastButton) {
+        // Right after an operation key the entry shows that key's result, but the engine takes the operand
+        // again: the line prints the number the engine took.
+        if (IsArithmeticButton(FLastButton)) {
             FTape->AddEntry(FormatDisplayNumber(FOperand), Symbol);
         } else {
             FTape->AddEntry(std::string(FEntryText.View()), Symbol);
@@ -387,7 +419,11 @@ void TCalculatorCore::ChangeSign() {
         return;
     }
     FEntryText.SetSeparator(FHost.DecimalSeparator());
-    if (FEntryText.Front() == '-') {
+    if (FPendingMinus) {
+        // The entry begun after a change of sign ("0." from the separator key) still waits for the minus;
+        // changing the sign again takes that minus back instead of adding a second one.
+        FPendingMinus = false;
+    } else if (FEntryText.Front() == '-') {
         FEntryText.PopFront();
     } else {
         FEntryText.PushFront('-');
@@ -428,23 +464,28 @@ void TCalculatorCore::ShowEntryText() {
     UpdateDisplay(std::nullopt);
 }
 
-void TCalculatorCore::UpdateDisplay(std::optional<std::string_view> Own) {
+void TCalculatorCore::UpdateDisplay(std::optional<std::string_view> Own, std::optional<TExtended> Value) {
     if (!FHost.DisplayHasWindow()) {
         return;
     }
     try {
-        TellDisplay(Own);
+        TellDisplay(Own, Value);
     } catch (const std::exception&) {
         // The host failed to take the text (or memory ran out for it): a failure to set the text.
         ShowError();
     }
 }
 
-void TCalculatorCore::TellDisplay(std::optional<std::string_view> Own) {
+void TCalculatorCore::TellDisplay(std::optional<std::string_view> Own, std::optional<TExtended> Value) {
     if (!Own) {
         FDisplay.SetEntry(FEntryText, DisplayLineWidth());
-    } else if (!FDisplay.SetOwn(*Own, DisplayLineWidth()) && FDisplayTold) {
-        return;
+    } else {
+        const bool Changed =
+            Value ? FDisplay.SetValue(*Own, *Value, Decimals(), FHost.DecimalSeparator(), DisplayLineWidth())
+                  : FDisplay.SetOwn(*Own, DisplayLineWidth());
+        if (!Changed && FDisplayTold) {
+            return;
+        }
     }
     FDisplayTold = false;
     FHost.DisplayChanged(FDisplay);
@@ -460,13 +501,13 @@ void TCalculatorCore::ShowError() noexcept {
         // The error state and the beep below still tell the user; there is nothing left to show it with.
     }
     FEngine.SetStates(TEngineStates{esError});
-    FHost.Beep();
+    Beep();
 }
 
 void TCalculatorCore::ShowValue(TExtended Value) {
     FDisplayValue = Value;
     if (FHost.DisplayHasWindow()) {
-        SetDisplayText(FormatDisplayNumber(Value));
+        UpdateDisplay(FormatDisplayNumber(Value), Value);
     }
 }
 

@@ -48,14 +48,63 @@ std::string TDisplayText::Slice(std::size_t From, std::size_t Count) const {
     return Result;
 }
 
+std::string TDisplayText::Fitted(std::size_t Columns) const {
+    if (!FSet) {
+        return {};
+    }
+    const std::size_t Width = std::min(static_cast<std::size_t>(std::max<std::int32_t>(FLineWidth, 0)), Columns);
+    const std::size_t Field = Width > Tail.size() + 1 ? Width - Tail.size() : 1;
+    const std::string_view Text = Body();
+    if (Text.size() <= Field) {
+        return ToString();
+    }
+    std::string Shown;
+    std::size_t ShownColumns = Field;
+    if (FHasValue) {
+        Shown = FitDisplayNumber(FValue, FDecimals, FSeparator, Field);
+        ShownColumns = Shown.size();
+        if (Shown.empty()) {
+            // Not even one digit with its exponent fits: the mark alone, as the newest characters of a value (its
+            // exponent) would read as a number.
+            Shown = ElisionMark;
+            ShownColumns = 1;
+        }
+    } else {
+        Shown = ElideFront(Text, Field);
+    }
+    std::string Result(Field - std::min(ShownColumns, Field), ' ');
+    Result += Shown;
+    Result += Tail;
+    return Result;
+}
+
 bool TDisplayText::SetOwn(std::string_view Text, std::int32_t LineWidth) {
+    const bool Changed = PutOwn(Text, LineWidth) || FHasValue;
+    FHasValue = false;
+    return Changed;
+}
+
+bool TDisplayText::SetValue(std::string_view Text, TExtended Value, std::int32_t Decimals, char Separator,
+                            std::int32_t LineWidth) {
+    // The same text may stand for values that round differently to fewer digits.
+    const bool SameValue = FHasValue && FValue == Value && FDecimals == Decimals && FSeparator == Separator;
+    const bool Changed = PutOwn(Text, LineWidth) || !SameValue;
+    FHasValue = true;
+    FValue = Value;
+    FDecimals = Decimals;
+    FSeparator = Separator;
+    return Changed;
+}
+
+bool TDisplayText::PutOwn(std::string_view Text, std::int32_t LineWidth) {
     const std::size_t Blanks = BlanksFor(Text.size(), LineWidth);
-    if (FSet && FEntry == nullptr && FBlanks == Blanks && FOwn == Text) {
+    if (FSet && FEntry == nullptr && FBlanks == Blanks && FLineWidth == LineWidth && FOwn == Text) {
         return false;
     }
     FSet = true;
     FEntry = nullptr;
     FBlanks = Blanks;
+    FLineWidth = LineWidth;
     FOwn.assign(Text);
     return true;
 }
@@ -63,7 +112,9 @@ bool TDisplayText::SetOwn(std::string_view Text, std::int32_t LineWidth) {
 void TDisplayText::SetEntry(const TEntryText& Entry, std::int32_t LineWidth) {
     FSet = true;
     FEntry = &Entry;
+    FHasValue = false;
     FBlanks = BlanksFor(Entry.Size(), LineWidth);
+    FLineWidth = LineWidth;
     FOwn.clear();
 }
 

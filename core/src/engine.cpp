@@ -126,9 +126,8 @@ void TBasicCalculatorEngine::Compute(TEngineOp Op) {
         break;
     case eoMemoryAdd:
     case eoMemorySubtract: {
-        // A memory that cannot hold the sum is cleared silently rather than failing the press.
-        const TExtended Sum = Op == eoMemoryAdd ? FMemoryValue + Top : FMemoryValue - Top;
-        FMemoryValue = IsFinite(Sum) ? Sum : TExtended();
+        // A sum the memory cannot hold fails like any other overflow, and the memory keeps its value.
+        FMemoryValue = Checked(Op == eoMemoryAdd ? FMemoryValue + Top : FMemoryValue - Top);
         FStates.Include(esNewEntry);
         break;
     }

@@ -25,6 +25,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 namespace numvane {
@@ -369,6 +370,69 @@ std::string FormatDisplayNumber(TExtended Value, std::int32_t Decimals, char Sep
         End = WriteFixed(Number, Binary.Negative, Places, Separator, Buffer);
     }
     return {Buffer, End};
+}
+
+std::string FitDisplayNumber(TExtended Value, std::int32_t Decimals, char Separator, std::size_t Width) {
+    const std::string Full = FormatDisplayNumber(Value, Decimals, Separator);
+    const TBinary Binary = Split(Value);
+    if (Full.size() <= Width || !Binary.Finite) {
+        return Full.size() <= Width ? Full : std::string();
+    }
+    char Buffer[64];
+    // The exponent form with the most significant digits that fit; a rounding that carries into the next
+    // power of ten only drops digits, so fewer digits never make the text longer.
+    std::string Best;
+    int BestDigits = 0;
+    for (int Digits = Decimals == 0 ? GeneralSignificant : FixedSignificant; Digits >= 1; --Digits) {
+        const TRounded Number = RoundSignificant(Binary, Digits);
+        const char* End = WriteExponentForm(Number, Binary.Negative, Separator, Buffer);
+        if (static_cast<std::size_t>(End - Buffer) <= Width) {
+            Best.assign(Buffer, static_cast<std::size_t>(End - Buffer));
+            BestDigits = Digits;
+            break;
+        }
+    }
+    // Fixed notation with fewer decimals, where the whole number part fits: it reads more easily and wins when it
+    // keeps at least as many significant digits (and one at least, so that it never rounds to zero).
+    const int Significant = Decimals == 0 ? GeneralSignificant : FixedSignificant;
+    const TRounded Number = RoundSignificant(Binary, Significant);
+    if (Number.Count > 0 && Number.Point <= Significant) {
+        const int Places = Decimals == 0 ? std::max(Number.Count - Number.Point, 0)
+                                         : ((Decimals > 18 || Decimals < -18) ? 2 : std::abs(Decimals));
+        // More decimals than the width cannot fit (and a tiny value's would overrun the buffer).
+        const int Most = std::min(Places - 1, static_cast<int>(Width));
+        for (int Fewer = Most; Fewer >= 0 && Number.Point + Fewer >= std::max(BestDigits, 1); --Fewer) {
+            // Rounded once, from the exact value, to the digits shown.
+            const int Digits = std::min(Number.Point + Fewer, FixedSignificant);
+            char* End = WriteFixed(RoundSignificant(Binary, Digits), Binary.Negative, Fewer, Separator, Buffer);
+            if (Fewer == 0) {
+                --End; // no separator without decimals after it
+            }
+            if (static_cast<std::size_t>(End - Buffer) <= Width) {
+                return {Buffer, End};
+            }
+        }
+    }
+    return Best;
+}
+
+std::string ElideFront(std::string_view Text, std::size_t Width) {
+    if (Text.size() <= Width) {
+        return std::string(Text);
+    }
+    if (Width == 0) {
+        return {};
+    }
+    const bool Sign = Text.front() == '-' && Width >= 3;
+    const std::size_t Kept = Width - 1 - (Sign ? 1 : 0);
+    std::string Result;
+    Result.reserve(Width + ElisionMark.size());
+    if (Sign) {
+        Result += '-';
+    }
+    Result += ElisionMark;
+    Result += Text.substr(Text.size() - Kept);
+    return Result;
 }
 
 std::string PadDisplayText(std::string_view Text, std::int32_t LineWidth) {

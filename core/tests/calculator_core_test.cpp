@@ -207,6 +207,10 @@ TEST_F(CalculatorCoreTest, DisplayAfterKeys) {
         {"point_after_error_starts_new_entry", "5 / 0 = . 7", "0.7"},
         // After a percent, Sqrt acts on the shown result (the typed 7100 would give 84.26).
         {"root_after_percent", "200 + 7100 % Sqrt", "120.00"},
+        // A minus waiting for a digit and a sign typed on the entry begun by the separator cancel out.
+        {"pending_minus_and_typed_sign_cancel", "CE +/- . +/- 5 =", "0.50"},
+        {"pending_minus_applies_after_the_separator", "CE +/- . 5 =", "-0.50"},
+        {"three_signs_stay_negative", "CE +/- . +/- +/- 5 =", "-0.50"},
     };
     for (const TPressCase& C : Cases) {
         SCOPED_TRACE(C.Name + ": " + C.Keys);
@@ -241,6 +245,39 @@ TEST_F(CalculatorCoreTest, PaddingFollowsTheTapeWidth) {
     EXPECT_EQ(Host.Display(), "123456789012345678901  ") << "too long for the width: not padded, not cut";
 }
 
+// What a panel draws of a display wider than its number columns (the line width less the operator column, or
+// the panel's own columns when fewer): a result rounded to fit, an entry its newest digits behind a mark; the text
+// itself stays whole.
+TEST_F(CalculatorCoreTest, FittedDisplayRoundsResultsAndMarksEntries) {
+    const std::string Mark(ElisionMark);
+    struct TCase {
+        std::string Name;
+        std::string Keys;
+        std::size_t Columns;
+        std::string Fitted;
+        std::string Whole; // the display's own text, unpadded
+    };
+    const std::string Product = "1.23456787777777789E37";
+    const std::string Digits = "1234567890123456789012345";
+    const std::vector<TCase> Cases = {
+        {"short_result", "5 + 3 =", 20, std::string(14, ' ') + "8.00  ", "8.00"},
+        {"wide_result", "123456789012345678901234567890 * 99999999 =", 20, "1.2345678777778E37  ", Product},
+        {"wide_panel", "123456789012345678901234567890 * 99999999 =", 60, "1.2345678777778E37  ", Product},
+        {"narrow_panel", "123456789012345678901234567890 * 99999999 =", 12, "1.23457E37  ", Product},
+        {"no_digit_fits", "123456789012345678901234567890 * 99999999 =", 5, "  " + Mark + "  ", Product},
+        {"entry", Digits, 20, Mark + Digits.substr(8) + "  ", Digits},
+        {"fitting_entry", Digits.substr(0, 18), 20, Digits.substr(0, 18) + "  ", Digits.substr(0, 18)},
+        {"error", "5 / 0 =", 20, std::string(11, ' ') + "****** " + "  ", "******"},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        Type(Core, "C");
+        Type(Core, Case.Keys);
+        EXPECT_EQ(Core.Display().Fitted(Case.Columns), Case.Fitted);
+        EXPECT_EQ(Shown(Host.Display()), Case.Whole);
+    }
+}
+
 TEST_F(CalculatorCoreTest, WithoutTapeNothingIsPaddedAndNothingWritten) {
     Core.SetTape(nullptr);
     Type(Core, "5 + 3 = C CT");
@@ -269,6 +306,19 @@ TEST_F(CalculatorCoreTest, TapeLinesAfterKeys) {
         {"percent_apart_total", "200 + 10 % =", {"200 +", "10 %", "20.00 =", "001", "220.00 *", Underscores}, Apart},
         {"equals_repeats_operand", "5 + =", {"5 +", "5.00 =", "002", "10.00 *", Underscores}},
         {"repeated_operator_writes_operand", "2 + 3 + +", {"2 +", "3 +", "3.00 +"}},
+        // Any operation key, = or % right after an operation key takes the operand again: the line shows it.
+        {"operator_after_operator_writes_operand",
+         "2 + 3 + - 1 =",
+         {"2 +", "3 +", "3.00 -", "1 =", "004", "7.00 *", Underscores}},
+        {"equals_after_operator_writes_operand", "2 + 3 + =", {"2 +", "3 +", "3.00 =", "003", "8.00 *", Underscores}},
+        {"plus_after_times_writes_operand",
+         "2 * 3 * + 1 =",
+         {"2 *", "3 *", "3.00 +", "1 =", "002", "19.00 *", Underscores}},
+        {"percent_after_operator_writes_operand", "200 + 10 + %", {"200 +", "10 +", "10.00 %"}},
+        // After =, the shown value is taken and printed, and a repeated key takes that value again.
+        {"repeat_after_equals_takes_the_shown_value",
+         "10 / 3 = + + =",
+         {"10 /", "3 =", "002", "3.33 *", Underscores, "3.33 +", "3.33 +", "3.33 =", "003", "9.99 *", Underscores}},
         {"equals_with_nothing_pending", "5 =", {"5 ="}},
         {"equals_after_clear_entry", "5 + CE =", {"5 +", "=", "002", "5.00 *", Underscores}},
         {"operator_after_total_takes_shown_value",
@@ -387,6 +437,27 @@ TEST_F(CalculatorCoreTest, MemoryKeysUseTheMemory) {
     Type(Core, "8 - 3 M+ =");
     EXPECT_EQ(Shown(Host.Display()), "5.00");
     EXPECT_EQ(Core.Engine().MemoryValue(), 6);
+}
+
+// A memory sum past the range is an error like any other: the memory is kept, not set to 0.
+TEST_F(CalculatorCoreTest, MemoryOverflowShowsTheErrorAndKeepsTheMemory) {
+    struct TCase {
+        TExtended Memory;
+        const char* Keys; // after C: the memory, or its negation, added to itself
+        const char* Recalled;
+    };
+    for (const TCase& Case : {TCase{1E4932_x, "MR M+", "1E4932"}, TCase{-1E4932_x, "MR +/- M-", "-1E4932"}}) {
+        SCOPED_TRACE(Case.Keys);
+        Core.SetMemoryValue(Case.Memory);
+        Type(Core, "C");
+        Host.FBeeps = 0;
+        Type(Core, Case.Keys);
+        EXPECT_EQ(Shown(Host.Display()), "******");
+        EXPECT_EQ(Host.FBeeps, 1);
+        EXPECT_EQ(Core.Engine().MemoryValue(), Case.Memory);
+        Type(Core, "C MR");
+        EXPECT_EQ(Shown(Host.Display()), Case.Recalled);
+    }
 }
 
 TEST_F(CalculatorCoreTest, MemoryValueChangesReachTheHost) {
@@ -669,6 +740,82 @@ TEST_F(CalculatorCoreTest, ItemCountOfLongRun) {
     ASSERT_GE(Tape.Lines.size(), 4u);
     EXPECT_EQ(Tape.Lines[Tape.Lines.size() - 3], "1001");
     EXPECT_EQ(Shown(Host.Display()), "1001.00") << "= adds the last operand once more";
+}
+
+// The tape adds up: for random runs of digits, the four operation keys and =, working left to right through the
+// printed entry lines (a number and its operator each) gives every printed total. A run is checked up to its first
+// error display, after which the engine's stack no longer matches the paper.
+TEST(CalculatorCoreTapeTest, PrintedEntriesGiveEachPrintedTotal) {
+    std::mt19937 Random(17);
+    constexpr std::string_view Keys = "+-*/=";
+    for (int Run = 0; Run < 3000; ++Run) {
+        TRecordingHost Host;
+        TRecordingTape Tape;
+        TCalculatorCore Core{Host};
+        Core.SetTape(&Tape);
+        Core.ClearCalculator();
+        std::string Typed;
+        const auto Length = 1 + Random() % 40;
+        bool AfterNumber = false;
+        for (std::uint32_t Press = 0; Press < Length && !Core.Engine().States().Contains(esError); ++Press) {
+            // One number between two other keys: an entry of more than 18 digits would print a repeated operand
+            // rounded, as the display shows it, and the paper then holds fewer digits than the engine took.
+            const auto Pick = AfterNumber ? 5 + Random() % 5 : Random() % 10;
+            AfterNumber = Pick < 5;
+            std::string Token;
+            if (Pick < 5) {
+                Token = std::to_string(Random() % (Pick < 2 ? 10U : 100000U));
+            } else {
+                Token = std::string(1, Keys[Pick < 8 ? Random() % 4 : 4]);
+            }
+            Typed += Token + " ";
+            Type(Core, Token);
+        }
+        if (Core.Engine().States().Contains(esError)) {
+            // The lines of the key that failed never reached the paper; those before it are checked.
+            Typed += "(error)";
+        }
+        SCOPED_TRACE(Typed);
+        TExtended Sum;
+        bool Started = false;
+        char Pending = '\0';
+        std::size_t Totals = 0;
+        for (std::size_t I = 0; I < Tape.Lines.size(); ++I) {
+            const std::string Line = Shown(Tape.Lines[I]);
+            if (Line.find_first_not_of('_') == std::string::npos) {
+                Started = false;
+                Pending = '\0';
+                continue;
+            }
+            const std::size_t Blank = Line.rfind(' ');
+            if (Blank == std::string::npos) {
+                continue; // the item count
+            }
+            const std::string Number = Line.substr(0, Blank);
+            if (Totals < Tape.Totals.size() && Tape.Totals[Totals] == I) {
+                ++Totals;
+                ASSERT_TRUE(Started) << "line " << I;
+                EXPECT_EQ(FormatDisplayNumber(Sum, 2, '.'), Number) << "total on line " << I;
+                continue;
+            }
+            const TExtended Value = Number.empty() ? TExtended() : TextToNumber(Number, '.');
+            const char Operator = Line.back();
+            if (Pending == '\0') {
+                Sum = Value;
+                Started = true;
+            } else if (Pending == '+') {
+                Sum = Sum + Value;
+            } else if (Pending == '-') {
+                Sum = Sum - Value;
+            } else if (Pending == '*') {
+                Sum = Sum * Value;
+            } else {
+                Sum = Sum / Value;
+            }
+            Pending = Operator == '=' ? '\0' : Operator;
+        }
+        EXPECT_EQ(Totals, Tape.Totals.size());
+    }
 }
 
 } // namespace

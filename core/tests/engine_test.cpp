@@ -223,7 +223,8 @@ TEST(Engine, MemoryOperations) {
     EXPECT_EQ(Engine.MemoryValue(), 0);
 }
 
-TEST(Engine, MemoryOverflowClearsMemorySilently) {
+// A sum the memory cannot hold fails as an overflow; the memory keeps its value instead of becoming 0.
+TEST(Engine, MemoryOverflowFailsAndKeepsTheMemory) {
     const TExtended Big = TExtended::Max();
     for (TEngineOp Op : {eoMemoryAdd, eoMemorySubtract}) {
         SCOPED_TRACE(int(Op));
@@ -231,9 +232,13 @@ TEST(Engine, MemoryOverflowClearsMemorySilently) {
         Engine.ResetEngine();
         Engine.SetMemoryValue(Big);
         ASSERT_TRUE(Engine.EnterValue(Op, Op == eoMemoryAdd ? Big : -Big));
-        EXPECT_NO_THROW(EXPECT_FALSE(Engine.ApplyOperation(Op)));
-        EXPECT_EQ(Engine.MemoryValue(), 0);
-        EXPECT_TRUE(Engine.States().Contains(esNewEntry));
+        try {
+            Engine.ApplyOperation(Op);
+            ADD_FAILURE() << "no failure";
+        } catch (const ECalcError& Error) {
+            EXPECT_EQ(Error.Failure(), TCalcFailure::Overflow);
+        }
+        EXPECT_EQ(Engine.MemoryValue(), Big);
     }
 }
 

@@ -881,6 +881,7 @@ TEST(TextToNumberTest, LongEntriesFarAboveOneRoundCorrectly) {
         Digits[0] = static_cast<char>('1' + Random() % 9);
         return Digits;
     };
+    Texts.reserve(static_cast<std::size_t>(600 * SampleScale()));
     for (int I = 0; I < 300 * SampleScale(); ++I) {
         Texts.push_back(RandomDigits(static_cast<std::size_t>(41 + Random() % 4'900)));
     }
@@ -967,6 +968,94 @@ TEST(PadDisplayTextTest, RightAlignsBeforeTheOperatorColumn) {
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Name);
         EXPECT_EQ(PadDisplayText(Case.Text, Case.Width), Case.Expected);
+    }
+}
+
+// A number too wide for its columns is rounded to the most significant digits that fit, never cut: in exponent form,
+// or in fixed notation with fewer decimals where that keeps at least as many digits.
+TEST(FitDisplayNumberTest, RoundsToTheDigitsThatFit) {
+    struct TFitCase {
+        const char* Name;
+        TExtended Value;
+        std::int32_t Decimals;
+        std::size_t Width;
+        std::string Expected;
+    };
+    const TExtended Product = 123456789012345678901234567890.0_x * 99999999.0_x;
+    const TFitCase Cases[] = {
+        {"fits_whole", 8, 2, 4, "8.00"},
+        {"product_whole", Product, 2, 22, "1.23456787777777789E37"},
+        {"product_in_sixteen", Product, 2, 16, "1.23456787778E37"},
+        {"one_digit_left", Product, 2, 5, "1E37"},
+        {"nothing_fits", Product, 2, 3, ""},
+        {"fewer_decimals_win", 1234567890123456.78_x, 2, 18, "1234567890123456.8"},
+        {"no_decimals_no_separator", 1234567890123456.78_x, 2, 16, "1234567890123457"},
+        {"integer_part_too_wide", 1234567890123456.78_x, 2, 15, "1.2345678901E15"},
+        {"negative", -1234567890123456.78_x, 2, 18, "-1234567890123457"},
+        {"rounding_carries_into_the_exponent", 9999999999999999.99_x, 2, 17, "1E16"},
+        {"general_fraction", 1.0_x / 3, 0, 10, "0.33333333"},
+        {"half_rounds_away_from_zero", -1.5_x, 0, 3, "-2"},
+        {"tiny", 1.18973149535723176502E-4932_x, 0, 10, "1.19E-4932"},
+        {"huge_negative", -1.18973149535723176502E4932_x, 2, 11, "-1.19E4932"},
+    };
+    for (const TFitCase& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        const std::string Fitted = FitDisplayNumber(Case.Value, Case.Decimals, '.', Case.Width);
+        EXPECT_EQ(Fitted, Case.Expected);
+        EXPECT_LE(Fitted.size(), Case.Width);
+    }
+    EXPECT_EQ(FitDisplayNumber(1234567890123456.78_x, 2, ',', 18), "1234567890123456,8") << "the separator passed in";
+}
+
+// Whatever the value and the width, the fitted text reads back as the value to within half a unit of its last digit.
+TEST(FitDisplayNumberTest, ReadsBackAsTheValueRounded) {
+    std::mt19937_64 Random(5);
+    for (int I = 0; I < 20'000; ++I) {
+        const std::uint64_t Mantissa = Random() | (1ULL << 63U);
+        const int Exponent2 = static_cast<int>(Random() % 400) - 263;
+        const TExtended Value = RoundExtended(Random() % 2 != 0, 0, Mantissa, Exponent2); // exact
+        const auto Decimals = static_cast<std::int32_t>(Random() % 4);
+        const std::size_t Width = 4 + Random() % 20;
+        const std::string Fitted = FitDisplayNumber(Value, Decimals, '.', Width);
+        SCOPED_TRACE(FormatDisplayNumber(Value, 0, '.') + " with " + std::to_string(Decimals) + " decimals: " + Fitted +
+                     " in " + std::to_string(Width));
+        ASSERT_LE(Fitted.size(), Width);
+        if (Fitted.empty()) {
+            continue; // only where not even one digit and the exponent fit
+        }
+        TExtended Read;
+        ASSERT_TRUE(TryTextToNumber(Fitted, '.', Read)) << Fitted;
+        // The last shown digit's place: the exponent form's or the fixed form's.
+        const std::size_t E = Fitted.find('E');
+        const std::string Mantissa10 = Fitted.substr(0, E);
+        const std::size_t Point = Mantissa10.find('.');
+        const int Decimals10 = Point == std::string::npos ? 0 : static_cast<int>(Mantissa10.size() - Point - 1);
+        const int Exponent = E == std::string::npos ? 0 : std::stoi(Fitted.substr(E + 1));
+        const TExtended Unit = TextToNumber("1E" + std::to_string(Exponent - Decimals10), '.');
+        // The fixed notation rounds to 18 significant digits first: half a unit of the 18th digit more.
+        EXPECT_LE(Abs(Read - Value), Unit * 0.5000001_x + Abs(Value) * 1E-17_x) << Fitted;
+    }
+}
+
+TEST(ElideFrontTest, KeepsTheNewestCharactersBehindAMark) {
+    const std::string Mark(ElisionMark);
+    struct TElideCase {
+        const char* Name;
+        std::string Text;
+        std::size_t Width;
+        std::string Expected;
+    };
+    const TElideCase Cases[] = {
+        {"fits", "12345", 5, "12345"},
+        {"one_too_many", "123456", 5, Mark + "3456"},
+        {"sign_kept", "-123456", 5, "-" + Mark + "456"},
+        {"no_room_for_the_sign", "-123456", 2, Mark + "6"},
+        {"mark_alone", "123456", 1, Mark},
+        {"nothing", "123456", 0, ""},
+    };
+    for (const TElideCase& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        EXPECT_EQ(ElideFront(Case.Text, Case.Width), Case.Expected);
     }
 }
 

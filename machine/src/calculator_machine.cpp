@@ -66,6 +66,10 @@ bool TCalculatorMachine::KeyDown(TVirtualKey Key, TKeyModifiers Modifiers, TKeyS
 }
 
 void TCalculatorMachine::Type(char32_t Character) {
+    TypeCharacter(Character, false);
+}
+
+void TCalculatorMachine::TypeCharacter(char32_t Character, bool Typing) {
     if (FOnKeyPress) {
         // The handler is the host's code: a failure there ends in the error state, and the character does
         // nothing.
@@ -82,7 +86,11 @@ void TCalculatorMachine::Type(char32_t Character) {
     const TKeyAction Action = CharacterAction(Character, FHost.DecimalSeparator());
     switch (Action.Kind) {
     case TKeyActionKind::Press:
-        FCore.ProcessButton(Action.Button);
+        // In a paste, the rest of an entry that passed the range costs nothing per digit: it would only fail
+        // again.
+        if (!Typing || !FCore.PressIntoOverflow(Action.Button)) {
+            FCore.ProcessButton(Action.Button);
+        }
         break;
     case TKeyActionKind::Copy:
         CopyDisplayText();
@@ -100,7 +108,36 @@ void TCalculatorMachine::CopyDisplayText() {
 }
 
 void TCalculatorMachine::Paste() {
-    const std::string Text = FClipboard.Text();
+    if (!FClipboardAsker) {
+        PasteText(FClipboard.Text());
+        return;
+    }
+    if (FSliceDepth == 0 && !FJobs.empty()) {
+        // From outside while a text is being typed: after it, as it would have been unsliced.
+        FinishTyping();
+    }
+    BeginRun();
+    FAwaitingClipboard = true;
+    FClipboardAsker(++FClipboardRequest);
+}
+
+void TCalculatorMachine::ClipboardAnswered(std::uint64_t Request, std::optional<std::string> Text) {
+    if (!FAwaitingClipboard || Request != FClipboardRequest) {
+        return;
+    }
+    FAwaitingClipboard = false;
+    if (Text.has_value() && !Text->empty()) {
+        // Typed where it was asked: before the rest of a window text that asked for it.
+        ++FSliceDepth;
+        PasteText(*Text);
+        --FSliceDepth;
+    }
+    if (FSliceDepth == 0) {
+        GoOnTyping();
+    }
+}
+
+void TCalculatorMachine::PasteText(std::string_view Text) {
     if (Text.empty()) {
         return;
     }
@@ -120,20 +157,33 @@ void TCalculatorMachine::SetTypingScheduler(TTypingScheduler Scheduler, std::chr
     FSliceTime = SliceTime;
 }
 
+void TCalculatorMachine::BeginRun() {
+    if (FRunning) {
+        return;
+    }
+    FRunning = true;
+    // However many errors a long text meets, it beeps once.
+    FCore.SetBeepOnce(true);
+    if (FOnTypingBatch) {
+        FOnTypingBatch(true);
+    }
+}
+
 void TCalculatorMachine::StartTyping(TTypingJob Job) {
     if (FSliceDepth == 0 && !FJobs.empty()) {
         // A new text from outside comes after the one still being typed, as it would have unsliced.
         FinishTyping();
     }
-    if (FJobs.empty() && FOnTypingBatch) {
-        FOnTypingBatch(true);
-    }
+    BeginRun();
     FCore.ClearCalculator();
     FRunSize += Job.Size();
     FJobs.push_back(std::move(Job));
-    if (FSliceDepth > 0) {
-        return;
+    if (FSliceDepth == 0) {
+        GoOnTyping();
     }
+}
+
+void TCalculatorMachine::GoOnTyping() {
     if (!FTypingScheduler) {
         FinishTyping();
     } else if (TypeSlice()) {
@@ -149,36 +199,54 @@ void TCalculatorMachine::FinishTyping() {
     TypeUntil(TClock::time_point::max());
 }
 
+bool TCalculatorMachine::StopTyping() {
+    if (!TypingPending()) {
+        return false;
+    }
+    FAwaitingClipboard = false;
+    // A late answer belongs to no request now.
+    ++FClipboardRequest;
+    EndTyping();
+    return true;
+}
+
 bool TCalculatorMachine::TypeUntil(TClock::time_point Deadline) {
-    if (FJobs.empty()) {
+    if (FJobs.empty() || FAwaitingClipboard) {
+        if (FJobs.empty() && !FAwaitingClipboard && FRunning) {
+            EndTyping();
+        }
         return false;
     }
     // The clock is read once per this many characters: a press costs about a microsecond.
     constexpr std::size_t ClockEvery = 256;
     ++FSliceDepth;
     std::size_t Typed = 0;
-    while (!FJobs.empty()) {
+    while (!FJobs.empty() && !FAwaitingClipboard) {
         TTypingJob& Job = FJobs.back();
         if (Job.Next == Job.Size()) {
             FJobs.pop_back();
             continue;
         }
-        // Type may start a paste (character 22 of a window text): Job is not used after it.
-        Type(Job.Take());
+        ++FRunTyped;
+        // A character may start a paste (character 22 of a window text): Job is not used after it.
+        TypeCharacter(Job.Take(), true);
         if (++Typed % ClockEvery == 0 && TClock::now() >= Deadline) {
             break;
         }
     }
     --FSliceDepth;
-    if (FJobs.empty()) {
+    if (FJobs.empty() && !FAwaitingClipboard) {
         EndTyping();
         return false;
     }
-    return true;
+    return !FJobs.empty() && !FAwaitingClipboard;
 }
 
 void TCalculatorMachine::EndTyping() {
     std::vector<TTypingJob>().swap(FJobs);
+    if (!FRunning) {
+        return;
+    }
 #if defined(__GLIBC__)
     // A long text's copies are freed now: give their pages back instead of keeping them for a next one. A
     // short text left nothing worth the walk over the heap.
@@ -188,6 +256,9 @@ void TCalculatorMachine::EndTyping() {
     }
 #endif
     FRunSize = 0;
+    FRunTyped = 0;
+    FRunning = false;
+    FCore.SetBeepOnce(false);
     if (FOnTypingBatch) {
         FOnTypingBatch(false);
     }

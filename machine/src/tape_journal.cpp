@@ -2,8 +2,10 @@
 #include "machine/tape_journal.h"
 
 #include "machine/crc32c.h"
+#include "machine/private_folder.h"
 #include "tape/tape.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <charconv>
@@ -11,6 +13,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <memory>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,8 +21,8 @@
 
 namespace numvane {
 
-int TJournalFiles::Open(const char* Path, int Flags, mode_t Mode) {
-    return ::open(Path, Flags, Mode);
+int TJournalFiles::OpenAt(int Folder, const char* Name, int Flags, mode_t Mode) {
+    return ::openat(Folder, Name, Flags, Mode);
 }
 ssize_t TJournalFiles::PWrite(int Fd, const void* Data, std::size_t Size, off_t Offset) {
     return ::pwrite(Fd, Data, Size, Offset);
@@ -30,8 +33,8 @@ int TJournalFiles::FTruncate(int Fd, off_t Size) {
 int TJournalFiles::FDataSync(int Fd) {
     return ::fdatasync(Fd);
 }
-int TJournalFiles::Rename(const char* From, const char* To) {
-    return ::rename(From, To);
+int TJournalFiles::RenameAt(int Folder, const char* From, const char* To) {
+    return ::renameat(Folder, From, Folder, To);
 }
 int TJournalFiles::MakeFolder(const char* Path, mode_t Mode) {
     return ::mkdir(Path, Mode);
@@ -46,107 +49,200 @@ namespace journal_format {
 
 namespace {
 
-constexpr std::size_t TextAt = 4;
+constexpr std::string_view Magic{"NVTAPE"};
 
-std::uint16_t ReadU16(const char* At) {
-    const auto* Bytes = reinterpret_cast<const unsigned char*>(At);
-    return static_cast<std::uint16_t>(Bytes[0] | (Bytes[1] << 8));
-}
-
-std::uint32_t ReadU32(const char* At) {
-    const auto* Bytes = reinterpret_cast<const unsigned char*>(At);
-    return static_cast<std::uint32_t>(Bytes[0]) | (static_cast<std::uint32_t>(Bytes[1]) << 8) |
-           (static_cast<std::uint32_t>(Bytes[2]) << 16) | (static_cast<std::uint32_t>(Bytes[3]) << 24);
-}
-
-bool IsStoredKind(unsigned char Kind) {
-    return Kind >= static_cast<unsigned char>(TTapeLineKind::Entry) &&
-           Kind <= static_cast<unsigned char>(TTapeLineKind::Separator);
-}
-
-// The size of the intact record at At, or 0 when there is none there.
-std::size_t RecordAt(std::string_view Bytes, std::size_t At) {
-    const std::size_t Left = Bytes.size() - At;
-    if (Left < RecordOverhead) {
-        return 0;
+std::uint32_t ReadLittle(const char* At, std::size_t Bytes) {
+    const auto* Data = reinterpret_cast<const unsigned char*>(At);
+    std::uint32_t Value = 0;
+    for (std::size_t I = Bytes; I-- > 0;) {
+        Value = (Value << 8U) | Data[I];
     }
-    const char* Record = Bytes.data() + At;
-    if (static_cast<unsigned char>(Record[0]) != RecordMark || !IsStoredKind(static_cast<unsigned char>(Record[1]))) {
-        return 0;
-    }
-    const std::size_t Size = ReadU16(Record + 2) + RecordOverhead;
-    if (Size > Left) {
-        return 0;
-    }
-    const std::size_t Checked = Size - 4;
-    return Crc32c({Record, Checked}) == ReadU32(Record + Checked) ? Size : 0;
+    return Value;
 }
 
-// The first intact record at or after From, or Bytes.size() when there is none.
-std::size_t NextRecord(std::string_view Bytes, std::size_t From) {
-    while (From < Bytes.size()) {
-        const void* Mark = std::memchr(Bytes.data() + From, RecordMark, Bytes.size() - From);
-        if (Mark == nullptr) {
-            break;
+void WriteLittle(char* At, std::uint32_t Value, std::size_t Bytes) {
+    for (std::size_t I = 0; I < Bytes; ++I) {
+        At[I] = static_cast<char>((Value >> (8 * I)) & 0xFFU);
+    }
+}
+
+bool IsLineType(unsigned char Type) {
+    return Type >= static_cast<unsigned char>(TTapeLineKind::Entry) &&
+           Type <= static_cast<unsigned char>(TTapeLineKind::Separator);
+}
+
+// How the frames of one version are laid out.
+struct TLayout {
+    std::size_t LengthBytes;
+    // Version 1 knew the line types only, and checked the type before the checksum.
+    bool LinesOnly;
+    std::size_t PayloadAt() const { return 2 + LengthBytes; }
+    std::size_t Overhead() const { return PayloadAt() + 4; }
+};
+
+constexpr TLayout LayoutOne{2, true};
+constexpr TLayout LayoutTwo{4, false};
+
+// Reads the frames of a journal, searching for the next intact one after damage within a budget of
+// checksummed bytes.
+class TFrameReader {
+public:
+    TFrameReader(std::string_view Bytes, TLayout Layout)
+        : FBytes(Bytes), FLayout(Layout), FBudget(4 * Bytes.size() + (std::size_t{1} << 20)) {}
+
+    // The size of the intact frame at At, or 0 when there is none there. A frame that fails its checksum
+    // costs the budget what was checksummed.
+    std::size_t FrameAt(std::size_t At) {
+        const std::size_t Size = ClaimedSize(At);
+        if (Size == 0 || Size > FBytes.size() - At) {
+            return 0;
         }
-        From = static_cast<std::size_t>(static_cast<const char*>(Mark) - Bytes.data());
-        if (RecordAt(Bytes, From) != 0) {
-            return From;
+        const std::size_t Checked = Size - 4;
+        if (Crc32c(FBytes.substr(At, Checked)) == ReadLittle(FBytes.data() + At + Checked, 4)) {
+            return Size;
         }
-        ++From;
+        FBudget -= std::min(FBudget, Checked);
+        return 0;
     }
-    return Bytes.size();
-}
+
+    // The first intact frame after From, or the end of the bytes when there is none or the budget ran out
+    // (OutOfBudget tells which).
+    std::size_t NextFrame(std::size_t From) {
+        while (From < FBytes.size() && FBudget > 0) {
+            const void* Mark = std::memchr(FBytes.data() + From, FrameMark, FBytes.size() - From);
+            if (Mark == nullptr) {
+                break;
+            }
+            From = static_cast<std::size_t>(static_cast<const char*>(Mark) - FBytes.data());
+            const std::size_t Size = ClaimedSize(From);
+            if (Size != 0 && Size <= FBytes.size() - From && Size - 4 > FBudget) {
+                FBudget = 0;
+                break;
+            }
+            if (FrameAt(From) != 0) {
+                return From;
+            }
+            ++From;
+        }
+        return FBytes.size();
+    }
+
+    bool OutOfBudget() const { return FBudget == 0; }
+
+    // Whether the bytes from At to the end are what a write cut short leaves: zeros, or the beginning of a
+    // frame that runs past the end of the file.
+    bool TornFrom(std::size_t At) const {
+        const std::string_view Rest = FBytes.substr(At);
+        if (Rest.find_first_not_of('\0') == std::string_view::npos) {
+            return true;
+        }
+        if (static_cast<unsigned char>(Rest[0]) != FrameMark) {
+            return false;
+        }
+        if (Rest.size() < FLayout.PayloadAt()) {
+            return true;
+        }
+        return ClaimedSize(At) > Rest.size();
+    }
+
+    unsigned char TypeAt(std::size_t At) const { return static_cast<unsigned char>(FBytes[At + 1]); }
+    std::string_view PayloadOf(std::size_t At, std::size_t Size) const {
+        return FBytes.substr(At + FLayout.PayloadAt(), Size - FLayout.Overhead());
+    }
+
+private:
+    // The size of the frame whose header is at At, from its length; 0 when no frame can start there.
+    std::size_t ClaimedSize(std::size_t At) const {
+        if (FBytes.size() - At < FLayout.PayloadAt() || static_cast<unsigned char>(FBytes[At]) != FrameMark) {
+            return 0;
+        }
+        if (FLayout.LinesOnly && !IsLineType(TypeAt(At))) {
+            return 0;
+        }
+        return std::size_t{ReadLittle(FBytes.data() + At + 2, FLayout.LengthBytes)} + FLayout.Overhead();
+    }
+
+    std::string_view FBytes;
+    TLayout FLayout;
+    std::size_t FBudget;
+};
 
 } // namespace
 
-bool AppendRecord(std::string& Out, TTapeLineKind Kind, std::string_view Text) {
-    if (Text.size() > MaxText || !IsStoredKind(static_cast<unsigned char>(Kind))) {
+bool AppendFrame(std::string& Out, unsigned char Type, std::string_view Payload) {
+    if (Payload.size() > MaxPayload) {
         return false;
     }
     const std::size_t Start = Out.size();
-    Out.resize(Start + Text.size() + RecordOverhead);
-    char* Record = Out.data() + Start;
-    Record[0] = static_cast<char>(RecordMark);
-    Record[1] = static_cast<char>(Kind);
-    Record[2] = static_cast<char>(Text.size() & 0xFFU);
-    Record[3] = static_cast<char>(Text.size() >> 8);
-    Text.copy(Record + TextAt, Text.size());
-    const std::uint32_t Crc = Crc32c({Record, TextAt + Text.size()});
-    char* Tail = Record + TextAt + Text.size();
-    for (int Byte = 0; Byte < 4; ++Byte) {
-        Tail[Byte] = static_cast<char>((Crc >> (8 * Byte)) & 0xFFU);
-    }
+    Out.resize(Start + Payload.size() + FrameOverhead);
+    char* Frame = Out.data() + Start;
+    Frame[0] = static_cast<char>(FrameMark);
+    Frame[1] = static_cast<char>(Type);
+    WriteLittle(Frame + 2, static_cast<std::uint32_t>(Payload.size()), 4);
+    Payload.copy(Frame + LayoutTwo.PayloadAt(), Payload.size());
+    const std::size_t Checked = LayoutTwo.PayloadAt() + Payload.size();
+    WriteLittle(Frame + Checked, Crc32c({Frame, Checked}), 4);
     return true;
+}
+
+bool AppendRecord(std::string& Out, TTapeLineKind Kind, std::string_view Text) {
+    const auto Type = static_cast<unsigned char>(Kind);
+    return IsLineType(Type) && AppendFrame(Out, Type, Text);
 }
 
 TScan Scan(std::string_view Bytes) {
     TScan Result;
-    if (Bytes.size() < Header.size()) {
-        Result.Unreadable = !Header.starts_with(Bytes);
+    const std::size_t HeaderBytes = Header.size();
+    // A header cut short is an empty journal of the version it names, if it names one.
+    const std::string_view Head = Bytes.substr(0, HeaderBytes);
+    if (!Magic.starts_with(Head.substr(0, Magic.size()))) {
+        Result.Unreadable = "not a tape journal";
         return Result;
     }
-    if (!Bytes.starts_with(Header)) {
-        Result.Unreadable = true;
+    if (Head.size() > Magic.size()) {
+        Result.Version = static_cast<unsigned char>(Head[Magic.size()]);
+        if (Result.Version == 0 || (Head.size() == HeaderBytes && Head.back() != '\n')) {
+            Result.Unreadable = "not a tape journal";
+            return Result;
+        }
+        if (Result.Version > Version) {
+            Result.Unreadable = "made by a later version";
+            return Result;
+        }
+    }
+    if (Bytes.size() <= HeaderBytes) {
         return Result;
     }
-    std::size_t At = Header.size();
+    TFrameReader Reader(Bytes, Result.Version == 1 ? LayoutOne : LayoutTwo);
+    std::size_t At = HeaderBytes;
     Result.ValidEnd = At;
     while (At < Bytes.size()) {
-        const std::size_t Size = RecordAt(Bytes, At);
+        const std::size_t Size = Reader.FrameAt(At);
         if (Size == 0) {
-            const std::size_t Next = NextRecord(Bytes, At + 1);
+            const std::size_t Next = Reader.NextFrame(At + 1);
             if (Next == Bytes.size()) {
-                Result.TornBytes = Bytes.size() - At;
+                if (!Reader.OutOfBudget() && Reader.TornFrom(At)) {
+                    Result.TornBytes = Bytes.size() - At;
+                } else {
+                    Result.DamagedBytes += Bytes.size() - At;
+                }
                 break;
             }
             Result.DamagedBytes += Next - At;
             At = Next;
             continue;
         }
-        const char* Record = Bytes.data() + At;
-        Result.Lines.PushBack(std::string_view(Record + TextAt, Size - RecordOverhead),
-                              static_cast<TTapeLineKind>(Record[1]));
+        const unsigned char Type = Reader.TypeAt(At);
+        if (IsLineType(Type)) {
+            Result.Lines.PushBack(Reader.PayloadOf(At, Size), static_cast<TTapeLineKind>(Type));
+        } else if (Type >= MustUnderstand) {
+            TScan Later;
+            Later.Version = Result.Version;
+            Later.Unreadable = "made by a later version";
+            return Later;
+        } else {
+            ++Result.SkippedFrames;
+        }
         At += Size;
         Result.ValidEnd = At;
     }
@@ -295,17 +391,21 @@ std::string TimeStamp() {
     return Stamp;
 }
 
-bool Exists(const std::string& Path) {
+bool ExistsAt(int Folder, const std::string& Name) {
     struct stat Status {};
-    return ::lstat(Path.c_str(), &Status) == 0;
+    return ::fstatat(Folder, Name.c_str(), &Status, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
-// Makes a rename in Folder durable; failures change nothing that matters now.
-void SyncFolder(const std::string& Folder) {
-    const int Fd = ::open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+// Makes a rename in the folder durable; failures change nothing that matters now.
+void SyncFolder(int Folder) {
+    static_cast<void>(::fsync(Folder));
+}
+
+void CloseDescriptor(int& Fd) {
     if (Fd >= 0) {
-        static_cast<void>(::fsync(Fd));
-        ::close(Fd);
+        // Linux releases the descriptor even when close is interrupted, so it is never retried.
+        static_cast<void>(::close(Fd));
+        Fd = -1;
     }
 }
 
@@ -323,6 +423,12 @@ std::string_view ProblemText(TJournalProblem Problem) {
         return "no data folder";
     case TJournalProblem::LineTooLong:
         return "line too long";
+    case TJournalProblem::InUse:
+        return "in use by another copy";
+    case TJournalProblem::UnsafeFolder:
+        return "folder not private";
+    case TJournalProblem::UnsafeFile:
+        return "file not private";
     case TJournalProblem::Failed:
         break;
     }
@@ -362,6 +468,14 @@ void TTapeJournal::Fail(const char* Operation, const std::string& Path, int Erro
     SetState(TJournalState::NotKept, ProblemOf(Error));
 }
 
+void TTapeJournal::Refuse(TJournalProblem Problem, std::string Detail) {
+    CloseAll();
+    FRefused = true;
+    FPending.clear();
+    FProblemDetail = std::move(Detail);
+    SetState(TJournalState::NotKept, Problem);
+}
+
 void TTapeJournal::MarkUnsynced() {
     if (!FUnsynced) {
         FUnsynced = true;
@@ -385,12 +499,160 @@ bool TTapeJournal::MakeFolder() {
     }
 }
 
+bool TTapeJournal::OpenFolder() {
+    // Opened once and checked through its descriptor: every file below is named relative to it, so the
+    // folder checked is the folder written, whatever happens to its path meanwhile.
+    const int Fd = ::open(FFolder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (Fd < 0) {
+        const int Error = errno;
+        if (Error == ENOENT || Error == EACCES) {
+            Fail("open the folder", FFolder, Error);
+            return false;
+        }
+        // A link or something else in the folder's place: say what stands there.
+        std::string Problem = FolderProblem(FFolder, ::geteuid(), TFolderRule::NotShared);
+        Refuse(TJournalProblem::UnsafeFolder, Problem.empty() ? FFolder + ": " + SystemErrorText(Error) : Problem);
+        return false;
+    }
+    struct stat Status {};
+    std::string Problem = ::fstat(Fd, &Status) != 0
+                              ? FFolder + ": " + SystemErrorText(errno)
+                              : FolderProblem(FFolder, Status, ::geteuid(), TFolderRule::NotShared);
+    if (!Problem.empty()) {
+        ::close(Fd);
+        Refuse(TJournalProblem::UnsafeFolder, std::move(Problem));
+        return false;
+    }
+    FFolderFd = Fd;
+    return true;
+}
+
+bool TTapeJournal::TakeLock() {
+    const std::string LockFile(LockName);
+    const std::string LockPath = FFolder + "/" + LockFile;
+    // The lock file may be deleted and made again by another copy between our open and our lock: the lock
+    // counts only on the file that stands at the name once it is held.
+    for (int Attempt = 0; Attempt < 8; ++Attempt) {
+        int Fd = FFiles.OpenAt(FFolderFd, LockFile.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, FileMode);
+        int Error = errno;
+        if (Fd < 0 && (Error == EACCES || Error == EROFS || Error == EPERM)) {
+            // A folder that cannot be written: an existing lock file still locks for reading.
+            Fd = FFiles.OpenAt(FFolderFd, LockFile.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC, 0);
+            Error = Fd < 0 && errno != ENOENT ? errno : Error;
+        }
+        if (Fd < 0) {
+            if (Error == ELOOP) {
+                Refuse(TJournalProblem::UnsafeFile, LockPath + " is a symbolic link");
+            } else {
+                Fail("write", LockPath, Error);
+            }
+            return false;
+        }
+        struct stat Held {};
+        struct stat Named {};
+        std::string Problem = ::fstat(Fd, &Held) != 0 ? LockPath + ": " + SystemErrorText(errno)
+                                                      : PrivateFileProblem(LockPath, Held, ::geteuid());
+        if (!Problem.empty()) {
+            ::close(Fd);
+            Refuse(TJournalProblem::UnsafeFile, std::move(Problem));
+            return false;
+        }
+        if (::flock(Fd, LOCK_EX | LOCK_NB) != 0) {
+            Error = errno;
+            ::close(Fd);
+            if (Error == EWOULDBLOCK) {
+                Refuse(TJournalProblem::InUse, Path() + " is kept by another copy of the program");
+            } else {
+                Fail("lock", LockPath, Error);
+            }
+            return false;
+        }
+        if (::fstatat(FFolderFd, LockFile.c_str(), &Named, AT_SYMLINK_NOFOLLOW) == 0 && Named.st_dev == Held.st_dev &&
+            Named.st_ino == Held.st_ino) {
+            FLockFd = Fd;
+            FLocked = true;
+            return true;
+        }
+        ::close(Fd);
+    }
+    Fail("lock", LockPath, EAGAIN);
+    return false;
+}
+
+bool TTapeJournal::Claim() {
+    if (FRefused) {
+        return false;
+    }
+    if (FFolderFd < 0 && !(MakeFolder() && OpenFolder())) {
+        return false;
+    }
+    return FLocked || TakeLock();
+}
+
+void TTapeJournal::ReadKept(TJournalReport& Report, bool Locked, bool& Reuse) {
+    const std::string Name(FileName);
+    const int Fd = FFiles.OpenAt(FFolderFd, Name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0);
+    if (Fd < 0) {
+        const int Error = errno;
+        if (Error == ENOENT) {
+            // Nothing kept yet.
+            FKnowsFile = Locked;
+        } else if (Error == ELOOP) {
+            Refuse(TJournalProblem::UnsafeFile, Path() + " is a symbolic link");
+        } else {
+            Report.Unreadable = SystemErrorText(Error);
+        }
+        return;
+    }
+    struct stat Status {};
+    if (::fstat(Fd, &Status) == 0 && S_ISREG(Status.st_mode)) {
+        // Another user's lines, or lines others could have written, are never shown as the user's own.
+        std::string Problem = PrivateFileProblem(Path(), Status, ::geteuid());
+        if (!Problem.empty()) {
+            ::close(Fd);
+            Refuse(TJournalProblem::UnsafeFile, std::move(Problem));
+            return;
+        }
+    }
+    TFileBytes File;
+    const bool Read = File.Read(Fd);
+    const int Error = errno;
+    ::close(Fd);
+    if (!Read) {
+        Report.Unreadable = Error == EINVAL ? "not a regular file" : SystemErrorText(Error);
+        return;
+    }
+    format::TScan Scan = format::Scan(File.Bytes());
+    if (!Scan.Unreadable.empty()) {
+        Report.Unreadable = Scan.Unreadable;
+        return;
+    }
+    Report.Restored = Scan.Lines.size();
+    Report.DamagedBytes = Scan.DamagedBytes;
+    Report.TornBytes = Scan.TornBytes;
+    FTape->RestorePrinted(std::move(Scan.Lines));
+    FKnowsFile = Locked;
+    if (Scan.DamagedBytes != 0) {
+        // What was lost stays on disk, beside the journal written anew from the lines put back.
+        FAside = "damaged";
+    }
+    // A journal of this version whose frames run unbroken is kept as it is, a torn end cut off.
+    Reuse =
+        Locked && Scan.DamagedBytes == 0 && Scan.Version == format::Version && Scan.ValidEnd >= format::Header.size();
+    if (Reuse) {
+        FSize = Scan.ValidEnd;
+    }
+}
+
 TJournalReport TTapeJournal::Open(TCalcTape& Tape, bool Restore) {
     Close();
     FTape = &Tape;
     Tape.AddObserver(*this);
     FPending.clear();
-    FAsidePending = false;
+    FAside.clear();
+    FMovedTo.clear();
+    FKnowsFile = false;
+    FRefused = false;
     FNeedsRewrite = true;
     // Not kept until a file is written; no problem to tell yet.
     FState = TJournalState::NotKept;
@@ -398,47 +660,34 @@ TJournalReport TTapeJournal::Open(TCalcTape& Tape, bool Restore) {
     FProblemDetail.clear();
 
     TJournalReport Report;
+    const bool Claimed = Claim();
+    if (FRefused) {
+        return Report;
+    }
     bool Reuse = false;
-    std::uint64_t ReuseSize = 0;
-    if (Restore) {
-        const int Fd = FFiles.Open(Path().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0);
-        TFileBytes File;
-        // No journal, or no folder for one: nothing to put back.
-        if (Fd < 0 && errno != ENOENT && errno != ENOTDIR) {
-            Report.Unreadable = SystemErrorText(errno);
-        } else if (Fd >= 0) {
-            const bool Read = File.Read(Fd);
-            const int Error = errno;
-            ::close(Fd);
-            if (!Read) {
-                Report.Unreadable = Error == EINVAL ? "not a regular file" : SystemErrorText(Error);
-            } else {
-                format::TScan Scan = format::Scan(File.Bytes());
-                if (Scan.Unreadable) {
-                    Report.Unreadable = "not a tape journal";
-                } else {
-                    Report.Restored = Scan.Lines.size();
-                    Report.DamagedBytes = Scan.DamagedBytes;
-                    Report.TornBytes = Scan.TornBytes;
-                    Tape.RestorePrinted(std::move(Scan.Lines));
-                    // A journal whose records run unbroken is kept as it is, a torn end cut off; one
-                    // with damage inside is written anew.
-                    Reuse = Scan.DamagedBytes == 0 && Scan.ValidEnd >= format::Header.size();
-                    ReuseSize = Scan.ValidEnd;
-                }
-            }
+    // Without the lock (a folder that cannot be written) the kept lines are still put back.
+    if (Restore && FFolderFd >= 0) {
+        ReadKept(Report, Claimed, Reuse);
+        if (FRefused) {
+            return Report;
         }
         if (!Report.Unreadable.empty()) {
-            FAsidePending = true;
-            Report.MovedAside = MoveAside();
+            FAside = "unreadable";
         }
     }
-    if (Reuse && MakeFolder()) {
-        const int Fd = FFiles.Open(Path().c_str(), WriteFlags, FileMode);
-        if (Fd >= 0 && (Report.TornBytes == 0 || FFiles.FTruncate(Fd, static_cast<off_t>(ReuseSize)) == 0)) {
+    if (!Claimed) {
+        return Report;
+    }
+    if (!FAside.empty()) {
+        Report.MovedAside = MoveAside();
+        Reuse = false;
+    }
+    if (Reuse) {
+        const std::string Name(FileName);
+        const int Fd = FFiles.OpenAt(FFolderFd, Name.c_str(), WriteFlags, FileMode);
+        if (Fd >= 0 && (Report.TornBytes == 0 || FFiles.FTruncate(Fd, static_cast<off_t>(FSize)) == 0)) {
             FFd = Fd;
-            FSize = ReuseSize;
-            FLiveBytes = ReuseSize - format::Header.size();
+            FLiveBytes = FSize - format::Header.size();
             FNeedsRewrite = false;
             if (Report.TornBytes != 0) {
                 MarkUnsynced();
@@ -451,52 +700,59 @@ TJournalReport TTapeJournal::Open(TCalcTape& Tape, bool Restore) {
         }
     }
     Rewrite();
+    if (Report.MovedAside.empty()) {
+        // A journal found where the new one went.
+        Report.MovedAside = FMovedTo;
+    }
     return Report;
 }
 
 std::string TTapeJournal::MoveAside() {
-    if (!MakeFolder()) {
-        return {};
-    }
-    const std::string Base = Path() + ".unreadable-" + TimeStamp();
+    const std::string Name(FileName);
+    const std::string Base = Name + "." + FAside + "-" + TimeStamp();
     std::string Target = Base;
-    for (int Number = 2; Exists(Target); ++Number) {
+    for (int Number = 2; ExistsAt(FFolderFd, Target); ++Number) {
         Target = Base + "-";
         AppendDigits(Target, Number, 1);
     }
-    if (FFiles.Rename(Path().c_str(), Target.c_str()) != 0) {
+    if (FFiles.RenameAt(FFolderFd, Name.c_str(), Target.c_str()) != 0) {
         if (errno == ENOENT) {
-            FAsidePending = false;
+            FAside.clear();
             return {};
         }
         Fail("move aside", Path(), errno);
         return {};
     }
-    FAsidePending = false;
-    SyncFolder(FFolder);
-    return Target;
+    FAside.clear();
+    SyncFolder(FFolderFd);
+    FMovedTo = FFolder + "/" + Target;
+    return FMovedTo;
 }
 
 bool TTapeJournal::Rewrite() {
-    if (FTape == nullptr) {
+    if (FTape == nullptr || !Claim()) {
         return false;
     }
-    if (FAsidePending && MoveAside().empty() && FAsidePending) {
+    const std::string Name(FileName);
+    if (FAside.empty() && !FKnowsFile && ExistsAt(FFolderFd, Name)) {
+        // A journal this one never read: it is not ours to replace.
+        FAside = "earlier";
+    }
+    if (!FAside.empty() && (MoveAside(), !FAside.empty())) {
         return false;
     }
-    if (!MakeFolder()) {
-        return false;
-    }
-    const std::string Temporary = Path() + ".new";
-    const int Fd = FFiles.Open(Temporary.c_str(), WriteFlags | O_CREAT | O_TRUNC, FileMode);
+    const std::string Temporary = Name + ".new";
+    const std::string TemporaryPath = FFolder + "/" + Temporary;
+    static_cast<void>(::unlinkat(FFolderFd, Temporary.c_str(), 0));
+    const int Fd = FFiles.OpenAt(FFolderFd, Temporary.c_str(), WriteFlags | O_CREAT | O_EXCL, FileMode);
     if (Fd < 0) {
-        Fail("write", Temporary, errno);
+        Fail("write", TemporaryPath, errno);
         return false;
     }
     // Written in blocks as the lines are walked, so that a full disk fails at the first block.
     constexpr std::size_t Block = std::size_t{64} * 1024;
     std::string Buffer(format::Header);
-    Buffer.reserve(Block + 2 * format::RecordOverhead);
+    Buffer.reserve(Block + 2 * format::FrameOverhead);
     std::uint64_t Written = 0;
     bool Ok = true;
     int Error = 0;
@@ -509,7 +765,7 @@ bool TTapeJournal::Rewrite() {
         }
         if (!format::AppendRecord(Buffer, Kind, Lines[Index])) {
             ::close(Fd);
-            ::unlink(Temporary.c_str());
+            ::unlinkat(FFolderFd, Temporary.c_str(), 0);
             FProblemDetail = "a line of the tape is too long to keep";
             SetState(TJournalState::NotKept, TJournalProblem::LineTooLong);
             return false;
@@ -531,24 +787,25 @@ bool TTapeJournal::Rewrite() {
         Error = errno;
         Failed = "sync";
     }
-    if (Ok && FFiles.Rename(Temporary.c_str(), Path().c_str()) != 0) {
+    if (Ok && FFiles.RenameAt(FFolderFd, Temporary.c_str(), Name.c_str()) != 0) {
         Ok = false;
         Error = errno;
         Failed = "replace";
     }
     if (!Ok) {
         ::close(Fd);
-        ::unlink(Temporary.c_str());
+        ::unlinkat(FFolderFd, Temporary.c_str(), 0);
         Fail(Failed, Path(), Error);
         return false;
     }
-    SyncFolder(FFolder);
+    SyncFolder(FFolderFd);
     CloseFile();
     FFd = Fd;
     FSize = Written;
     FLiveBytes = Written - format::Header.size();
     FPending.clear();
     FNeedsRewrite = false;
+    FKnowsFile = true;
     FUnsynced = false;
     SetKept();
     return true;
@@ -562,7 +819,7 @@ void TTapeJournal::Flush() {
     }
     if (!WriteAll(FFiles, FFd, FPending, FSize)) {
         const int Error = errno;
-        // A record written in part would stand before the next ones: cut it off again. If even that
+        // A frame written in part would stand before the next ones: cut it off again. If even that
         // fails the retry writes over it from the same place.
         static_cast<void>(FFiles.FTruncate(FFd, static_cast<off_t>(FSize)));
         Fail("write", Path(), Error);
@@ -580,7 +837,7 @@ void TTapeJournal::Flush() {
 }
 
 void TTapeJournal::LineAdded(TTapeLineKind Kind, std::string_view Line) {
-    if (FTape == nullptr) {
+    if (FTape == nullptr || FRefused) {
         return;
     }
     const std::size_t Before = FPending.size();
@@ -598,7 +855,7 @@ void TTapeJournal::LineAdded(TTapeLineKind Kind, std::string_view Line) {
 }
 
 void TTapeJournal::LinesCleared() {
-    if (FTape == nullptr) {
+    if (FTape == nullptr || FRefused) {
         return;
     }
     FPending.clear();
@@ -634,37 +891,65 @@ bool TTapeJournal::Sync() {
 }
 
 void TTapeJournal::CloseFile() {
-    if (FFd >= 0) {
-        ::close(FFd);
-        FFd = -1;
+    CloseDescriptor(FFd);
+}
+
+void TTapeJournal::CloseAll() {
+    CloseFile();
+    if (FLocked) {
+        // Deleted while held, so that the folder keeps nothing but the journal: a copy that opened the file
+        // meanwhile finds the name gone once it has the lock, and makes a new one.
+        static_cast<void>(::unlinkat(FFolderFd, std::string(LockName).c_str(), 0));
     }
+    // Closing the lock's descriptor lets the lock go.
+    CloseDescriptor(FLockFd);
+    FLocked = false;
+    CloseDescriptor(FFolderFd);
 }
 
 void TTapeJournal::Close() {
-    if (FTape == nullptr) {
-        return;
-    }
     Sync();
-    CloseFile();
-    FTape->RemoveObserver(*this);
-    FTape = nullptr;
+    CloseAll();
+    if (FTape != nullptr) {
+        FTape->RemoveObserver(*this);
+        FTape = nullptr;
+    }
     FSize = 0;
     FLiveBytes = 0;
     FPending.clear();
     FUnsynced = false;
+    FRefused = false;
     SetState(TJournalState::Closed, TJournalProblem::None);
 }
 
 bool TTapeJournal::Discard() {
+    const bool WasRefused = FRefused;
     Close();
-    ::unlink((Path() + ".new").c_str());
-    if (::unlink(Path().c_str()) != 0 && errno != ENOENT) {
-        FProblemDetail = "cannot delete " + Path() + ": " + SystemErrorText(errno);
-        return false;
+    // Deleting takes the lock as writing does, without telling of the states passed on the way. Only a
+    // journal held under this one's lock is deleted: another copy's, or one refused as unsafe, stays.
+    std::function<void()> Told = std::exchange(FOnStateChanged, {});
+    const bool Ours = !WasRefused && OpenFolder() && TakeLock();
+    bool Deleted = Ours || WasRefused || FRefused || FProblem == TJournalProblem::NoFolder;
+    if (Ours) {
+        const std::string Name(FileName);
+        static_cast<void>(::unlinkat(FFolderFd, (Name + ".new").c_str(), 0));
+        if (::unlinkat(FFolderFd, Name.c_str(), 0) != 0 && errno != ENOENT) {
+            Fail("delete", Path(), errno);
+            Deleted = false;
+        }
     }
-    // Only an empty folder goes; anything else in it (a journal moved aside) keeps it.
-    static_cast<void>(::rmdir(FFolder.c_str()));
-    return true;
+    std::string Detail = Deleted ? std::string() : FProblemDetail;
+    CloseAll();
+    FRefused = false;
+    FState = TJournalState::Closed;
+    FProblem = TJournalProblem::None;
+    FProblemDetail = std::move(Detail);
+    FOnStateChanged = std::move(Told);
+    if (Ours) {
+        // Only an empty folder goes; anything else in it (a journal moved aside) keeps it.
+        static_cast<void>(::rmdir(FFolder.c_str()));
+    }
+    return Deleted;
 }
 
 } // namespace numvane

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdint>
 #include <gtest/gtest.h>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -332,6 +333,132 @@ TEST_F(CalculatorMachineTest, SlicedTypingPressesWhatTypingAtOnceDoes) {
     AtOnce.SetText(Text);
     AtOnce.SetText(U"4=");
     EXPECT_EQ(Pressed, Expected);
+}
+
+// A paste that passes the range beeps once, however long, and the rest of the entry costs nothing: the
+// entry stops growing, while every key is still reported as typed keys are, and the error stands as for
+// typed keys.
+TEST_F(CalculatorMachineTest, AnOverflowingPasteBeepsOnceAndSkipsTheRestOfItsEntry) {
+    const std::string Text = std::string(20000, '9') + "+1.5=" + std::string(20000, '8');
+    TRecordingHost TypedHost;
+    TCalculatorMachine Typed{TypedHost, Clipboard};
+    test::StartWithTape(Typed);
+    std::vector<TCalculatorButton> Expected;
+    Typed.Core().SetOnButtonPressed([&Expected](TCalculatorButton B) { Expected.push_back(B); });
+    test::TypeAll(Typed, std::u32string(Text.begin(), Text.end()));
+    ASSERT_GT(TypedHost.FBeeps, 40000);
+
+    std::vector<TCalculatorButton> Pressed;
+    Machine.Core().SetOnButtonPressed([&Pressed](TCalculatorButton B) { Pressed.push_back(B); });
+    Clipboard.SetText(Text);
+    Machine.Paste();
+    EXPECT_EQ(Host.FBeeps, 1);
+    EXPECT_EQ(Pressed, Expected);
+    EXPECT_EQ(Host.Display(), TypedHost.Display());
+    EXPECT_EQ(Machine.Core().LastButton(), Typed.Core().LastButton());
+    EXPECT_LT(Machine.Core().EntryText().size(), 6000U) << "the entry stopped growing once it passed the range";
+    // After the paste, typed keys beep as before (the refused press and the failure); C ends the error.
+    TypeAll(U"5");
+    EXPECT_EQ(Host.FBeeps, 3);
+    TypeAll(U"\x1b"
+            U"2+2=");
+    EXPECT_EQ(Shown(), "4.00");
+    // A second paste may beep once more.
+    Machine.Paste();
+    EXPECT_EQ(Host.FBeeps, 4);
+}
+
+// C, CE and Esc typed during a long paste stop what is left of it: nothing more of it is typed, the batch
+// ends, and a late answer of the clipboard is ignored.
+TEST_F(CalculatorMachineTest, StoppingAPasteDropsWhatIsLeftOfIt) {
+    std::vector<bool> Batches;
+    Machine.SetOnTypingBatch([&Batches](bool Value) { Batches.push_back(Value); });
+    Machine.SetTypingScheduler([] {}, std::chrono::microseconds{0});
+    std::string Text;
+    for (int I = 0; I < 5000; ++I) {
+        Text += "1+";
+    }
+    Clipboard.SetText(Text);
+    Machine.Paste();
+    ASSERT_TRUE(Machine.TypingPending());
+    EXPECT_GT(Machine.TypedCount(), 0U);
+    EXPECT_LT(Machine.TypedCount(), Machine.TypingSize());
+    const std::int32_t Lines = Machine.Tape().LineCount();
+    EXPECT_TRUE(Machine.StopTyping());
+    EXPECT_FALSE(Machine.TypingPending());
+    EXPECT_FALSE(Machine.TypeSlice());
+    EXPECT_EQ(Machine.Tape().LineCount(), Lines);
+    EXPECT_EQ(Batches, (std::vector<bool>{true, false}));
+    EXPECT_EQ(Machine.TypingSize(), 0U);
+    EXPECT_FALSE(Machine.StopTyping()) << "nothing left to stop";
+
+    std::vector<std::uint64_t> Asked;
+    Machine.SetClipboardAsker([&Asked](std::uint64_t Request) { Asked.push_back(Request); });
+    Machine.Paste();
+    ASSERT_EQ(Asked.size(), 1U);
+    EXPECT_TRUE(Machine.StopTyping());
+    Machine.ClipboardAnswered(Asked[0], "7=");
+    EXPECT_FALSE(Machine.TypingPending());
+    EXPECT_EQ(Machine.Tape().LineCount(), Lines) << "the answer came after the stop";
+}
+
+// With an asker a paste goes on when the clipboard answers, as it would have with the text at once: a window
+// text that pasted waits at the paste; an owner that did not answer pastes nothing.
+TEST_F(CalculatorMachineTest, APasteAskedOfTheClipboardGoesOnWhenItAnswers) {
+    struct TCase {
+        const char* Name;
+        std::u32string Text; // empty: a paste (Ctrl+V)
+        std::optional<std::string> Answer;
+    };
+    const TCase Cases[] = {
+        {"paste", U"", "2+3="},
+        {"paste_of_an_empty_clipboard", U"", ""},
+        {"paste_without_an_answer", U"", std::nullopt},
+        {"window_text_pasting_in_the_middle",
+         U"1+\x16"
+         U"+4=",
+         "2"},
+        {"window_text_without_an_answer",
+         U"1+\x16"
+         U"+4=",
+         std::nullopt},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        TRecordingHost AtOnceHost;
+        TMemoryClipboard AtOnceClipboard;
+        AtOnceClipboard.SetText(Case.Answer.value_or(""));
+        TCalculatorMachine AtOnce{AtOnceHost, AtOnceClipboard};
+        test::StartWithTape(AtOnce);
+        test::TypeAll(AtOnce, U"9+");
+
+        TRecordingHost AskedHost;
+        TCalculatorMachine Asked{AskedHost, Clipboard};
+        test::StartWithTape(Asked);
+        test::TypeAll(Asked, U"9+");
+        std::vector<bool> Batches;
+        Asked.SetOnTypingBatch([&Batches](bool Value) { Batches.push_back(Value); });
+        std::uint64_t Request = 0;
+        Asked.SetClipboardAsker([&Request](std::uint64_t Value) { Request = Value; });
+        if (Case.Text.empty()) {
+            AtOnce.Paste();
+            Asked.Paste();
+        } else {
+            AtOnce.SetText(Case.Text);
+            Asked.SetText(Case.Text);
+        }
+        ASSERT_NE(Request, 0U);
+        EXPECT_TRUE(Asked.AwaitingClipboard());
+        EXPECT_TRUE(Asked.TypingPending());
+        EXPECT_EQ(Batches, std::vector<bool>{true});
+        Asked.ClipboardAnswered(Request + 1, "555");
+        EXPECT_TRUE(Asked.AwaitingClipboard()) << "an answer to another request";
+        Asked.ClipboardAnswered(Request, Case.Answer);
+        EXPECT_FALSE(Asked.TypingPending());
+        EXPECT_EQ(Batches, (std::vector<bool>{true, false}));
+        EXPECT_EQ(AskedHost.Display(), AtOnceHost.Display());
+        EXPECT_EQ(Asked.Tape().Text(), AtOnce.Tape().Text());
+    }
 }
 
 TEST_F(CalculatorMachineTest, ObserversSeeEveryLineWithItsKindAndTheClear) {

@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <memory>
@@ -70,12 +71,12 @@ public:
     // Bytes the disk still takes; a write past them is cut short, then fails with ENOSPC.
     std::uint64_t Room = UINT64_MAX;
 
-    int Open(const char* Path, int Flags, mode_t Mode) override {
+    int OpenAt(int Folder, const char* Name, int Flags, mode_t Mode) override {
         if (OpenError != 0 && (Flags & O_ACCMODE) != O_RDONLY) {
             errno = OpenError;
             return -1;
         }
-        return TJournalFiles::Open(Path, Flags, Mode);
+        return TJournalFiles::OpenAt(Folder, Name, Flags, Mode);
     }
     ssize_t PWrite(int Fd, const void* Data, std::size_t Size, off_t Offset) override {
         if (Room == 0) {
@@ -112,6 +113,32 @@ std::string ReadBytes(const fs::path& Path) {
 void WriteBytes(const fs::path& Path, std::string_view Bytes) {
     std::ofstream Out(Path, std::ios::binary | std::ios::trunc);
     Out.write(Bytes.data(), static_cast<std::streamsize>(Bytes.size()));
+    fs::permissions(Path, fs::perms::owner_read | fs::perms::owner_write);
+}
+
+// Folder and its missing parents, made as the journal makes them (0700).
+void MakePrivateFolder(const fs::path& Folder) {
+    fs::create_directories(Folder);
+    fs::permissions(Folder.parent_path(), fs::perms::owner_all);
+    fs::permissions(Folder, fs::perms::owner_all);
+}
+
+// A journal of the version Numvane 0.2.0 wrote: 2-byte lengths.
+std::string VersionOneJournal(const std::vector<TPrinted>& Lines) {
+    std::string Bytes("NVTAPE\x01\n", 8);
+    for (const TPrinted& Line : Lines) {
+        const std::size_t Start = Bytes.size();
+        Bytes += static_cast<char>(0xA5);
+        Bytes += static_cast<char>(Line.Kind);
+        Bytes += static_cast<char>(Line.Text.size() & 0xFFU);
+        Bytes += static_cast<char>(Line.Text.size() >> 8U);
+        Bytes += Line.Text;
+        const std::uint32_t Crc = Crc32c(std::string_view(Bytes).substr(Start));
+        for (int Byte = 0; Byte < 4; ++Byte) {
+            Bytes += static_cast<char>((Crc >> (8 * Byte)) & 0xFFU);
+        }
+    }
+    return Bytes;
 }
 
 class TapeJournal : public ::testing::Test {
@@ -267,7 +294,7 @@ TEST_F(TapeJournal, ACutAtAnyByteOfTheLastRecordsGivesAPrefixOfThePrintedLines) 
     const std::vector<TPrinted> Printed = KeptSession(U"5+3=12.5-43=7*8=");
     const std::string Bytes = ReadBytes(JournalPath());
     // The last three records and a little more.
-    const std::size_t From = Bytes.size() - 3 * (20 + journal_format::RecordOverhead) - 5;
+    const std::size_t From = Bytes.size() - 3 * (20 + journal_format::FrameOverhead) - 5;
     for (std::size_t Cut = From; Cut <= Bytes.size(); ++Cut) {
         SCOPED_TRACE(Cut);
         WriteBytes(JournalPath(), std::string_view(Bytes).substr(0, Cut));
@@ -276,7 +303,7 @@ TEST_F(TapeJournal, ACutAtAnyByteOfTheLastRecordsGivesAPrefixOfThePrintedLines) 
         ASSERT_LE(Got.size(), Printed.size());
         EXPECT_TRUE(std::equal(Got.begin(), Got.end(), Printed.begin()));
         // Only the record the cut went through is lost.
-        EXPECT_GE(Got.size() + 1, Printed.size() - (Bytes.size() - Cut + 27) / 28);
+        EXPECT_GE(Got.size() + 1, Printed.size() - (Bytes.size() - Cut + 29) / 30);
         EXPECT_EQ(Report.DamagedBytes, 0U);
         EXPECT_TRUE(Report.Unreadable.empty());
         // The torn end is gone from the file too: new lines follow the last whole record.
@@ -294,20 +321,18 @@ TEST_F(TapeJournal, AFlippedByteCostsAtMostItsRecordAndNeverGivesAWrongLine) {
             SCOPED_TRACE(testing::Message() << "byte " << At << " xor " << Flip);
             std::string Damaged = Bytes;
             Damaged[At] = static_cast<char>(Damaged[At] ^ static_cast<char>(Flip));
-            fs::remove_all(Folder);
-            fs::create_directories(Folder);
-            WriteBytes(JournalPath(), Damaged);
-            TJournalReport Report;
-            const std::vector<TPrinted> Got = Restored(&Report);
+            const journal_format::TScan Scan = journal_format::Scan(Damaged);
             if (At < journal_format::Header.size()) {
-                EXPECT_TRUE(Got.empty());
-                EXPECT_FALSE(Report.MovedAside.empty());
+                EXPECT_FALSE(Scan.Unreadable.empty());
                 continue;
             }
-            // Got is Printed with at most one line left out.
+            // What was lost is told.
+            EXPECT_GT(Scan.DamagedBytes + Scan.TornBytes, 0U);
+            // The lines are Printed with at most one left out.
             std::size_t Skipped = 0;
             std::size_t I = 0;
-            for (const TPrinted& Line : Got) {
+            for (std::size_t Index = 0; Index < Scan.Lines.size(); ++Index) {
+                const TPrinted Line{Scan.Lines.Kind(Index), std::string(Scan.Lines[Index])};
                 while (I < Printed.size() && !(Printed[I] == Line)) {
                     ++I;
                     ++Skipped;
@@ -321,19 +346,24 @@ TEST_F(TapeJournal, AFlippedByteCostsAtMostItsRecordAndNeverGivesAWrongLine) {
     }
 }
 
-TEST_F(TapeJournal, DamageInsideIsRepairedSoTheFileStaysWithinTwiceTheLiveTape) {
+// Damage costs the lines in it, never the journal: the lines around it come back, the damaged file is
+// moved aside as it was, and a new journal of the lines put back takes its place.
+TEST_F(TapeJournal, DamageInsideIsMovedAsideAndTheLinesAroundItArePutBack) {
     const std::vector<TPrinted> Printed = KeptSession(U"5+3=12.5-43=");
     std::string Bytes = ReadBytes(JournalPath());
-    // Garbage between the first two records, as a bad sector would leave.
-    const std::size_t FirstEnd = journal_format::Header.size() + Printed[0].Text.size() + 8;
+    // Garbage between the first two frames, as a bad sector would leave.
+    const std::size_t FirstEnd = journal_format::Header.size() + Printed[0].Text.size() + journal_format::FrameOverhead;
     Bytes.insert(FirstEnd, std::string(500, '\x5a'));
     WriteBytes(JournalPath(), Bytes);
     TJournalReport Report;
     EXPECT_EQ(Restored(&Report), Printed);
     EXPECT_EQ(Report.DamagedBytes, 500U);
-    const std::uint64_t Live = ReadBytes(JournalPath()).size() - journal_format::Header.size();
-    EXPECT_LE(fs::file_size(JournalPath()), 2 * (Live + journal_format::Header.size()));
-    EXPECT_EQ(journal_format::Scan(ReadBytes(JournalPath())).DamagedBytes, 0U);
+    ASSERT_FALSE(Report.MovedAside.empty());
+    EXPECT_TRUE(fs::path(Report.MovedAside).filename().string().starts_with("tape.journal.damaged-"));
+    EXPECT_EQ(ReadBytes(Report.MovedAside), Bytes);
+    const journal_format::TScan Scan = journal_format::Scan(ReadBytes(JournalPath()));
+    EXPECT_EQ(Scan.DamagedBytes, 0U);
+    EXPECT_EQ(Scan.Lines.size(), Printed.size());
 }
 
 TEST_F(TapeJournal, AnUnreadableJournalIsMovedAsideAndTheTapeStartsBlank) {
@@ -343,13 +373,20 @@ TEST_F(TapeJournal, AnUnreadableJournalIsMovedAsideAndTheTapeStartsBlank) {
         std::string Bytes;
     } const Cases[] = {
         {"random_bytes", false, std::string("\x13\x8f\xa5\x02garbage that is no journal at all", 36)},
-        {"another_format", false, "NVTAPE\x02\n"},
+        {"a_later_version", false, "NVTAPE\x09\n"},
+        {"a_frame_a_later_version_must_understand", false,
+         [] {
+             std::string Bytes(journal_format::Header);
+             journal_format::AppendRecord(Bytes, TTapeLineKind::Entry, "  5 +");
+             journal_format::AppendFrame(Bytes, 0x90, "later");
+             return Bytes;
+         }()},
         {"a_folder_in_its_place", true, {}},
     };
     for (const TCase& C : Cases) {
         SCOPED_TRACE(C.Name);
         fs::remove_all(Folder);
-        fs::create_directories(Folder);
+        MakePrivateFolder(Folder);
         if (C.Directory) {
             fs::create_directory(JournalPath());
         } else {
@@ -394,8 +431,10 @@ TEST_F(TapeJournal, AFullDiskKeepsTheTapeInMemoryAndTheNextLineCatchesUp) {
     {
         std::vector<TPrinted> Before = Run.Printed();
         Before.resize(1);
-        TJournalReport Report;
-        EXPECT_EQ(Restored(&Report), Before);
+        const journal_format::TScan Scan = journal_format::Scan(ReadBytes(JournalPath()));
+        ASSERT_EQ(Scan.Lines.size(), 1U);
+        EXPECT_EQ(Scan.Lines[0], Before[0].Text);
+        EXPECT_EQ(Scan.TornBytes + Scan.DamagedBytes, 0U);
     }
     Files.Room = UINT64_MAX;
     Run.TypeAll(U"1+");
@@ -470,25 +509,246 @@ TEST_F(TapeJournal, SyncMakesLinesDurableAndAFailedSyncRewritesAtTheNextLine) {
     EXPECT_EQ(Restored(), Run.Printed());
 }
 
-TEST(TapeJournalFormat, RecordsRoundTripAndRefuseWhatTheyCannotHold) {
+// Two copies of the program with one data folder (two sessions of one user): the first to open keeps the
+// tape; the second keeps its own in memory only, reads nothing, writes nothing and deletes nothing, and
+// the first's lines are never touched. Once the first is gone the folder can be kept again.
+TEST_F(TapeJournal, ASecondCopyNeverWritesAJournalAnotherHolds) {
+    TRunningMachine First;
+    TTapeJournal Holder(Folder.string());
+    Holder.Open(First.Machine.Tape(), true);
+    First.TypeAll(U"5+3=");
+    ASSERT_EQ(Holder.State(), TJournalState::Kept);
+    const std::string Kept = ReadBytes(JournalPath());
+
+    TRunningMachine Second;
+    TTapeJournal Other(Folder.string());
+    const TJournalReport Report = Other.Open(Second.Machine.Tape(), true);
+    EXPECT_EQ(Report.Restored, 0U);
+    EXPECT_TRUE(Report.MovedAside.empty());
+    EXPECT_EQ(Other.State(), TJournalState::NotKept);
+    EXPECT_EQ(Other.Problem(), TJournalProblem::InUse);
+    EXPECT_EQ(ProblemText(Other.Problem()), "in use by another copy");
+    EXPECT_NE(Other.ProblemDetail().find("another copy"), std::string::npos) << Other.ProblemDetail();
+    // Its lines and its clear of the tape stay in memory; turning it off deletes nothing.
+    Second.TypeAll(U"7*8=");
+    Second.Machine.Press(cbtClearTape);
+    Second.TypeAll(U"9-");
+    EXPECT_EQ(Other.State(), TJournalState::NotKept);
+    EXPECT_EQ(Second.Printed().size(), 1U);
+    EXPECT_EQ(ReadBytes(JournalPath()), Kept);
+    EXPECT_TRUE(Other.Discard());
+    EXPECT_EQ(ReadBytes(JournalPath()), Kept);
+    // Turned on again (not restoring) while the first still holds it: still refused.
+    EXPECT_EQ(Other.Open(Second.Machine.Tape(), false).MovedAside, "");
+    EXPECT_EQ(Other.Problem(), TJournalProblem::InUse);
+
+    First.TypeAll(U"1+");
+    Holder.Close();
+    EXPECT_EQ(Restored(), First.Printed());
+    // The second turned on now, without restoring: the first's journal is moved aside, not written over.
+    const TJournalReport Taken = Other.Open(Second.Machine.Tape(), false);
+    EXPECT_EQ(Other.State(), TJournalState::Kept);
+    ASSERT_FALSE(Taken.MovedAside.empty());
+    EXPECT_TRUE(fs::path(Taken.MovedAside).filename().string().starts_with("tape.journal.earlier-"));
+    EXPECT_EQ(journal_format::Scan(ReadBytes(Taken.MovedAside)).Lines.size(), First.Printed().size());
+    Other.Close();
+    EXPECT_EQ(Restored(), Second.Printed());
+}
+
+// No line is too long to keep, and the lines after a long one are kept too.
+TEST_F(TapeJournal, ALineOfAHundredThousandCharactersIsKeptAndRestored) {
+    std::u32string Keys = U"0." + std::u32string(99997, U'0') + U"1+";
+    for (int Line = 0; Line < 8; ++Line) {
+        Keys += U"1+";
+    }
+    Keys += U"=";
+    const std::vector<TPrinted> Printed = KeptSession(Keys);
+    ASSERT_GT(Printed.front().Text.size(), 100000U);
+    TJournalReport Report;
+    EXPECT_EQ(Restored(&Report), Printed);
+    EXPECT_EQ(Report.DamagedBytes + Report.TornBytes, 0U);
+}
+
+// A folder others may write in, or a journal others may read or write or that is a link, is refused:
+// nothing read from it, nothing written to it, the file left as it is, and the reason given.
+TEST_F(TapeJournal, AJournalOthersCouldPlantOrReadIsRefused) {
+    const std::vector<TPrinted> Planted = KeptSession(U"999999=");
+    const std::string Bytes = ReadBytes(JournalPath());
+    const fs::path Elsewhere = Root / "elsewhere";
+    struct TCase {
+        const char* Name;
+        std::function<void()> Make;
+        TJournalProblem Problem;
+        const char* Detail;
+    } const Cases[] = {
+        {"folder_writable_by_the_group",
+         [&] { fs::permissions(Folder, fs::perms::group_write, fs::perm_options::add); }, TJournalProblem::UnsafeFolder,
+         "is open to other users"},
+        {"folder_writable_by_all", [&] { fs::permissions(Folder, fs::perms::all); }, TJournalProblem::UnsafeFolder,
+         "is open to other users"},
+        {"folder_a_link",
+         [&] {
+             fs::rename(Folder, Elsewhere);
+             fs::create_directory_symlink(Elsewhere, Folder);
+         },
+         TJournalProblem::UnsafeFolder, "is a symbolic link"},
+        {"file_readable_by_all", [&] { fs::permissions(JournalPath(), fs::perms::others_read, fs::perm_options::add); },
+         TJournalProblem::UnsafeFile, "has mode 604, not 600"},
+        {"file_writable_by_all", [&] { fs::permissions(JournalPath(), fs::perms::all); }, TJournalProblem::UnsafeFile,
+         "has mode 777, not 600"},
+        {"file_a_link",
+         [&] {
+             fs::rename(JournalPath(), Elsewhere);
+             fs::create_symlink(Elsewhere, JournalPath());
+         },
+         TJournalProblem::UnsafeFile, "is a symbolic link"},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        fs::remove_all(Folder);
+        fs::remove_all(Elsewhere);
+        MakePrivateFolder(Folder);
+        WriteBytes(JournalPath(), Bytes);
+        C.Make();
+        TRunningMachine Run;
+        TTapeJournal Journal(Folder.string());
+        const TJournalReport Report = Journal.Open(Run.Machine.Tape(), true);
+        EXPECT_EQ(Report.Restored, 0U);
+        EXPECT_TRUE(Run.Printed().empty());
+        EXPECT_EQ(Journal.State(), TJournalState::NotKept);
+        EXPECT_EQ(Journal.Problem(), C.Problem);
+        EXPECT_NE(Journal.ProblemDetail().find(C.Detail), std::string::npos) << Journal.ProblemDetail();
+        Run.TypeAll(U"1+2=");
+        Run.Machine.Press(cbtClearTape);
+        EXPECT_TRUE(Journal.Discard());
+        EXPECT_EQ(ReadBytes(JournalPath()), Bytes);
+        std::vector<std::string> Names;
+        for (const auto& Entry : fs::directory_iterator(Folder)) {
+            Names.push_back(Entry.path().filename().string());
+        }
+        EXPECT_EQ(Names, std::vector<std::string>{"tape.journal"});
+    }
+    static_cast<void>(Planted);
+}
+
+// A hostile or damaged journal is read in time linear in its size (the search for intact frames after
+// damage is bounded), keeps the lines before the damage, and is moved aside as evidence.
+TEST_F(TapeJournal, TenMegabytesOfBadFramesOpenQuicklyAndAreMovedAside) {
+    const std::vector<TPrinted> Printed = KeptSession(U"5+3=");
+    const std::string Good = ReadBytes(JournalPath());
+    struct TCase {
+        const char* Name;
+        std::string Bytes;
+        std::size_t Intact;
+    };
+    std::vector<TCase> Cases;
+    {
+        // The 0.2.0 format: each bad frame claims the longest line it can (64 KiB), so that every frame
+        // mark starts a checksum over 64 KiB.
+        std::string Bytes = VersionOneJournal(Printed);
+        const std::size_t Intact = Bytes.size();
+        const std::string Bad("\xA5\x01\xFF\xFF\x00\x00\x00\x00", 8);
+        while (Bytes.size() < std::size_t{10} << 20) {
+            Bytes += Bad;
+        }
+        Cases.push_back({"version_one_frames_of_64_KiB", std::move(Bytes), Intact});
+    }
+    {
+        // The current format: each bad frame claims all that follows it, a checksum over the rest of the file
+        // from every frame mark.
+        std::string Bytes = Good;
+        const std::size_t Count = (std::size_t{10} << 20) / 10;
+        for (std::size_t I = 0; I < Count; ++I) {
+            const auto Rest = static_cast<std::uint32_t>((Count - I - 1) * 10);
+            Bytes += static_cast<char>(0xA5);
+            Bytes += static_cast<char>(0x01);
+            for (int Byte = 0; Byte < 4; ++Byte) {
+                Bytes += static_cast<char>((Rest >> (8 * Byte)) & 0xFFU);
+            }
+            Bytes += std::string(4, '\x00');
+        }
+        Cases.push_back({"frames_that_claim_the_rest_of_the_file", std::move(Bytes), Good.size()});
+    }
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        WriteBytes(JournalPath(), C.Bytes);
+        TJournalReport Report;
+        EXPECT_EQ(Restored(&Report), Printed);
+        EXPECT_EQ(Report.DamagedBytes, C.Bytes.size() - C.Intact);
+        ASSERT_FALSE(Report.MovedAside.empty());
+        EXPECT_TRUE(fs::path(Report.MovedAside).filename().string().starts_with("tape.journal.damaged-"));
+        EXPECT_EQ(fs::file_size(Report.MovedAside), C.Bytes.size());
+        EXPECT_EQ(ReadBytes(JournalPath()), Good);
+        fs::remove(Report.MovedAside);
+    }
+}
+
+// A journal of Numvane 0.2.0 puts back its lines and is written anew in the current format.
+TEST_F(TapeJournal, AVersionOneJournalStillRestores) {
+    const std::vector<TPrinted> Printed = KeptSession(U"12.5-43=\x1b"
+                                                      U"7*8=");
+    const std::string Current = ReadBytes(JournalPath());
+    WriteBytes(JournalPath(), VersionOneJournal(Printed));
+    TJournalReport Report;
+    EXPECT_EQ(Restored(&Report), Printed);
+    EXPECT_TRUE(Report.MovedAside.empty());
+    EXPECT_EQ(ReadBytes(JournalPath()), Current);
+}
+
+TEST(TapeJournalFormat, FramesRoundTripAndUnknownOnesAreSkipped) {
     std::string Bytes(journal_format::Header);
     ASSERT_TRUE(journal_format::AppendRecord(Bytes, TTapeLineKind::Entry, "  5.00 +"));
     ASSERT_TRUE(journal_format::AppendRecord(Bytes, TTapeLineKind::Separator, ""));
-    ASSERT_TRUE(journal_format::AppendRecord(Bytes, TTapeLineKind::Text, std::string(70000 / 2, '1')));
-    EXPECT_FALSE(journal_format::AppendRecord(Bytes, TTapeLineKind::Text, std::string(70000, '1')));
+    // A frame of a type this version does not know, below the must-understand types: skipped.
+    ASSERT_TRUE(journal_format::AppendFrame(Bytes, 0x20, "a note"));
+    ASSERT_TRUE(journal_format::AppendRecord(Bytes, TTapeLineKind::Text, std::string(70000, '1')));
     EXPECT_FALSE(journal_format::AppendRecord(Bytes, TTapeLineKind::Blank, ""));
-    EXPECT_EQ(Bytes.size(), 8 + (8 + 8) + 8 + (35000 + 8));
+    EXPECT_EQ(Bytes.size(), 8 + (8 + 10) + 10 + (6 + 10) + (70000 + 10));
     const journal_format::TScan Scan = journal_format::Scan(Bytes);
+    EXPECT_TRUE(Scan.Unreadable.empty());
+    EXPECT_EQ(Scan.Version, 2U);
     ASSERT_EQ(Scan.Lines.size(), 3U);
     EXPECT_EQ(Scan.Lines[0], "  5.00 +");
     EXPECT_EQ(Scan.Lines.Kind(1), TTapeLineKind::Separator);
     EXPECT_EQ(Scan.Lines[1], "");
     EXPECT_EQ(Scan.Lines.Kind(2), TTapeLineKind::Text);
+    EXPECT_EQ(Scan.Lines[2].size(), 70000U);
+    EXPECT_EQ(Scan.SkippedFrames, 1U);
     EXPECT_EQ(Scan.ValidEnd, Bytes.size());
     // An empty file and a header cut short are empty journals, not unreadable ones.
-    EXPECT_FALSE(journal_format::Scan("").Unreadable);
-    EXPECT_FALSE(journal_format::Scan("NVTA").Unreadable);
-    EXPECT_TRUE(journal_format::Scan("NVTX").Unreadable);
+    EXPECT_TRUE(journal_format::Scan("").Unreadable.empty());
+    EXPECT_TRUE(journal_format::Scan("NVTA").Unreadable.empty());
+    EXPECT_TRUE(journal_format::Scan("NVTAPE\x02").Unreadable.empty());
+    EXPECT_EQ(journal_format::Scan("NVTX").Unreadable, "not a tape journal");
+    EXPECT_EQ(journal_format::Scan("NVTAPE\x03\n").Unreadable, "made by a later version");
+}
+
+// What a crash leaves at the end (a frame cut short, zeros where the data never came) is torn and cut
+// off quietly; anything else that cannot be read is damage.
+TEST(TapeJournalFormat, OnlyAnUnfinishedLastFrameIsTorn) {
+    std::string Intact(journal_format::Header);
+    journal_format::AppendRecord(Intact, TTapeLineKind::Entry, "  5 +");
+    std::string Next;
+    journal_format::AppendRecord(Next, TTapeLineKind::Entry, "  7 +");
+    struct TCase {
+        const char* Name;
+        std::string Tail;
+        bool Torn;
+    } const Cases[] = {
+        {"a_frame_cut_short", Next.substr(0, Next.size() - 1), true},
+        {"a_frame_header_cut_short", Next.substr(0, 3), true},
+        {"zeros", std::string(4096, '\0'), true},
+        {"a_frame_with_a_wrong_checksum", Next.substr(0, Next.size() - 1) + "x", false},
+        {"garbage", "garbage at the end", false},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        const journal_format::TScan Scan = journal_format::Scan(Intact + C.Tail);
+        ASSERT_EQ(Scan.Lines.size(), 1U);
+        EXPECT_EQ(Scan.TornBytes, C.Torn ? C.Tail.size() : 0U);
+        EXPECT_EQ(Scan.DamagedBytes, C.Torn ? 0U : C.Tail.size());
+        EXPECT_EQ(Scan.ValidEnd, Intact.size());
+    }
 }
 
 } // namespace

@@ -27,7 +27,7 @@ out_dir=$build/packaging/package-test
 deb=$out_dir/numvane_${version}-1_$(dpkg --print-architecture 2>/dev/null || echo none).deb
 
 build_step() {
-    need dpkg-deb dpkg-shlibdeps lintian zcat
+    need dpkg-deb dpkg-shlibdeps lintian zcat readelf
     [ -x "$build/app/numvane" ] || { echo "skipped: the program is not built (NUMVANE_GUI off)"; exit 77; }
     rm -rf "$out_dir"
     mkdir -p "$out_dir"
@@ -46,6 +46,10 @@ build_step() {
         tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/ .*//' | grep -qxF "$dep" || fail "Depends lacks $dep: $depends"
     done
 
+    # On a Wayland-only desktop the window needs Qt's Wayland plugin: recommended, so apt installs it.
+    tr ',' '\n' <<<"$(field Recommends)" | sed 's/^ *//; s/ .*//' | grep -qx qt6-wayland ||
+        fail "Recommends lacks qt6-wayland: $(field Recommends)"
+
     dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {sub(/^\.\/usr\//, "", $6); print $6}' | LC_ALL=C sort >"$out_dir/files"
     check_file_list "$out_dir/files" debian
 
@@ -58,9 +62,17 @@ build_step() {
     grep -q '^License: Expat$' "$doc/copyright" || fail "copyright names no Expat licence"
     grep -q "$(sed -n '/^Permission/{p;q}' "$source_dir/LICENSE")" "$doc/copyright" || fail "copyright lacks the licence text"
 
-    # Lintian as root says so on stderr; that line is not a finding.
-    lintian --tag-display-limit 0 --fail-on none "$deb" >"$out_dir/lintian.txt" 2>&1 || true
+    # Built with Debian's hardening flags, as the package's programs and module show them.
+    check_hardened "$out_dir/tree/usr/bin/numvane" "$out_dir/tree/usr/bin/numvane-tape" \
+        "$out_dir/tree/usr/lib/numvane/modules/libnumvane-print.so"
+
+    # Lintian as root says so on stderr; that line is not a finding. Pedantic and informational tags are
+    # shown too, and none of them may be about hardening.
+    lintian --pedantic -I --tag-display-limit 0 --fail-on none "$deb" >"$out_dir/lintian.txt" 2>&1 || true
     cat "$out_dir/lintian.txt"
+    if grep -q '^[EWIP]: [^ ]* hardening-' "$out_dir/lintian.txt"; then
+        fail "lintian finds the programs not hardened"
+    fi
     if grep -q '^E: ' "$out_dir/lintian.txt"; then
         fail "lintian reports errors"
     fi
@@ -115,7 +127,7 @@ install_step() {
     exec_line=$(sed -n 's/^Exec=//p' "$entry")
     program=$(command -v "${exec_line%% *}") || fail "Exec=$exec_line is not on the PATH"
     [ "$(dpkg -S "$program" 2>/dev/null | cut -d: -f1)" = numvane ] || fail "$program does not belong to the package"
-    [ "$(env -u DISPLAY -u WAYLAND_DISPLAY "$program" --version)" = "numvane $version" ] || fail "$program --version"
+    [ "$(env -u DISPLAY -u WAYLAND_DISPLAY "$program" --version | head -1)" = "numvane $version" ] || fail "$program --version"
     icon=$(sed -n 's/^Icon=//p' "$entry")
     for size in "${ICON_SIZES[@]}"; do
         [ -f "/usr/share/icons/hicolor/${size}x${size}/apps/$icon.png" ] || fail "no ${size}x${size} icon $icon"

@@ -66,6 +66,28 @@ png_size() {
     echo "$(((w0 << 24) | (w1 << 16) | (w2 << 8) | w3)) $(((h0 << 24) | (h1 << 16) | (h2 << 8) | h3))"
 }
 
+# check_hardened FILE...: each ELF file was built with Debian's hardening flags: position independent, RELRO
+# with immediate binding, the stack protector, and _FORTIFY_SOURCE's checked functions.
+check_hardened() {
+    local file headers dynamic symbols
+    for file in "$@"; do
+        headers=$(readelf -lW "$file") || fail "readelf cannot read $file"
+        dynamic=$(readelf -dW "$file")
+        symbols=$(readelf --dyn-syms -W "$file")
+        grep -q 'GNU_RELRO' <<<"$headers" || fail "$file has no RELRO segment"
+        grep -Eq 'BIND_NOW|FLAGS.*NOW' <<<"$dynamic" || fail "$file is not bound immediately (-z now)"
+        grep -q '__stack_chk_fail' <<<"$symbols" || fail "$file has no stack protector"
+        # A file that calls string or output functions _FORTIFY_SOURCE checks uses some of their checked
+        # forms (memcpy and its kin are checked only where sizes are known, which C++ code seldom has).
+        if grep -Eq ' (str(n?cpy|n?cat)|v?s?n?printf|fprintf|read|fgets|poll)@' <<<"$symbols"; then
+            grep -q '__[a-z0-9_]*_chk@' <<<"$symbols" || fail "$file uses none of _FORTIFY_SOURCE's checked functions"
+        fi
+        if [[ $file != *.so ]]; then
+            readelf -hW "$file" | grep -q 'Type: *DYN' || fail "$file is not position independent"
+        fi
+    done
+}
+
 # check_installed PREFIX VERSION: the installed files work and agree with the version.
 check_installed() {
     local prefix=$1 version=$2 size page out
@@ -105,12 +127,17 @@ check_installed() {
     ! ldd "$prefix/lib/numvane/modules/libnumvane-print.so" | grep -c 'not found' >/dev/null || fail "the print module lacks a library"
     ! ldd "$prefix/bin/numvane" | grep -ci printsupport >/dev/null || fail "the program links Qt's print support"
 
-    # The version, with no display at all.
-    out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/numvane" --version) ||
-        fail "numvane --version failed"
-    [ "$out" = "numvane $version" ] || fail "numvane --version printed '$out'"
-    out=$("$prefix/bin/numvane-tape" --version) || fail "numvane-tape --version failed"
-    [ "$out" = "numvane-tape $version" ] || fail "numvane-tape --version printed '$out'"
+    # The version, with no display at all, then the copyright and the licence (GNU style).
+    local program
+    for program in numvane numvane-tape; do
+        out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/$program" --version) ||
+            fail "$program --version failed"
+        [ "$(sed -n 1p <<<"$out")" = "$program $version" ] || fail "$program --version printed '$out'"
+        sed -n 2p <<<"$out" | grep -q '^Copyright (C) [0-9]\{4\} The Numvane developers$' ||
+            fail "$program --version has no copyright line: $out"
+        sed -n 3p <<<"$out" | grep -q '^License MIT: <https://opensource.org/licenses/MIT>\.$' ||
+            fail "$program --version has no licence line: $out"
+    done
     out=$("$prefix/bin/numvane-tape" '5+3=') || fail "numvane-tape '5+3=' failed"
     grep -q '8\.00 \*' <<<"$out" || fail "numvane-tape '5+3=' printed: $out"
 }

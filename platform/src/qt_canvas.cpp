@@ -102,6 +102,26 @@ void TQtCanvas::TextOut(std::int32_t X, std::int32_t Y, std::string_view Text) {
     FPenPos = {X + Width, Y};
 }
 
+void TQtCanvas::TextOutScaled(std::int32_t X, std::int32_t Y, std::string_view Text, std::int32_t Width) {
+    const QString S = ToQString(Text);
+    const QFontMetrics M(FPainter.font());
+    const int Natural = M.horizontalAdvance(S);
+    if (Natural > 0 && Width > 0) {
+        FPainter.fillRect(QRect(X, Y, Width, M.height()), ResolveColor(FBrushColor));
+        FPainter.save();
+        FPainter.translate(X, Y + M.ascent());
+        FPainter.scale(static_cast<qreal>(Width) / Natural, 1.0);
+        FPainter.setPen(ResolveColor(FFontColor, TColorUse::Ink));
+        FPainter.drawText(0, 0, S);
+        FPainter.restore();
+    }
+    FPenPos = {X + std::max(Width, 0), Y};
+}
+
+std::int32_t TQtCanvas::TextWidth(std::string_view Text) const {
+    return QFontMetrics(FPainter.font()).horizontalAdvance(ToQString(Text));
+}
+
 void TQtCanvas::DrawTextCentered(const TRect& R, std::string_view Text) {
     const QString S = ToQString(Text);
     const QFontMetrics M(FPainter.font());

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/single_instance.h"
 
+#include "machine/private_folder.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -38,47 +40,19 @@ QString ErrnoText(int Error) {
 }
 
 // One folder on the way to the lock: a real directory (not a link) of Uid. Links are not followed, so nobody
-// can point the lock elsewhere. Mode, when given, receives the folder's permission bits.
-bool IsOwnDirectory(const QString& Path, uint Uid, QString* Why, mode_t* Mode = nullptr) {
-    struct stat Info {};
-    if (::lstat(QFile::encodeName(Path).constData(), &Info) != 0) {
-        *Why = QStringLiteral("%1: %2").arg(Path, ErrnoText(errno));
-        return false;
-    }
-    if (S_ISLNK(Info.st_mode)) {
-        *Why = QStringLiteral("%1 is a symbolic link").arg(Path);
-        return false;
-    }
-    if (!S_ISDIR(Info.st_mode)) {
-        *Why = QStringLiteral("%1 is not a directory").arg(Path);
-        return false;
-    }
-    if (Info.st_uid != Uid) {
-        *Why = QStringLiteral("%1 belongs to another user").arg(Path);
-        return false;
-    }
-    if (Mode != nullptr) {
-        *Mode = Info.st_mode & (S_IRWXU | S_IRWXG | S_IRWXO);
-    }
-    return true;
+// can point the lock elsewhere.
+bool IsOwnDirectory(const QString& Path, uint Uid, QString* Why) {
+    const std::string Problem = FolderProblem(QFile::encodeName(Path).toStdString(), Uid, TFolderRule::Own);
+    *Why = QFile::decodeName(QByteArray::fromStdString(Problem));
+    return Problem.empty();
 }
 
 // A folder fit to hold the lock: a real 0700 directory of Uid. It is never chmod-ed: a folder with other
 // permissions is the user's choice, or not ours, and is skipped.
 bool IsPrivateDirectory(const QString& Path, uint Uid, QString* Why) {
-    mode_t Mode = 0;
-    if (!IsOwnDirectory(Path, Uid, Why, &Mode)) {
-        return false;
-    }
-    if ((Mode & (S_IRWXG | S_IRWXO)) != 0) {
-        *Why = QStringLiteral("%1 is open to other users").arg(Path);
-        return false;
-    }
-    if (Mode != S_IRWXU) {
-        *Why = QStringLiteral("%1 has mode %2, not 0700").arg(Path, QString::number(Mode, 8));
-        return false;
-    }
-    return true;
+    const std::string Problem = FolderProblem(QFile::encodeName(Path).toStdString(), Uid, TFolderRule::Private);
+    *Why = QFile::decodeName(QByteArray::fromStdString(Problem));
+    return Problem.empty();
 }
 
 // Makes Path with mode 0700 when it is missing, then checks it is a real directory of Uid. What stands there
@@ -165,15 +139,16 @@ void CloseDescriptor(int Fd) {
     static_cast<void>(::close(Fd));
 }
 
-// One connection to the channel, from accept until it is dropped: it reads at most one byte more than the
-// request, so that a request with a tail is told apart, and gives up when its time runs out.
+// One connection to the channel, from accept until it is dropped: it reads up to the request's line feed,
+// never more than one byte beyond the bound, drops a peer as soon as its bytes cannot begin a request, and
+// gives up when its time runs out.
 class TRequestReader final : public QObject {
 public:
-    TRequestReader(int Fd, QObject* Parent, std::function<void(bool Request)> Done)
+    TRequestReader(int Fd, QObject* Parent, std::function<void(std::optional<TActivationTokens> Request)> Done)
         : QObject(Parent), FFd(Fd), FNotifier(Fd, QSocketNotifier::Read, this), FDone(std::move(Done)) {
         connect(&FNotifier, &QSocketNotifier::activated, this, [this] { Read(); });
         // A peer that sends nothing, or too little, does not hold a connection open.
-        QTimer::singleShot(TSingleInstance::RequestTimeoutMilliseconds, this, [this] { Finish(false); });
+        QTimer::singleShot(TSingleInstance::RequestTimeoutMilliseconds, this, [this] { Finish({}); });
     }
     ~TRequestReader() override {
         if (FFd >= 0) {
@@ -187,36 +162,41 @@ public:
         if (FFd < 0) {
             return;
         }
-        const QByteArray Token(TSingleInstance::ComeForwardToken);
-        const qsizetype Limit = std::min<qsizetype>(Token.size() + 1, TSingleInstance::MaxRequestBytes);
+        const QByteArray Prefix = QByteArray(TSingleInstance::ComeForwardToken).chopped(1);
         for (;;) {
-            char Chunk[TSingleInstance::MaxRequestBytes];
-            const auto Room = static_cast<std::size_t>(Limit - FSeen.size());
+            char Chunk[TSingleInstance::MaxRequestBytes + 1];
+            // One byte beyond the bound, so that an overlong request is told apart.
+            const auto Room = static_cast<std::size_t>(TSingleInstance::MaxRequestBytes + 1 - FSeen.size());
             const ssize_t Got = ::recv(FFd, Chunk, Room, MSG_DONTWAIT);
             if (Got > 0) {
                 FSeen.append(Chunk, static_cast<qsizetype>(Got));
-                if (FSeen.size() >= Token.size() || !Token.startsWith(FSeen)) {
-                    Finish(FSeen == Token);
+                const qsizetype Common = std::min(FSeen.size(), Prefix.size());
+                if (FSeen.size() > TSingleInstance::MaxRequestBytes || FSeen.left(Common) != Prefix.left(Common)) {
+                    Finish({});
+                    return;
+                }
+                if (FSeen.contains('\n')) {
+                    Finish(ParseComeForwardRequest(FSeen));
                     return;
                 }
                 continue;
             }
             if (Got == 0) {
-                Finish(FSeen == Token); // the peer is done sending
+                Finish(ParseComeForwardRequest(FSeen)); // the peer is done sending
                 return;
             }
             if (errno == EINTR) {
                 continue;
             }
             if (errno != EAGAIN && errno != EWOULDBLOCK) {
-                Finish(false);
+                Finish({});
             }
             return; // the request so far; wait for the rest
         }
     }
 
 private:
-    void Finish(bool Request) {
+    void Finish(std::optional<TActivationTokens> Request) {
         if (FFd < 0) {
             return;
         }
@@ -224,16 +204,89 @@ private:
         CloseDescriptor(FFd);
         FFd = -1;
         deleteLater();
-        FDone(Request);
+        FDone(std::move(Request));
     }
 
     int FFd;
     QSocketNotifier FNotifier;
-    std::function<void(bool Request)> FDone;
+    std::function<void(std::optional<TActivationTokens> Request)> FDone;
     QByteArray FSeen;
 };
 
+constexpr char XdgActivationKey[] = "xdg-activation-token=";
+constexpr char StartupIdKey[] = "desktop-startup-id=";
+
+// A launcher's token as the request carries it: 1 to MaxTokenBytes printable ASCII characters, no blanks.
+bool IsToken(const QByteArray& Value) {
+    if (Value.isEmpty() || Value.size() > TSingleInstance::MaxTokenBytes) {
+        return false;
+    }
+    return std::all_of(Value.begin(), Value.end(), [](char C) { return C > ' ' && C < '\x7F'; });
+}
+
 } // namespace
+
+TActivationTokens TActivationTokens::FromProcess() {
+    TActivationTokens Tokens;
+    Tokens.XdgActivationToken = qgetenv("XDG_ACTIVATION_TOKEN");
+    Tokens.StartupId = qgetenv("DESKTOP_STARTUP_ID");
+    if (!IsToken(Tokens.XdgActivationToken)) {
+        Tokens.XdgActivationToken.clear();
+    }
+    if (!IsToken(Tokens.StartupId)) {
+        Tokens.StartupId.clear();
+    }
+    return Tokens;
+}
+
+QByteArray ComeForwardRequest(const TActivationTokens& Tokens) {
+    if (Tokens.Empty()) {
+        // An older running copy understands only this.
+        return TSingleInstance::ComeForwardToken;
+    }
+    QByteArray Request = TSingleInstance::ComeForwardVersion2;
+    if (IsToken(Tokens.XdgActivationToken)) {
+        Request += ' ' + QByteArray(XdgActivationKey) + Tokens.XdgActivationToken;
+    }
+    if (IsToken(Tokens.StartupId)) {
+        Request += ' ' + QByteArray(StartupIdKey) + Tokens.StartupId;
+    }
+    return Request + '\n';
+}
+
+std::optional<TActivationTokens> ParseComeForwardRequest(const QByteArray& Request) {
+    if (Request == TSingleInstance::ComeForwardToken) {
+        return TActivationTokens{};
+    }
+    if (!Request.endsWith('\n') || Request.count('\n') != 1 || Request.size() > TSingleInstance::MaxRequestBytes) {
+        return std::nullopt;
+    }
+    const QList<QByteArray> Fields = Request.chopped(1).split(' ');
+    if (Fields.constFirst() != TSingleInstance::ComeForwardVersion2) {
+        return std::nullopt;
+    }
+    TActivationTokens Tokens;
+    for (qsizetype I = 1; I < Fields.size(); ++I) {
+        const QByteArray& Field = Fields[I];
+        QByteArray* Slot = nullptr;
+        QByteArray Key;
+        if (Field.startsWith(XdgActivationKey)) {
+            Slot = &Tokens.XdgActivationToken;
+            Key = XdgActivationKey;
+        } else if (Field.startsWith(StartupIdKey)) {
+            Slot = &Tokens.StartupId;
+            Key = StartupIdKey;
+        } else {
+            return std::nullopt;
+        }
+        const QByteArray Value = Field.mid(Key.size());
+        if (!Slot->isEmpty() || !IsToken(Value)) {
+            return std::nullopt;
+        }
+        *Slot = Value;
+    }
+    return Tokens;
+}
 
 TSingleInstance::TSingleInstance(const QString& Name, QString Directory, QObject* Parent)
     : QObject(Parent), FName(SafeName(Name)), FDirectory(std::move(Directory)) {
@@ -445,10 +498,10 @@ void TSingleInstance::AcceptConnections() {
             continue;
         }
         ++FOpenRequests;
-        auto* Reader = new TRequestReader(Fd, this, [this](bool Request) {
+        auto* Reader = new TRequestReader(Fd, this, [this](std::optional<TActivationTokens> Request) {
             --FOpenRequests;
             if (Request) {
-                Q_EMIT ComeForwardRequested();
+                Q_EMIT ComeForwardRequested(*Request);
             }
         });
         Reader->Read();
@@ -474,7 +527,7 @@ void TSingleInstance::ResumeAccepting() {
     FListenNotifier->setEnabled(true);
 }
 
-bool TSingleInstance::RequestComeForward(int RetryMilliseconds) {
+bool TSingleInstance::RequestComeForward(int RetryMilliseconds, const TActivationTokens& Tokens) {
     if (FSocketPath.isEmpty()) {
         QString Why;
         const QString Directory = FDirectory.isEmpty() ? LockFolder(FName, &Why) : FDirectory;
@@ -488,7 +541,7 @@ bool TSingleInstance::RequestComeForward(int RetryMilliseconds) {
         return false;
     }
     const auto* Name = reinterpret_cast<const sockaddr*>(&Address);
-    const QByteArray Token(ComeForwardToken);
+    const QByteArray Token = ComeForwardRequest(Tokens);
     QElapsedTimer Clock;
     Clock.start();
     for (;;) {

@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -122,6 +123,66 @@ TEST_F(SingleInstanceTest, SecondStartBringsTheFirstForward) {
     ASSERT_EQ(Second.Claim(), TInstanceClaim::Secondary);
     EXPECT_TRUE(Second.RequestComeForward());
     EXPECT_TRUE(RunEventsUntil([&] { return Requests == 1; }));
+}
+
+TEST_F(SingleInstanceTest, SecondStartForwardsItsLaunchersTokens) {
+    TSingleInstance First(QStringLiteral("Numvane"), FDir.path());
+    ASSERT_EQ(First.Claim(), TInstanceClaim::Primary);
+    std::vector<TActivationTokens> Received;
+    QObject::connect(&First, &TSingleInstance::ComeForwardRequested,
+                     [&](const TActivationTokens& Tokens) { Received.push_back(Tokens); });
+
+    const TActivationTokens Given{"kwin-1234_TIME5678", "numvane-9-host_TIME5678"};
+    TSingleInstance Second(QStringLiteral("Numvane"), FDir.path());
+    ASSERT_EQ(Second.Claim(), TInstanceClaim::Secondary);
+    EXPECT_TRUE(Second.RequestComeForward(1000, Given));
+    // A start of an older version still sends the first request, which the holder keeps taking.
+    QLocalSocket Old;
+    Old.connectToServer(First.SocketPath());
+    ASSERT_TRUE(Old.waitForConnected(2000));
+    Old.write(TSingleInstance::ComeForwardToken);
+    Old.flush();
+    ASSERT_TRUE(RunEventsUntil([&] { return Received.size() == 2; }));
+    EXPECT_EQ(Received[0], Given);
+    EXPECT_EQ(Received[1], TActivationTokens{});
+}
+
+TEST(ComeForwardRequestTest, BothVersionsReadAndAnythingElseRefused) {
+    const QByteArray Long(TSingleInstance::MaxTokenBytes + 1, 'x');
+    const struct {
+        const char* Name;
+        QByteArray Request;
+        std::optional<TActivationTokens> Expected;
+    } Cases[] = {
+        {"first version", "numvane:come-forward\n", TActivationTokens{}},
+        {"second, both tokens", "numvane:come-forward/2 xdg-activation-token=a1 desktop-startup-id=b_TIME2\n",
+         TActivationTokens{"a1", "b_TIME2"}},
+        {"second, in the other order", "numvane:come-forward/2 desktop-startup-id=b xdg-activation-token=a\n",
+         TActivationTokens{"a", "b"}},
+        {"second, one token", "numvane:come-forward/2 desktop-startup-id=b\n", TActivationTokens{{}, "b"}},
+        {"second, none", "numvane:come-forward/2\n", TActivationTokens{}},
+        {"no line feed", "numvane:come-forward/2 desktop-startup-id=b", std::nullopt},
+        {"a tail after the line", "numvane:come-forward\nmore", std::nullopt},
+        {"two lines", "numvane:come-forward/2\n\n", std::nullopt},
+        {"unknown version", "numvane:come-forward/3\n", std::nullopt},
+        {"unknown field", "numvane:come-forward/2 command=rm\n", std::nullopt},
+        {"a token twice", "numvane:come-forward/2 desktop-startup-id=a desktop-startup-id=b\n", std::nullopt},
+        {"an empty token", "numvane:come-forward/2 desktop-startup-id=\n", std::nullopt},
+        {"two blanks", "numvane:come-forward/2  desktop-startup-id=a\n", std::nullopt},
+        {"a control character", "numvane:come-forward/2 desktop-startup-id=a\tb\n", std::nullopt},
+        {"a token too long", "numvane:come-forward/2 desktop-startup-id=" + Long + "\n", std::nullopt},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        EXPECT_EQ(ParseComeForwardRequest(Case.Request), Case.Expected);
+    }
+    // What a start sends reads back as it was; tokens that are no tokens are not sent.
+    for (const TActivationTokens& Tokens :
+         {TActivationTokens{}, TActivationTokens{"a", {}}, TActivationTokens{"x/y:z", "id_TIME1"}}) {
+        EXPECT_EQ(ParseComeForwardRequest(ComeForwardRequest(Tokens)), Tokens);
+    }
+    EXPECT_EQ(ComeForwardRequest({}), QByteArray(TSingleInstance::ComeForwardToken));
+    EXPECT_EQ(ParseComeForwardRequest(ComeForwardRequest({"with blank", Long})), TActivationTokens{});
 }
 
 TEST_F(SingleInstanceTest, RequestWithoutAListenerGivesUp) {

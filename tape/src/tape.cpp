@@ -157,6 +157,7 @@ void TCalcTape::ResetLines() {
     FLineCount = BlankPaperLines;
     FLines.AssignBlank(static_cast<std::size_t>(BlankPaperLines));
     FFirstPrinted = -1;
+    FSelected = -1;
     FFittedWidth = NoFittedWidth;
     if (FListBox != nullptr) {
         FListBox->LinesChanged();
@@ -228,6 +229,10 @@ void TCalcTape::AdvancePaper() {
         if (FFirstPrinted > 0) {
             --FFirstPrinted;
         }
+        // The selection stays on its line, and goes with a selected sheet of blank paper.
+        if (FSelected >= 0) {
+            --FSelected;
+        }
     } else {
         ++FLineCount;
     }
@@ -284,6 +289,7 @@ void TCalcTape::ClearLines() {
     ListBoxNeeded();
     FLines.BlankAll();
     FFirstPrinted = -1;
+    FSelected = -1;
     if (FListBox != nullptr) {
         FListBox->LinesChanged();
     }
@@ -311,6 +317,7 @@ void TCalcTape::RestorePrinted(TTapeLines&& Printed) {
         FLineCount = ToIndex(FLines.size());
         FFirstPrinted = Count == 0 ? -1 : ToIndex(FLines.size() - Count);
         FFittedWidth = NoFittedWidth;
+        FSelected = -1;
     } else {
         Printed.ForEachSlot(
             [&](std::size_t Index, TTapeLine& Line) { PushLine(std::move(Line), Printed.Kind(Index)); });
@@ -418,6 +425,16 @@ std::string TCalcTape::Text() {
         Result.append("\r\n");
     }
     return Result;
+}
+
+void TCalcTape::SetSelected(std::int32_t Index) {
+    const std::int32_t Selected = Index >= 0 && static_cast<std::size_t>(Index) < FLines.size() ? Index : -1;
+    if (Selected != FSelected) {
+        FSelected = Selected;
+        if (FListBox != nullptr) {
+            FListBox->SelectionChanged();
+        }
+    }
 }
 
 std::optional<std::string_view> TCalcTape::EntryNumber(std::int32_t Index) const {

@@ -32,7 +32,20 @@ public:
             throw std::runtime_error("drawing failed");
         }
         FCalls.push_back({"text", X, Y, std::string(Text), FFont, FBrush});
-        FPen = {X + 10 * static_cast<std::int32_t>(Text.size()), Y};
+        FPen = {X + TextWidth(Text), Y};
+    }
+    // Recorded as "scaled" with the text and its drawn width after a "|".
+    void TextOutScaled(std::int32_t X, std::int32_t Y, std::string_view Text, std::int32_t Width) override {
+        FCalls.push_back({"scaled", X, Y, std::string(Text) + "|" + std::to_string(Width), FFont, FBrush});
+        FPen = {X + Width, Y};
+    }
+    // Ten pixels a character; a UTF-8 sequence (the elision mark) is one character.
+    std::int32_t TextWidth(std::string_view Text) const override {
+        std::int32_t Cells = 0;
+        for (const char C : Text) {
+            Cells += (static_cast<unsigned char>(C) & 0xC0U) != 0x80U ? 1 : 0;
+        }
+        return 10 * Cells;
     }
     TPoint PenPos() const override { return FPen; }
     void DrawTextCentered(const TRect&, std::string_view) override {
@@ -106,12 +119,53 @@ TEST_F(TapeDraw, ShortLineIsFilledToTheWidthWithTheLastCellApart) {
                                                 {"text", 192, 48, " ", Font, Brush}}));
 }
 
-TEST_F(TapeDraw, LongLineIsDrawnWholeWithItsOwnLastCharacter) {
-    Rig.Tape.AddEntry(std::string(19, '9'), "+");
-    const std::vector<TCall> Calls = Draw(Last());
-    ASSERT_EQ(Calls.size(), 3u);
-    EXPECT_EQ(Calls[1].Text, std::string(19, '9') + " ");
-    EXPECT_EQ(Calls[2], (TCall{"text", 202, 48, "+", Font, Brush}));
+// A number wider than its field of 18 cells (20 less the blank and the operator) is drawn smaller into the field
+// while it keeps 60 % of its width, else shortened behind a mark; the operator keeps its column either way, and the
+// line itself keeps every character.
+TEST_F(TapeDraw, OverWideNumberIsDrawnSmallerOrShortenedWithTheOperatorInItsColumn) {
+    const std::string Mark = "\u2026";
+    const std::string Digits40 = "1234567890123456789012345678901234567890";
+    struct TCase {
+        std::string Name;
+        std::string Number;
+        bool Total;
+        std::string Drawn; // what the field shows, drawn 180 pixels wide
+        TColor Ink;
+    };
+    const std::vector<TCase> Cases = {
+        {"one_too_many", std::string(19, '9'), false, std::string(19, '9'), Font},
+        {"squeezed_to_the_least", Digits40.substr(0, 30), false, Digits40.substr(0, 30), Font},
+        {"shortened_past_the_least", Digits40.substr(0, 31), false, Mark + Digits40.substr(2, 29), Font},
+        {"negative_keeps_its_sign", "-" + Digits40, false, "-" + Mark + Digits40.substr(12), clRed},
+        {"total_with_exponent", "-1.23456789012345679E-4932", true, "-1.23456789012345679E-4932", clRed},
+    };
+    constexpr TRect Wide{0, 48, 200, 64};
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        if (Case.Total) {
+            Rig.Tape.AddTotal(Case.Number);
+        } else {
+            Rig.Tape.AddEntry(Case.Number, "+");
+        }
+        const std::string Operator = Case.Total ? "*" : "+";
+        EXPECT_EQ(Rig.Tape.Lines().Back(), Case.Number + " " + Operator);
+        TRecordingCanvas Canvas;
+        Rig.Tape.ListBoxDrawItem(Canvas, Last(), Wide);
+        EXPECT_EQ(Canvas.FCalls, (std::vector<TCall>{{"fill", 0, 48, "", Font, Brush},
+                                                     {"scaled", 0, 48, Case.Drawn + "|180", Case.Ink, Brush},
+                                                     {"text", 180, 48, " ", Case.Ink, Brush},
+                                                     {"text", 190, 48, Operator, Case.Ink, Brush}}));
+    }
+    // On a narrow tape too; the end-of-roll mark stays on the operator's cell.
+    Rig.Tape.SetMaxPaperCount(0);
+    Rig.Tape.SetLineWidth(5);
+    Rig.Tape.AddEntry("123456", "=");
+    TRecordingCanvas Canvas;
+    Rig.Tape.ListBoxDrawItem(Canvas, Last(), Wide);
+    EXPECT_EQ(Canvas.FCalls, (std::vector<TCall>{{"fill", 0, 48, "", Font, Brush},
+                                                 {"scaled", 0, 48, Mark + "3456|30", Font, Brush},
+                                                 {"text", 30, 48, " ", Font, Brush},
+                                                 {"text", 40, 48, "=", Font, clRed}}));
 }
 
 TEST_F(TapeDraw, SingleCharacterAtWidthZero) {

@@ -477,5 +477,53 @@ TEST(TapeProperties, HeadlessTapeWorksWithoutAView) {
     EXPECT_EQ(Rig.Tape.Top(), 0);
 }
 
+// --- the selected line ---
+
+class TapeSelection : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Rig.Core.ClearCalculator();
+        Rig.Tape.SetHeight(100);
+        Rig.Tape.SetVisible(true);
+    }
+
+    std::int32_t Last() const { return Rig.Tape.LineCount() - 1; }
+
+    TTapeRig Rig{true};
+};
+
+// The selection belongs to its printed line: it moves up with the line while blank paper leaves the top, goes
+// with a selected sheet of blank paper, and a clear or new paper clears it.
+TEST_F(TapeSelection, TheSelectionStaysWithItsLine) {
+    for (TCalculatorButton B : {cbtDigit1, cbtPlus, cbtDigit2, cbtEquals, cbtDigit4, cbtPlus}) {
+        Rig.Core.ProcessButton(B);
+    }
+    const std::int32_t Four = Last();
+    ASSERT_EQ(Rig.Tape.Lines()[static_cast<std::size_t>(Four)], Blanks(17) + "4 +");
+    Rig.Tape.SetSelected(Four);
+    EXPECT_EQ(Rig.View->FSelectionChanges, 1);
+    Rig.Tape.SetSelected(0); // blank paper at the top
+    Rig.Tape.SetSelected(Four);
+    for (TCalculatorButton B : {cbtDigit5, cbtEquals, cbtDigit6, cbtPlus, cbtDigit6, cbtEquals}) {
+        Rig.Core.ProcessButton(B);
+    }
+    ASSERT_EQ(Rig.Tape.LineCount(), 30) << "the paper advanced rather than grew";
+    EXPECT_EQ(Rig.Tape.Lines()[static_cast<std::size_t>(Rig.Tape.Selected())], Blanks(17) + "4 +");
+    EXPECT_LT(Rig.Tape.Selected(), Four);
+    EXPECT_EQ(Rig.Tape.EntryNumber(Rig.Tape.Selected()), Blanks(17) + "4") << "what a double click recalls";
+
+    Rig.Tape.SetSelected(0);
+    ASSERT_EQ(Rig.Tape.Selected(), 0);
+    Rig.Tape.AddText("001");
+    EXPECT_EQ(Rig.Tape.Selected(), -1) << "the selected sheet of blank paper left the top";
+
+    Rig.Tape.SetSelected(Last());
+    Rig.Tape.ClearLines();
+    EXPECT_EQ(Rig.Tape.Selected(), -1);
+    Rig.Tape.SetSelected(Last());
+    Rig.Tape.SetSelected(Rig.Tape.LineCount());
+    EXPECT_EQ(Rig.Tape.Selected(), -1) << "out of range selects none";
+}
+
 } // namespace
 } // namespace numvane

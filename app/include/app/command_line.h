@@ -8,11 +8,11 @@
 
 namespace numvane {
 
-// What the program's own command line asks for. Only --help and --version are read; every other
+// What the program's own command line asks for. Only -h, --help and --version are read; every other
 // argument is left to Qt (its options such as -platform NAME) or ignored.
 enum class TCommandLineRequest : std::uint8_t { Run, Help, Version };
 
-// The request of Argv[1] to Argv[Argc - 1]: the first --help or --version wins, else Run. The value after
+// The request of Argv[1] to Argv[Argc - 1]: the first -h, --help or --version wins, else Run. The value after
 // one of Qt's options that take a value (-platform NAME, -qwindowtitle TITLE, ...) belongs to that
 // option and is never a request.
 TCommandLineRequest ReadCommandLine(int Argc, const char* const* Argv);

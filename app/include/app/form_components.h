@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/pictures.h"
+#include "platform/single_instance.h"
 
 #include <QAction>
 #include <QMenu>
@@ -78,6 +79,9 @@ public:
 
     QString Caption() const { return FCaption; }
     void SetCaption(const QString& Value);
+    // A few words shown after the caption in brackets, such as why its setting does not hold ("not kept:
+    // disk full"); empty for none. The caption itself stays as it is.
+    void SetNote(const QString& Value);
     // A check mark beside the caption (the item becomes checkable).
     void SetChecked(bool Value);
     // A click toggles the check mark before OnClick runs.
@@ -87,6 +91,9 @@ public:
     void SetRadioItem(bool Value);
     std::int32_t GroupIndex() const { return FGroupIndex; }
     void SetGroupIndex(std::int32_t Value);
+    // The key that chooses the item, as written ("Ctrl+Q"), also while the menu is closed (the form takes
+    // such items as its own actions once loaded); empty for none.
+    void SetShortCut(const QString& Value);
     // The submenu that items nested in this one go to; made on the first call.
     QMenu* SubMenu();
 
@@ -99,6 +106,7 @@ private:
     void UpdateGroup();
 
     QString FCaption;
+    QString FNote;
     bool FAutoCheck = false;
     bool FRadioItem = false;
     std::int32_t FGroupIndex = 0;
@@ -139,8 +147,12 @@ public:
     QString MessageText;
     // Raised in a second copy after the first was asked forward.
     TNotifyEvent OnExists;
-    // Raised in the running copy when another start asks it forward.
+    // Raised in the running copy when another start asks it forward; ForwardedTokens() then holds what
+    // that start's launcher gave it.
     TNotifyEvent OnComeForward;
+    // What this start's launcher gave it, passed on when it asks the running copy forward.
+    TActivationTokens Activation;
+    TActivationTokens ForwardedTokens() const { return FForwardedTokens; }
 
     // Runs the check for Title; Directory empty means the per-user runtime directory. Call once, after all
     // objects are loaded; the lock is kept until this object goes.
@@ -152,6 +164,7 @@ public:
 
 private:
     std::unique_ptr<TSingleInstance> FInstance;
+    TActivationTokens FForwardedTokens;
     QString FErrorText;
     bool FGuarded = false;
 };

@@ -85,8 +85,9 @@ public:
     // and docks); a window taller than that area gives up what GiveUpHeight allows until it fits, and is then
     // kept inside the area from its top-left corner.
     void ShowForm();
-    // Restores the window when minimised, else raises it; then activates it.
-    void BringForward();
+    // Restores the window when minimised, else raises it; then activates it, with the launcher's token of
+    // the start that asked (where the compositor takes xdg-activation tokens).
+    void BringForward(const TActivationTokens& Tokens = {});
 
     // --- Used while loading
     void RegisterObject(const std::string& Name, QObject* Object);

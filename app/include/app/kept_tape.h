@@ -38,6 +38,8 @@ public:
     QString Stop();
     // Makes every written line durable now.
     void Sync();
+    // Whether the tape is being kept (or tried to be): between Start and Stop.
+    bool Started() const { return FJournal.State() != TJournalState::Closed; }
 
     // Why the tape is not being kept while started ("disk full"); empty while it is kept or stopped.
     QString ProblemText() const;

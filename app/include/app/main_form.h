@@ -6,12 +6,18 @@
 #include "app/user_settings.h"
 #include "platform/look.h"
 
+#include <QDate>
+#include <QPoint>
 #include <QPointer>
+#include <QRect>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -47,7 +53,7 @@ public:
     // --- Handlers a description may bind by name
     // The whole tape to the clipboard as plain text, every line followed by CR LF.
     void CopyTape1Click(QObject* Sender);
-    // Closes the window and ends the program; nothing is saved.
+    // Closes the window and ends the program; nothing is saved. The menu's Quit (Ctrl+Q) does the same.
     void Image2DblClick(QObject* Sender);
     // Opens the maker's web page; failures are silent.
     void VisitWebSite1Click(QObject* Sender);
@@ -58,11 +64,15 @@ public:
     void SaveTapeAs1Click(QObject* Sender);
     // Prints the printed lines (or makes a PDF) through the print dialog.
     void PrintTape1Click(QObject* Sender);
-    // Keeps the tape across restarts, or stops and deletes what was kept; remembered.
+    // Keeps the tape across restarts, or stops and deletes what was kept; remembered. Turning it off while
+    // printed lines are kept asks first (AskStopKeeping); the answer no leaves it on.
     void KeepTape1Click(QObject* Sender);
+    // Answers the question before a kept tape is deleted; unset, a message box asks the user.
+    std::function<bool()> AskStopKeeping;
     // Prints the item count after each total, or not; remembered.
     void ItemCount1Click(QObject* Sender);
-    // Shows the keyboard keys window (one at a time: a second choice brings it forward).
+    // Shows the keyboard keys window (one at a time: a second choice brings it forward), opened beside the
+    // calculator where the screen has room (PlaceBeside).
     void KeyboardKeys1Click(QObject* Sender);
     // The keyboard keys window while it is open, else nullptr.
     QWidget* KeyboardKeysWindow() const { return FKeyboardKeys; }
@@ -78,6 +88,9 @@ public:
     // Writes the printed lines to Path (plain UTF-8 text with LF, or CSV) through a temporary file in its
     // folder; false with Error when it could not be written, any file at Path then left as it was.
     bool SaveTape(const QString& Path, TTapeFileType Type, QString& Error);
+    // The folder the save and print dialogs start in: the one last used for a tape's file in this run, else
+    // the user's documents folder when there is one, else the home folder.
+    QString TapeFileFolder() const;
     // Prints the printed lines through the print module, loaded on first use; OutputFile non-empty makes
     // that PDF without a dialog. False with Error when the module is missing or printing failed; a
     // cancelled dialog is no failure.
@@ -100,9 +113,14 @@ protected:
     std::int32_t GiveUpHeight(std::int32_t Excess) override;
 
 private:
+    // Whether the kept tape may go: true when nothing printed is kept or the user agrees.
+    bool MayStopKeeping();
     void ShowKeepTapeState();
+    // The settings items say when the settings file does not hold their value ("not remembered: …").
+    void ShowRememberedState();
     // Checks the appearance item the settings name.
     void ShowAppearanceState();
+    QString FTapeFolder;
     // The printed line the pop-up menu is about, or -1.
     std::int32_t FMenuLine = -1;
     std::unique_ptr<TUserSettings> FSettings;
@@ -117,8 +135,16 @@ private:
 // when the description is refused.
 std::unique_ptr<TF1> LoadMainForm(std::string_view Description, std::string& Error);
 
+// The name the save and print dialogs offer for a tape's file, without its suffix: tape-2026-12-14.
+QString DatedTapeName(const QDate& Day);
+
 // The program's own description, compiled in.
 std::string MainFormDescription();
+
+// Where a window of Size opens beside Window within Area: right of it where there is room, else left of
+// it, a few pixels apart and level with its top (moved up or down into Area); nothing when neither side has
+// room (the window system then places it).
+std::optional<QPoint> PlaceBeside(const QRect& Window, const QSize& Size, const QRect& Area);
 
 // The look an appearance shows: Follow Desktop is Dark when the desktop's palette is dark, else Classic.
 TLook LookFor(TAppearance Appearance, bool DesktopIsDark);

@@ -33,19 +33,29 @@ struct TNumvanePrintJob {
     std::uint32_t NegativeRgb;
     // The document's name (the PDF's title, the print queue's entry).
     const char* Title;
-    // The print dialog's parent; may be null.
+    // The print dialog's parent and title; either may be null.
     QWidget* Parent;
+    const char* DialogTitle;
     // Not null and not empty: printed straight to this PDF file, without the dialog.
     const char* OutputFile;
+    // The file the dialog offers for printing to a PDF; may be null.
+    const char* DefaultOutputFile;
+    // Receives the PDF file the dialog printed to (terminated, cut to ChosenFileSize), else an empty text;
+    // may be null.
+    char* ChosenFile;
+    std::size_t ChosenFileSize;
     // Why printing failed, terminated, cut to ErrorSize; may be null.
     char* Error;
     std::size_t ErrorSize;
 };
 
+inline constexpr double PrintMarginMillimetres = 10.0;
+
 enum TNumvanePrintResult : int { NumvanePrinted = 0, NumvanePrintCancelled = 1, NumvanePrintFailed = 2 };
 
-// Asks for a printer (or a PDF file) and prints the lines, one column in the tape's font, negative
-// amounts in their colour, a page number under each page.
+// Asks for a printer (or a PDF file) and prints the lines in the tape's font, negative amounts in their
+// colour, inside margins of at least PrintMarginMillimetres, in as many columns of the tape's width as fit
+// the page (filled one after the other), a page number under each page.
 using TNumvanePrintTape = int (*)(const TNumvanePrintJob* Job);
 int NumvanePrintTape(const TNumvanePrintJob* Job);
 

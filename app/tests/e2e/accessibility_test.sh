@@ -3,7 +3,7 @@
 # A screen reader's view of the program, through the accessibility registry on a private session bus: the
 # calculator lists its 29 keys by name, the display reads 8.00 after 5+3 Enter, the tape's newest lines are
 # list items, a key's press action presses it, hovering = shows the tooltip "Enter or =", and the two pictures
-# are buttons named "Close" whose action ends the program.
+# are buttons named "Close" whose action ends the program. A number too wide to draw whole is read whole.
 source "$(dirname "$0")/e2e_lib.sh"
 # The system's Python: the registry's bindings come as a Debian package.
 python=/usr/bin/python3
@@ -108,6 +108,15 @@ if not until(lambda: display.name == "7"):
 equals = next(c for c in children if c.name == "equals")
 if "Enter" not in equals.description:
     fail("the description of equals does not name Enter: %r" % equals.description)
+
+# A number wider than the display and the tape is drawn rounded or squeezed, but read whole.
+subprocess.run(["xdotool", "key", "Escape"], check=True)
+subprocess.run(["xdotool", "type", "--delay", "40", "123456789012345678901234567890*99999999"], check=True)
+subprocess.run(["xdotool", "key", "--delay", "60", "Return"], check=True)
+if not until(lambda: display.name == "1.23456787777777789E37"):
+    fail("display of a wide result: %r" % display.name)
+if not until(lambda: any(tape.getChildAtIndex(i).name == "1.23456787777777789E37 *" for i in range(tape.childCount))):
+    fail("tape items after a wide total: %r" % [tape.getChildAtIndex(i).name for i in range(tape.childCount)])
 
 # Hovering the key shows its keyboard keys; the key's extents are where it is drawn.
 extents = equals.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)

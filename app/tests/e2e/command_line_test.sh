@@ -32,7 +32,7 @@ unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM SESSION_MANAGER
 export XDG_RUNTIME_DIR=$work/run DBUS_SESSION_BUS_ADDRESS=disabled:
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
-for request in --help --version "ignored --version" "-platform xcb --help"; do
+for request in --help -h --version "ignored --version" "-platform xcb --help"; do
     status=0
     # shellcheck disable=SC2086 # the request is a list of words
     timeout 20 "$program" $request >"$work/out" 2>"$work/err" || status=$?
@@ -43,6 +43,29 @@ for request in --help --version "ignored --version" "-platform xcb --help"; do
 done
 grep -q '^numvane [0-9]' <(timeout 20 "$program" --version) || fail "--version: $(timeout 20 "$program" --version)"
 grep -q '^Usage: numvane' <(timeout 20 "$program" --help) || fail "--help does not begin with the usage"
+timeout 20 "$program" --version | sed -n 2p | grep -q '^Copyright (C) [0-9]\{4\} ' || fail "--version has no copyright line"
+timeout 20 "$program" --version | grep -q '^License MIT' || fail "--version has no licence line"
+
+# No platform plugin can start: one line that says what is missing, and status 1, never Qt's abort.
+# platform_fails EXPECTED_TEXT ENVIRONMENT...: runs the program so, and checks its one line.
+platform_fails() {
+    local says=$1 status=0
+    shift
+    env "$@" timeout 20 "$program" >"$work/out" 2>"$work/err" || status=$?
+    [ "$status" = 1 ] || fail "with $*: exit $status (134 is Qt's abort): $(cat "$work/err")"
+    [ "$(wc -l <"$work/err")" = 1 ] || fail "with $*: not one line: $(cat "$work/err")"
+    grep -q "^numvane: cannot open a window: .*$says" "$work/err" || fail "with $*: $(cat "$work/err")"
+    [ -z "$(ls -A "$work/run")" ] || fail "with $*: left $(ls -A "$work/run") in XDG_RUNTIME_DIR"
+}
+platform_fails "neither WAYLAND_DISPLAY nor DISPLAY is set"
+platform_fails 'cannot connect to the X display ":9"' DISPLAY=:9
+platform_fails 'platform plugin "nonesuch"' QT_QPA_PLATFORM=nonesuch
+# A Wayland session without a compositor answering: the plugin is missing, or it cannot connect.
+if compgen -G "/usr/lib/*/qt6/plugins/platforms/libqwayland*" >/dev/null; then
+    platform_fails 'cannot connect to the Wayland display "wayland-nowhere"' WAYLAND_DISPLAY=wayland-nowhere
+else
+    platform_fails "install the package qt6-wayland" WAYLAND_DISPLAY=wayland-nowhere
+fi
 
 if [ -w /dev/full ]; then
     status=0

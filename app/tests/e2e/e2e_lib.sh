@@ -35,6 +35,7 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 # E2E_KEEP=1 keeps the work directory (logs) for a look after a failure.
 STARTED=()
 XVFB_PID=""
+XVFB_PIDS=()
 # Services that are not children of the test (a bus forks away), ended before the rest.
 SERVICES=()
 
@@ -50,10 +51,10 @@ cleanup() {
     for pid in "${STARTED[@]}"; do
         wait "$pid" 2>/dev/null || true
     done
-    if [ -n "$XVFB_PID" ]; then
-        kill "$XVFB_PID" 2>/dev/null || true
-        wait "$XVFB_PID" 2>/dev/null || true
-    fi
+    for pid in "${XVFB_PIDS[@]}"; do
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
     [ -n "${E2E_KEEP:-}" ] && echo "kept $WORK" >&2 || rm -rf "$WORK"
 }
 trap cleanup EXIT
@@ -82,7 +83,8 @@ wait_for() {
 
 # A display number of our own, drawn from a range that servers numbered from 0 upwards (-displayfd alone)
 # rarely reach: a server ending on a number just freed can unlink the socket of the next one to take it.
-# start_x [WIDTHxHEIGHT]: the screen is 1024x768 unless given.
+# start_x [WIDTHxHEIGHT]: the screen is 1024x768 unless given. Called again, it starts another server and
+# DISPLAY names the newest.
 start_x() {
     local attempt n tenths size=${1:-1024x768}
     for attempt in 1 2 3 4 5 6 7 8 9 10; do
@@ -92,6 +94,7 @@ start_x() {
         Xvfb ":$n" -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$WORK/display" \
             >"$WORK/xvfb.log" 2>&1 &
         XVFB_PID=$!
+        XVFB_PIDS+=("$XVFB_PID")
         tenths=200
         while ((tenths-- > 0)) && running "$XVFB_PID" && [ ! -s "$WORK/display" ]; do
             sleep 0.1
@@ -116,6 +119,19 @@ start_numvane() {
 }
 
 running() { kill -0 "$1" 2>/dev/null; }
+
+# forget PID...: programs that ended and were waited for; the clean-up at exit leaves their (now free)
+# numbers alone.
+forget() {
+    local pid gone kept=()
+    for pid in "${STARTED[@]}"; do
+        for gone in "$@"; do
+            [ "$pid" = "$gone" ] && continue 2
+        done
+        kept+=("$pid")
+    done
+    STARTED=("${kept[@]}")
+}
 
 # The visible top-level window of process $1, printed once it is mapped; WINDOW_WIDTH (200 unless set) is its
 # width in screen pixels.
@@ -160,6 +176,54 @@ wait_exit() {
         sleep 0.1
     done
     return 1
+}
+
+# Two sessions of one user: start_sessions starts two X servers (DISPLAY_A, DISPLAY_B), each with a runtime
+# folder of its own ($WORK/run-a, $WORK/run-b) and so a single-instance lock of its own; the data and
+# settings folders are shared.
+start_sessions() {
+    start_x
+    DISPLAY_A=$DISPLAY
+    start_x
+    DISPLAY_B=$DISPLAY
+    mkdir -m 700 "$WORK/run-a" "$WORK/run-b"
+}
+
+# on SESSION COMMAND...: runs COMMAND (a program or a function) in session a or b.
+on() {
+    local session=$1
+    shift
+    if [ "$session" = a ]; then
+        DISPLAY=$DISPLAY_A XDG_RUNTIME_DIR=$WORK/run-a "$@"
+    else
+        DISPLAY=$DISPLAY_B XDG_RUNTIME_DIR=$WORK/run-b "$@"
+    fi
+}
+
+# start_in SESSION NAME: starts the program in the background in that session, its output in
+# $WORK/NAME.log; its pid in $LAST_PID.
+start_in() {
+    local display=$DISPLAY_A
+    [ "$1" = a ] || display=$DISPLAY_B
+    # Not through a function, so that the pid is the program's own.
+    DISPLAY=$display XDG_RUNTIME_DIR=$WORK/run-$1 "$NUMVANE" >"$WORK/$2.log" 2>&1 &
+    LAST_PID=$!
+    STARTED+=("$LAST_PID")
+}
+
+# printed_lines SESSION APP: the printed lines of APP's tape as Copy Tape gives them, without the blank
+# paper and with the blanks around each line trimmed.
+printed_lines() {
+    local win x y
+    echo untouched | on "$1" xclip -selection clipboard
+    win=$(on "$1" window_of "$2") || fail "no window of $2"
+    read -r x y _ < <(on "$1" geometry "$win")
+    on "$1" xdotool mousemove $((x + 100)) $((y + 100)) click 3
+    sleep 0.4
+    on "$1" xdotool key Down Return
+    on "$1" wait_for 10 sh -c '! timeout 5 xclip -o -selection clipboard | grep -qx untouched' ||
+        fail "Copy Tape copied nothing"
+    on "$1" timeout 5 xclip -o -selection clipboard | tr -d '\r' | sed 's/^ *//; s/ *$//' | grep -v '^$' || true
 }
 
 # start_accessibility_bus: a session bus of our own, the accessibility bus and registry behind it, and the

@@ -83,9 +83,37 @@ kill9 "$APP"
 start cleared
 [ "$(tape_of "$APP")" = "$blank_paper" ] || fail "the tape after CT and a restart is not blank paper"
 
-# 4. Keep Tape off: the journal goes, and a restart shows blank paper.
+# 4. Keep Tape off asks first while printed lines are kept: Esc keeps them, Delete Kept Tape deletes the
+# journal, and a restart shows blank paper.
+# stop_keeping APP KEY: unticks Keep Tape from the menu and answers the question with KEY.
+stop_keeping() {
+    local app=$1 win x y before
+    win=$(window_of "$app")
+    read -r x y _ < <(geometry "$win")
+    before=$(xdotool search --onlyvisible --pid "$app" | wc -l)
+    xdotool mousemove $((x + 100)) $((y + 100)) click 3
+    wait_for 10 test "$(xdotool search --onlyvisible --pid "$app" | wc -l)" -gt "$before" || fail "no pop-up menu"
+    xdotool key k
+    sleep 0.5
+    wait_for 10 test "$(xdotool search --onlyvisible --pid "$app" | wc -l)" -eq $((before + 1)) ||
+        fail "no question before the kept tape is deleted"
+    # The answer goes to the question, once it has the focus.
+    local question
+    wait_for 10 xdotool search --all --onlyvisible --pid "$app" --name '^Keep Tape$' || fail "the question has no title"
+    question=$(xdotool search --all --onlyvisible --pid "$app" --name '^Keep Tape$' | head -1)
+    xdotool windowfocus --sync "$question"
+    xdotool key "$2"
+    wait_for 10 test "$(xdotool search --onlyvisible --pid "$app" | wc -l)" -eq "$before" || fail "the question stayed"
+}
 type_in "$APP" '7+8='
-menu "$APP" k
+stop_keeping "$APP" Escape
+[ -f "$journal" ] || fail "answering Esc to the question deleted the journal"
+grep -q '^KeepTape=true' "$XDG_CONFIG_HOME/numvane/numvane.conf" || fail "answering Esc turned Keep Tape off"
+# The button's letter alone: the question takes it as Esc, from the focused button, while Alt+D is a
+# shortcut that only the window Qt takes for active answers, which under load can lag behind the focus.
+stop_keeping "$APP" d
+# The journal goes first, then the setting is written.
+wait_for 10 grep -q '^KeepTape=false' "$XDG_CONFIG_HOME/numvane/numvane.conf" || fail "Keep Tape off was not remembered"
 [ ! -e "$journal" ] || fail "turning Keep Tape off left the journal"
 kill9 "$APP"
 start off
@@ -128,6 +156,7 @@ fi
 
 # 6. A journal of random bytes: moved aside, blank paper, one message.
 head -c 4096 /dev/urandom >"$journal"
+chmod 600 "$journal"
 start random
 grep -q "numvane: the kept tape $journal could not be read (not a tape journal); it was moved aside to $journal.unreadable-[0-9]\{8\}-[0-9]\{6\}; starting with blank paper" \
     "$WORK/random.log" || fail "no message about the unreadable journal: $(cat "$WORK/random.log")"
@@ -154,12 +183,17 @@ for round in 1 2 3; do
         sleep 0.1
     done
     [ -n "$winner" ] || fail "round $round: no copy showed a window"
+    # The others end while the winner holds the lock: one still starting after the kill below would
+    # rightly become the next running copy. Their come-forward requests are in before the typing too.
+    for pid in "${pids[@]}"; do
+        [ "$pid" = "$winner" ] || wait_exit "$pid" 20 || fail "round $round: a second copy did not end"
+    done
     type_in "$winner" "$round+$round$round="
     printed=$(tape_of "$winner")
+    # Told apart here: keys that never reached the copy, and lines its journal lost (found at the end).
+    grep -c -- '\*' <<<"$printed" | grep -qx "$round" ||
+        fail "round $round: the copy that showed its window has not every total so far: $printed"
     kill9 "$winner"
-    for pid in "${pids[@]}"; do
-        [ "$pid" = "$winner" ] || wait_exit "$pid" 10 || fail "round $round: a second copy did not end"
-    done
 done
 start final
 [ "$(tape_of "$APP")" = "$printed" ] || fail "after the races the tape differs from the lines printed"

@@ -35,6 +35,8 @@ struct TTapeOptions {
     bool ItemCount = true;
     char SeparatorChar = '_';
     char DecimalPoint = '.';
+    // --decimal-point chose DecimalPoint (rather than the locale).
+    bool DecimalPointGiven = false;
     TTapeOutput Output = TTapeOutput::Tape;
     // The list mode: one amount per line or argument, added up.
     bool Sum = false;
@@ -58,10 +60,10 @@ bool ParseTapeArguments(const std::vector<std::string>& Args, char LocaleSeparat
 std::vector<std::string> TapeOptionSpellings();
 
 // Turns a key sequence into presses: a name in braces is a key caption or a keyboard key name, "#"
-// starts a comment to the end, any other character goes through the keyboard's character map (copy,
-// paste and unmapped characters press nothing); in a run of digits with both "." and DecimalSeparator
-// the last mark is the decimal mark and the earlier ones press nothing. False with Error for an
-// unknown or unclosed name; Presses is then left unchanged.
+// starts a comment to the next line end or the end, any other character goes through the keyboard's character map
+// (copy, paste and unmapped characters press nothing); in a run of digits with both "." and DecimalSeparator the last
+// mark is the decimal mark and the earlier ones press nothing. False with Error for an unknown or unclosed name;
+// Presses is then left unchanged.
 bool ParseKeySequence(std::string_view Text, char DecimalSeparator, std::vector<TCalculatorButton>& Presses,
                       std::string& Error);
 
@@ -69,6 +71,9 @@ bool ParseKeySequence(std::string_view Text, char DecimalSeparator, std::vector<
 struct TTapeEnvironment {
     // The decimal point unless --decimal-point says otherwise.
     char LocaleSeparator = '.';
+    // The locale the environment names for numbers when it is not installed (LocaleSeparator is then "."), else
+    // empty: a run that takes the locale's decimal point says so in one line on the error stream.
+    std::string MissingLocale;
     // The output is read as it comes (a terminal or a pipe): the output of an input line is written
     // out before the program waits for more input. Otherwise it is written in large blocks.
     bool LiveOutput = false;
@@ -87,9 +92,9 @@ struct TTapeEnvironment {
 int RunTape(const std::vector<std::string>& Args, std::istream& In, std::ostream& Out, std::ostream& Err,
             const TTapeEnvironment& Environment = {});
 
-// The decimal separator of the user's LC_NUMERIC locale when it is one acceptable character, else ".".
-// Sets the process's LC_NUMERIC locale back to "C" before returning.
-char NumericLocaleSeparator();
+// Sets LocaleSeparator, and MissingLocale where the locale is not installed, from the locale the environment names
+// for numbers, read as the window reads it (LocaleDecimalSeparator).
+void ReadLocaleSeparator(TTapeEnvironment& Environment);
 
 // The help text printed by --help; no line is wider than 80 columns.
 std::string TapeHelpText();

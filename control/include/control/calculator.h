@@ -134,6 +134,9 @@ public:
     TKeyEvent OnKeyDown;
     TMouseEvent OnMouseDown;
     TMouseEvent OnMouseUp;
+    // Told what the user should hear of that has no place in the window (a clipboard that did not
+    // answer), as one line; without a handler it goes to the toolkit's warnings.
+    std::function<void(const QString& Message)> OnMessage;
 
     // --- Properties by name: one table in published order, values as a form description writes them
     // Sets one property; sub-properties dotted ("Font.Height", "Colors.Display"). Unknown for a name the
@@ -171,8 +174,10 @@ public:
     // A text other than the shown one resets the calculator and types every character unfiltered; a long
     // one a slice at a time, as a paste.
     void setText(const QString& Text);
-    // A paste or window text is still being typed; keys, clicks on keys, pastes and texts given meanwhile
-    // wait and follow, in their order, when it is done.
+    // A paste or window text is still being typed (or a paste waits for the clipboard's answer); keys,
+    // clicks on keys, pastes and texts given meanwhile wait and follow, in their order, when it is done.
+    // C, CE and Esc stop what is left of it, then act. The display shows how far it is, and the mouse
+    // pointer over the calculator is busy.
     bool TypingPending() const;
     // Runs Input now, or, while a paste or window text is being typed, once it is done (after the input that
     // waits already).
@@ -275,6 +280,11 @@ private:
     // Input given now would come before a paste's remaining keys (or before input already waiting).
     bool InputWaits() const;
     void RunWaitingInput();
+    // A key that stops a paste or window text being typed (C, CE, Esc): what is left is dropped, the
+    // input waiting for it runs, and then Input. False when nothing was being typed.
+    bool StopTypingFor(TCalculatorButton Button, std::function<void()> Input);
+    // The clipboard answered the paste's request.
+    void ClipboardAnswered(std::uint64_t Request, bool Answered, std::string Text);
     // Cell rectangle in widget coordinates.
     QRect CellRect(TCalculatorButton Button) const;
     // Whole-control repaint request.
@@ -323,6 +333,10 @@ private:
     // Input that waits for a paste or window text to be typed, oldest first.
     std::deque<std::function<void()>> FWaitingInput;
     bool FRunningWaitingInput = false;
+    // Stop keys waiting among that input: a paste started by the input before them is stopped too.
+    std::int32_t FStopsWaiting = 0;
+    // The clipboard is being asked now (an answer given at once comes inside the asking).
+    bool FAskingClipboard = false;
     // Whether MC and MR were last known to press something (the memory held a value).
     bool FMemoryKeysEnabled = false;
 
@@ -333,10 +347,11 @@ private:
     std::unique_ptr<TCalcColors> FColors;
     std::unique_ptr<TCalculatorMachine> FMachine;
 
-    // Full layouts run, whole-control repaint requests, window creations (read by the tests).
+    // Full layouts run, whole-control repaint requests, window creations, beeps (read by the tests).
     std::int32_t FLayoutCount = 0;
     std::int32_t FRepaintCount = 0;
     std::int32_t FWindowCreateCount = 0;
+    std::int32_t FBeepCount = 0;
 };
 
 // The published face of the control; adds nothing.

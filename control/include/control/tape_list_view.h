@@ -43,6 +43,8 @@ public:
     std::int32_t TopIndex() const;
     // Rows that fit the list whole.
     std::int32_t FullRows() const;
+    // The tape's selected line (see TCalcTape::Selected), -1 for none or once the tape is detached.
+    std::int32_t SelectedIndex() const;
     void SetSelectedIndex(std::int32_t Index);
     // The row under a viewport point, or -1 above the first or past the last line.
     std::int32_t RowAt(std::int32_t Y) const;
@@ -65,7 +67,7 @@ public:
     void SetColor(TColor Value) override;
     std::int32_t SampleTextHeight() const override;
     void SetTopIndex(std::int32_t Index) override;
-    std::int32_t SelectedIndex() const override { return FSelected; }
+    void SelectionChanged() override;
     void LinesChanged() override;
 
 protected:
@@ -84,7 +86,6 @@ private:
     TFont FListFont;
     TColor FColor = clWindow;
     bool FFlatFrame = false;
-    std::int32_t FSelected = -1;
     bool FHeld = false;
     bool FHeldChanges = false;
     // The top index asked for while held; -1 for none.

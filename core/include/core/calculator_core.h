@@ -43,6 +43,17 @@ public:
 
     // The one entry of every press; does nothing while the host has no window.
     void ProcessButton(TCalculatorButton Button);
+    // A press of Button when all it would do is fail again: a digit or decimal separator going to an
+    // entry that passed the range, with its error shown. The press is recorded and reported as
+    // ProcessButton would (FLastButton, OnButtonPressed), without its repeated work: the entry does not
+    // grow and no beep sounds. False, with nothing done, in every other case (then press it).
+    bool PressIntoOverflow(TCalculatorButton Button);
+    // While on, the error beep sounds once at most, however many errors follow (a long pasted text);
+    // turning it on again allows one more.
+    void SetBeepOnce(bool Value) {
+        FBeepOnce = Value;
+        FBeeped = false;
+    }
     // Full reset (engine, entry, display); keeps the memory and the tape. Nothing without a window.
     void ClearCalculator();
     // Shows "****** ", enters the error state and beeps once; a display that fails leaves the state
@@ -93,6 +104,8 @@ public:
     void SetOnButtonPressed(TButtonPressedEvent Event) { FOnButtonPressed = std::move(Event); }
 
 private:
+    // The end of a press: Button becomes the key pressed last and is reported.
+    void Recorded(TCalculatorButton Button);
     // The engine's part of a press; a = that clears changes Button to cbtClearAll.
     void EngineStep(TCalculatorButton& Button);
     // The key's editing of the entry and its redrawing of the memory keys, after the engine's part.
@@ -106,6 +119,8 @@ private:
     void ClearEntry();
     void ChangeSign();
     void ClearTape();
+    // The host's beep, unless one sounded already while beeping once.
+    void Beep() noexcept;
     // The entry's value; throws ECalcError (NotANumber, Overflow) when it reads as no number.
     TExtended EntryValue();
     // The same without an exception: false, with the error shown, when the entry reads as no number. An
@@ -128,11 +143,12 @@ private:
     // The display shows the entry as typed (it is read in place).
     void ShowEntryText();
     // Sets the display to the text Own, or to the entry without one, and tells the host; the one place
-    // the host's display is called, and where its failure is caught (ShowError).
-    void UpdateDisplay(std::optional<std::string_view> Own);
+    // the host's display is called, and where its failure is caught (ShowError). Value, when given, is the
+    // number Own formats: a display too narrow for Own shows it rounded to fit.
+    void UpdateDisplay(std::optional<std::string_view> Own, std::optional<TExtended> Value = std::nullopt);
     // UpdateDisplay's work without the catch (ShowError's own display); an own text set again unchanged is
     // not told again unless the host failed the last time.
-    void TellDisplay(std::optional<std::string_view> Own);
+    void TellDisplay(std::optional<std::string_view> Own, std::optional<TExtended> Value = std::nullopt);
     // Redraws MR, then MC.
     void InvalidateMemoryKeys();
     // The number as display text with the current Decimals and separator.
@@ -152,6 +168,8 @@ private:
     TCalculatorButton FPressedButton = cbtNone;
     char FTapeSeparatorChar = '_';
     TButtonPressedEvent FOnButtonPressed;
+    bool FBeepOnce = false;
+    bool FBeeped = false;
 
     TCalculatorHost& FHost;
     TTapeSink* FTape = nullptr;

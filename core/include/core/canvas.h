@@ -66,6 +66,11 @@ public:
     // Paints Text's character cells on the brush colour in the font colour, top-left at (X, Y); the pen
     // is left at the right end of the text, same top.
     virtual void TextOut(std::int32_t X, std::int32_t Y, std::string_view Text) = 0;
+    // TextOut with the text drawn Width pixels wide, its cells squeezed (or stretched) horizontally; the pen is
+    // left at X + Width.
+    virtual void TextOutScaled(std::int32_t X, std::int32_t Y, std::string_view Text, std::int32_t Width) = 0;
+    // The width in pixels TextOut takes for Text in the current font.
+    virtual std::int32_t TextWidth(std::string_view Text) const = 0;
     virtual TPoint PenPos() const = 0;
     // Text centred horizontally and vertically on one line in R, transparent background.
     virtual void DrawTextCentered(const TRect& R, std::string_view Text) = 0;

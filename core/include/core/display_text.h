@@ -28,6 +28,12 @@ public:
     std::string Slice(std::size_t From, std::size_t Count) const;
     // The whole text, padding included.
     std::string ToString() const { return Slice(0, Size()); }
+    // What a panel Columns characters wide draws (UTF-8): the text itself when its body fits in the number's
+    // columns (LineWidth - 2, at most Columns - 2, at least 1), else a body that fits there, padded as any
+    // other: a shown value rounded to the digits that fit (FitDisplayNumber; ElisionMark alone where not even
+    // one digit and the exponent fit), an entry or other text its newest characters after ElisionMark (see
+    // ElideFront). Costs O(LineWidth) however long the entry.
+    std::string Fitted(std::size_t Columns) const;
 
 private:
     friend class TCalculatorCore;
@@ -35,6 +41,12 @@ private:
 
     // Shows Text (padded to LineWidth); false when the text was that already.
     bool SetOwn(std::string_view Text, std::int32_t LineWidth);
+    // Shows Text, the formatted Value; a panel too narrow for it shows Value rounded to fit. False when the
+    // text and the value were these already.
+    bool SetValue(std::string_view Text, TExtended Value, std::int32_t Decimals, char Separator,
+                  std::int32_t LineWidth);
+    // The own text and its padding without the value; false when they were these already.
+    bool PutOwn(std::string_view Text, std::int32_t LineWidth);
     // Shows the entry, as it stands whenever it is read.
     void SetEntry(const TEntryText& Entry, std::int32_t LineWidth);
     // Keeps the entry's text as it stands now, for an entry about to change with no display to follow it.
@@ -42,8 +54,14 @@ private:
 
     bool FSet = false;
     std::size_t FBlanks = 0;
+    std::int32_t FLineWidth = 0;
     std::string FOwn;
     const TEntryText* FEntry = nullptr;
+    // The own text is FValue formatted with FDecimals and FSeparator.
+    bool FHasValue = false;
+    TExtended FValue = 0;
+    std::int32_t FDecimals = 0;
+    char FSeparator = '.';
 };
 
 } // namespace numvane

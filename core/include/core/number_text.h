@@ -3,6 +3,7 @@
 
 #include "core/extended.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -14,6 +15,19 @@ namespace numvane {
 // exponent form beyond 18 integer digits. Decimals == 0: general format, 15 significant digits.
 // Separator is the decimal separator to write. Never reads the C locale. Value must be finite.
 std::string FormatDisplayNumber(TExtended Value, std::int32_t Decimals, char Separator);
+
+// The number as FormatDisplayNumber writes it when that takes at most Width characters. Otherwise the value
+// rounded to the most significant digits that fit: in exponent form ("1.2345678777778E37"), or in fixed
+// notation with fewer decimals when that keeps at least as many digits ("1234567890123456.8"). Empty when not
+// even one digit with its exponent fits. Never a text cut short, which would read as another number.
+std::string FitDisplayNumber(TExtended Value, std::int32_t Decimals, char Separator, std::size_t Width);
+
+// The mark drawn where characters of a text are hidden, in UTF-8: one column wide.
+inline constexpr std::string_view ElisionMark = "\u2026";
+
+// Text when it has at most Width characters; otherwise its newest (last) characters after ElisionMark, a leading
+// "-" kept in front when there is room for it and a digit, Width columns in all (empty for Width 0).
+std::string ElideFront(std::string_view Text, std::size_t Width);
 
 // Reads blanks, optional sign, digits, at most one Separator with digits, optional exponent (E/e and
 // a signed integer), blanks. At least one digit or the separator. Returns false for anything else

@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -45,6 +46,9 @@ public:
     // Asked after a slice of a paste or window text when more is left: the host calls TypeSlice again
     // after its event loop had a turn.
     using TTypingScheduler = std::function<void()>;
+    // Asked by a paste for the clipboard's text, which the host gives later through ClipboardAnswered with
+    // the same Request.
+    using TClipboardAsker = std::function<void(std::uint64_t Request)>;
     using TClock = std::chrono::steady_clock;
 
     // The width of the tape's operator column: that of the display's blank operator text.
@@ -94,8 +98,11 @@ public:
     void CopyDisplayText();
     // An empty clipboard changes nothing. Else the calculator is cleared, then each character that a
     // paste accepts (digits, operators, points) is typed; the rest is skipped. With a scheduler only the
-    // first slice is typed now (see SetTypingScheduler).
+    // first slice is typed now (see SetTypingScheduler); with an asker the clipboard is asked, and the
+    // paste goes on when it answers (see SetClipboardAsker).
     void Paste();
+    // A paste of Text, as Paste types the clipboard's.
+    void PasteText(std::string_view Text);
     // The window text set: the calculator is cleared, then every character up to the first zero is
     // typed unfiltered (Esc clears, character 22 pastes). Sliced as Paste.
     void SetText(std::u32string_view Text);
@@ -110,10 +117,28 @@ public:
     // Types what is left of a paste or window text until the slice's time is used up; true while more is
     // left (the scheduler is not asked: the caller goes on).
     bool TypeSlice();
-    // A paste or window text is not typed to its end yet.
-    bool TypingPending() const { return !FJobs.empty(); }
-    // Types all that is left at once.
+    // A paste or window text is not typed to its end yet, or a paste waits for the clipboard.
+    bool TypingPending() const { return !FJobs.empty() || FAwaitingClipboard; }
+    // Types all that is left at once (not what waits for the clipboard's answer).
     void FinishTyping();
+    // Stops a paste or window text: what is left of it is not typed, and an answer of the clipboard still
+    // awaited is ignored (C, CE and Esc typed meanwhile do this). False when nothing was pending.
+    bool StopTyping();
+    // Characters of the paste or window text being typed, and how many of them are typed; 0 of 0 while
+    // none is (or while the clipboard is asked).
+    std::size_t TypingSize() const { return FRunSize; }
+    std::size_t TypedCount() const { return FRunTyped; }
+
+    // With an asker, a paste does not read the clipboard (which may wait long for another program) but
+    // asks for its text and goes on when the host calls ClipboardAnswered: meanwhile typing is pending, a
+    // window text that typed the paste waits at it, and the batch event has told that typing began.
+    void SetClipboardAsker(TClipboardAsker Asker) { FClipboardAsker = std::move(Asker); }
+    // The answer to Request: the clipboard's text, or nullopt when it did not answer (then nothing is
+    // pasted, as for an empty clipboard). What is left to type then goes on as after the first slice of a
+    // paste. An answer to a request stopped or asked again meanwhile is ignored.
+    void ClipboardAnswered(std::uint64_t Request, std::optional<std::string> Text);
+    // A paste waits for the clipboard's answer.
+    bool AwaitingClipboard() const { return FAwaitingClipboard; }
     // The display's text, padding included; empty while the display has no window.
     std::string DisplayText() const;
 
@@ -137,8 +162,14 @@ private:
     // Clears the calculator and types Job: at once, its first slice, or (inside a slice, a paste typed by
     // a window text) before the rest of the job that typed it.
     void StartTyping(TTypingJob Job);
+    // A run of typing begins (the batch event, one beep at most until it ends), unless one is on.
+    void BeginRun();
+    // Types what is left, at once or a first slice, as after starting a text from outside.
+    void GoOnTyping();
     bool TypeUntil(TClock::time_point Deadline);
-    // The run is over (done or failed): the batch ends and what it held is given back.
+    // The key press event and the character map for one character, then its action.
+    void TypeCharacter(char32_t Character, bool Typing);
+    // The run is over (done, stopped or failed): the batch ends and what it held is given back.
     void EndTyping();
 
     TCalculatorHost& FHost;
@@ -153,8 +184,13 @@ private:
     // Innermost last: a paste typed by a window text runs before the rest of that text.
     std::vector<TTypingJob> FJobs;
     int FSliceDepth = 0;
-    // Characters of the texts of the run being typed.
+    // Characters of the texts of the run being typed, and of them typed.
     std::size_t FRunSize = 0;
+    std::size_t FRunTyped = 0;
+    bool FRunning = false;
+    TClipboardAsker FClipboardAsker;
+    bool FAwaitingClipboard = false;
+    std::uint64_t FClipboardRequest = 0;
 };
 
 } // namespace numvane

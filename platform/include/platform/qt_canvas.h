@@ -23,6 +23,8 @@ public:
 
     void FillRect(const TRect& R) override;
     void TextOut(std::int32_t X, std::int32_t Y, std::string_view Text) override;
+    void TextOutScaled(std::int32_t X, std::int32_t Y, std::string_view Text, std::int32_t Width) override;
+    std::int32_t TextWidth(std::string_view Text) const override;
     TPoint PenPos() const override { return FPenPos; }
     void DrawTextCentered(const TRect& R, std::string_view Text) override;
     // On device pixels: each ring is the same whole number of device pixels wide (1 below a scale of 2, 2 at 2);

@@ -1,15 +1,37 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <QTimer>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QSocketNotifier;
 
 namespace numvane {
+
+// What a launcher gave a start so that the window it shows may take the focus: the Wayland activation token
+// (XDG_ACTIVATION_TOKEN) and the X11 startup notification id (DESKTOP_STARTUP_ID). Empty when not given. A
+// second start forwards them to the running copy, whose window is the one to come forward.
+struct TActivationTokens {
+    QByteArray XdgActivationToken;
+    QByteArray StartupId;
+
+    // This process's, from its environment; a value that is no token (too long, blanks or control
+    // characters) counts as not given.
+    static TActivationTokens FromProcess();
+    bool Empty() const { return XdgActivationToken.isEmpty() && StartupId.isEmpty(); }
+    bool operator==(const TActivationTokens&) const = default;
+};
+
+// The come-forward request as a second start sends it: the first version's fixed line without tokens,
+// else the second version's line with them.
+QByteArray ComeForwardRequest(const TActivationTokens& Tokens);
+// The tokens of a whole request (its line feed included) in either version; nothing when it is no request.
+std::optional<TActivationTokens> ParseComeForwardRequest(const QByteArray& Request);
 
 // Outcome of trying to become the one running copy of a program in this user session.
 enum class TInstanceClaim {
@@ -61,7 +83,8 @@ QString PickLockFolder(const std::vector<TLockFolderCandidate>& Candidates, uint
 // Lock first, then listen: an exclusive flock on "<name>.lock" decides which copy runs (the kernel drops
 // it when its holder dies, even by kill -9), and only the holder opens the local socket "<name>.socket"
 // beside it that asks it to come forward. The socket is reachable by the same user only and accepts
-// nothing but the fixed request; anything else is read within a small bound and dropped. The channel is a
+// nothing but the request, in its first version (a fixed line) or its second (the line with the
+// launcher's activation tokens); anything else is read within a small bound and dropped. The channel is a
 // plain local stream socket watched by the event loop, so the program needs no networking library.
 class TSingleInstance : public QObject {
     Q_OBJECT
@@ -79,9 +102,10 @@ public:
     // chooses by the folders' checks alone, and two copies never hold locks in different folders.
     TInstanceClaim Claim();
 
-    // As a second copy: asks the holder to come forward. The holder may still be between taking the lock and
-    // listening, so connecting is retried for up to RetryMilliseconds. True when the request was delivered.
-    bool RequestComeForward(int RetryMilliseconds = 1000);
+    // As a second copy: asks the holder to come forward, passing on Tokens. The holder may still be between
+    // taking the lock and listening, so connecting is retried for up to RetryMilliseconds. True when the
+    // request was delivered.
+    bool RequestComeForward(int RetryMilliseconds = 1000, const TActivationTokens& Tokens = {});
 
     // Why Claim() failed, or why the channel could not listen; one line, empty when all went well.
     QString ErrorText() const;
@@ -104,10 +128,14 @@ public:
     };
     TChannelCounts ChannelCounts() const { return FCounts; }
 
-    // The one request the channel accepts.
+    // The request of the first version, which the channel keeps accepting; the second version begins with
+    // ComeForwardVersion2 and names its tokens (xdg-activation-token=..., desktop-startup-id=...).
     static constexpr char ComeForwardToken[] = "numvane:come-forward\n";
+    static constexpr char ComeForwardVersion2[] = "numvane:come-forward/2";
+    // A token's bytes at most: printable ASCII without blanks.
+    static constexpr int MaxTokenBytes = 255;
     // Bytes read from one connection at most, and how long a connection may take to send them.
-    static constexpr int MaxRequestBytes = 64;
+    static constexpr int MaxRequestBytes = 640;
     static constexpr int RequestTimeoutMilliseconds = 1000;
     // Connections being read at once at most; more are closed at once, so a flood cannot use up descriptors.
     static constexpr int MaxOpenRequests = 32;
@@ -115,8 +143,9 @@ public:
     static constexpr int AcceptPauseMilliseconds = 200;
 
 Q_SIGNALS:
-    // The holder's side: another start asked this copy to bring its window forward.
-    void ComeForwardRequested();
+    // The holder's side: another start asked this copy to bring its window forward, with the tokens its
+    // launcher gave it (empty from a first-version request).
+    void ComeForwardRequested(const numvane::TActivationTokens& Tokens);
 
 private:
     void AcceptConnections();

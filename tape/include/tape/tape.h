@@ -103,13 +103,20 @@ public:
     // Every line followed by CR LF, oldest first, blank lines included.
     std::string Text();
 
+    // The selected line (a click selects the row under it), or -1 for none. It belongs to its printed line: it
+    // moves with the line as the paper advances, and goes when the line does or the tape is cleared.
+    std::int32_t Selected() const { return FSelected; }
+    // Selects line Index; an index out of range selects none. The view is told when it changes.
+    void SetSelected(std::int32_t Index);
     // The number text of line Index when it is an entry line (one that ends in a blank and an operator
     // symbol): the line without its operator column, leading blanks included. Nothing for any other line
     // (blank, separator, item count) and out of range. Valid until the lines change.
     std::optional<std::string_view> EntryNumber(std::int32_t Index) const;
     // Draws row Index into Rect with the canvas's current brush (list colour or highlight): red text
     // for a negative amount, the line filled to FLineWidth, its last cell on red once FMaxPaperCount
-    // lines were printed before it. Font and brush colours are set back even when drawing throws.
+    // lines were printed before it. A number wider than its field is drawn smaller, or shortened behind a
+    // mark, with the operator in its column (the line itself keeps every character). Font and brush colours
+    // are set back even when drawing throws.
     void ListBoxDrawItem(TCanvas& Canvas, std::int32_t Index, const TRect& Rect) const;
 
     // Lines of paper printed before a row shows the end-of-roll mark.
@@ -133,6 +140,10 @@ private:
     void AdvancePaper();
     bool ListHasWindow() const;
     std::int32_t FirstPrintedLine(std::int32_t Index) const;
+    // Draws an entry or total line (from its first non-blank character) whose number is wider than its field:
+    // the number drawn smaller to fit, or shortened with a mark, and the operator in its own column. False,
+    // drawing nothing, when the number fits and the line is drawn as any other.
+    bool DrawOverWideEntry(TCanvas& Canvas, std::string_view Line, const TRect& Rect, bool EndOfRoll) const;
 
     std::int32_t FMaxPaperCount = 0;
     bool FShowTape = false;
@@ -154,6 +165,7 @@ private:
     static constexpr std::int64_t NoFittedWidth = INT64_MIN;
     std::int64_t FFittedWidth = NoFittedWidth;
     TTapeLines FLines;
+    std::int32_t FSelected = -1;
     std::vector<TTapeObserver*> FObservers;
 };
 

@@ -27,8 +27,8 @@ public:
     virtual std::int32_t SampleTextHeight() const = 0;
     // Asks for a top row; the view limits it to its scroll range (a negative request changes nothing).
     virtual void SetTopIndex(std::int32_t Index) = 0;
-    // Selected row, or -1.
-    virtual std::int32_t SelectedIndex() const = 0;
+    // The tape's selected line changed (TCalcTape::Selected): redraw the rows it left and reached.
+    virtual void SelectionChanged() = 0;
     // The number of lines or their texts changed: update the scroll range and repaint. The view reads
     // them with TCalcTape::LineCount and TCalcTape::Line, and draws a row with ListBoxDrawItem.
     virtual void LinesChanged() = 0;

@@ -29,10 +29,11 @@ struct TCalculatorProbe {
     // The tape's list once made, else nullptr.
     static TTapeListView* TapeListView(const TCustomCalculator& C) { return C.FListView; }
 
-    // Full layouts run, whole-control repaint requests and window creations so far.
+    // Full layouts run, whole-control repaint requests, window creations and beeps so far.
     static std::int32_t LayoutCount(const TCustomCalculator& C) { return C.FLayoutCount; }
     static std::int32_t RepaintCount(const TCustomCalculator& C) { return C.FRepaintCount; }
     static std::int32_t WindowCreateCount(const TCustomCalculator& C) { return C.FWindowCreateCount; }
+    static std::int32_t BeepCount(const TCustomCalculator& C) { return C.FBeepCount; }
 };
 
 } // namespace numvane

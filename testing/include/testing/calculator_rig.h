@@ -200,8 +200,8 @@ public:
 
     // A double click on row Row (-1: no selection).
     void Recall(std::int32_t Row) {
-        FView->FSelected = Row;
-        Guarded([&] { (void)FMachine.RecallLine(FView->SelectedIndex()); });
+        FMachine.Tape().SetSelected(Row);
+        Guarded([&] { (void)FMachine.RecallLine(FMachine.Tape().Selected()); });
     }
 
     // The number of decimals; the display may be formatted with it from now on.
@@ -328,6 +328,13 @@ public:
         Shown.erase(0, std::min(Shown.find_first_not_of(' '), Shown.size()));
         if (PadDisplayText(Shown, FDisplayWidth) != Display) {
             return "display \"" + Display + "\" is not padded to width " + std::to_string(FDisplayWidth);
+        }
+        // What a panel draws of it never runs past the display's width: too wide, it is rounded or marked.
+        const std::string Fitted = FMachine.Core().Display().Fitted(SIZE_MAX);
+        const auto Columns = static_cast<std::size_t>(std::count_if(
+            Fitted.begin(), Fitted.end(), [](char Ch) { return (static_cast<unsigned char>(Ch) & 0xC0U) != 0x80U; }));
+        if (Columns > std::max<std::size_t>(static_cast<std::size_t>(std::max(FDisplayWidth, 0)), 3)) {
+            return "the display drawn as \"" + Fitted + "\" is wider than " + std::to_string(FDisplayWidth);
         }
         if (Shown == ErrorText || Shown == FMachine.Core().EntryText()) {
             return {};

@@ -12,7 +12,7 @@
 namespace numvane::test {
 
 // A list view as the tape sees it: a window, rows of 16 pixels, a requested top index limited to the
-// scroll range as a list control limits it, a selection the test sets, and counts of the requests.
+// scroll range as a list control limits it, and counts of the requests.
 class TFakeView final : public TTapeView {
 public:
     explicit TFakeView(const TCalcTape& Tape) : FTape(Tape) {}
@@ -39,7 +39,7 @@ public:
             FTopIndex = std::min(Index, std::max(FTape.LineCount() - WholeRows(), 0));
         }
     }
-    std::int32_t SelectedIndex() const override { return FSelected; }
+    void SelectionChanged() override { ++FSelectionChanges; }
     void LinesChanged() override { ++FLinesChanged; }
 
     std::int32_t WholeRows() const { return ClientHeight() / 16; }
@@ -55,7 +55,7 @@ public:
     std::int64_t FTopRequests = 0;
     std::int32_t FLastTopRequest = 0;
     std::int32_t FTopIndex = 0;
-    std::int32_t FSelected = -1;
+    int FSelectionChanges = 0;
     int FLinesChanged = 0;
 };
 
