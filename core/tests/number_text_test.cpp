@@ -881,7 +881,7 @@ TEST(TextToNumberTest, LongEntriesFarAboveOneRoundCorrectly) {
         Digits[0] = static_cast<char>('1' + Random() % 9);
         return Digits;
     };
-    Texts.reserve(static_cast<std::size_t>(600 * SampleScale()));
+    Texts.reserve(std::size_t{600} * static_cast<std::size_t>(SampleScale()));
     for (int I = 0; I < 300 * SampleScale(); ++I) {
         Texts.push_back(RandomDigits(static_cast<std::size_t>(41 + Random() % 4'900)));
     }
