@@ -57,7 +57,7 @@ private:
 };
 
 // Long entries cost a conversion of the whole entry per digit; this keeps one input well under a second.
-// (Entries beyond the range of long double are reached more cheaply through recalled exponent texts.)
+// (Entries beyond the range of the extended type are reached more cheaply through recalled exponent texts.)
 constexpr std::size_t RunBudget = 1200;
 
 std::int32_t DecimalsOf(std::uint8_t Byte) {

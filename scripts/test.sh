@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Sets up, builds and runs every test: the developer build, a bounded fuzzing run of the core and the
-# tape, then the same tests under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Sets up, builds and runs every test: the developer build, the cross-built Qt-free layers under qemu-user,
+# a bounded fuzzing run of the core and the tape, then the same tests under AddressSanitizer and
+# UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # Compiler cache entries (when ccache is installed) hold paths relative to the checkout, so every clone
@@ -31,6 +32,17 @@ if [ "${NUMVANE_FORMAT_DONE:-}" != 1 ] && git rev-parse --is-inside-work-tree >/
 fi
 
 run_preset dev
+# The Qt-free layers built for arm64 and i386 and run under qemu-user, compared with this build (77: skipped).
+# Within the run's budget (the emulator is about ten times slower): both compare the tapes and the number
+# differential; of the test programs only the core's runs, on arm64, where the number type is the software
+# one (i386 has the x87's, as here). scripts/cross_check.sh alone runs every test program on both.
+for cross_arch in arm64 i386; do
+    cross_tests=core/core_tests
+    [ "$cross_arch" = arm64 ] || cross_tests=
+    cross=0
+    NUMVANE_CROSS_TESTS=$cross_tests scripts/cross_check.sh "$cross_arch" || cross=$?
+    [ "$cross" -eq 0 ] || [ "$cross" -eq 77 ] || exit "$cross"
+done
 echo "=== fuzz: ${NUMVANE_FUZZ_SECONDS:-60} s"
 scripts/fuzz.sh "${NUMVANE_FUZZ_SECONDS:-60}"
 # The packaging checks (install, package, lean configure) look at files, not at memory: the developer

@@ -106,7 +106,7 @@ TEST(PasteStress, MegabyteOfMixedTextSums) {
     }
 }
 
-// A megabyte of digits: an entry is accepted up to the range of long double (4,932 digits of these); the next
+// A megabyte of digits: an entry is accepted up to the range of the extended type (4,932 digits of these); the next
 // digit takes it past the range, which is an error that stands while the entry is typed on: every later digit
 // would only fail again, so the paste skips them (the entry stops growing) and beeps once for the whole. The
 // tape gets nothing, and C brings the calculator back.

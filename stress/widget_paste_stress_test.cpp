@@ -105,7 +105,7 @@ TEST_F(WidgetPasteStress, MegabyteOfMixedTextAsWindowText) {
     EXPECT_EQ(Shown(*C), "7.00");
 }
 
-// Digits: the entry passes the range of long double at its 4,933rd digit and the error stands while the rest
+// Digits: the entry passes the range of the extended type at its 4,933rd digit and the error stands while the rest
 // of the paste goes to the same entry; the tape gets nothing and the calculator answers after Esc.
 TEST_F(WidgetPasteStress, DigitsThroughCtrlV) {
     THosted C = MakeProgramCalculator();
@@ -143,9 +143,9 @@ TEST_F(WidgetPasteStress, MegabyteFraction) {
 
     const TCalculatorCore& Core = TCalculatorProbe::Core(*C);
     EXPECT_TRUE(Core.EntryText() == Text);
-    const long double Operand = Core.Operand();
-    const long double Whole = TextToNumber(Text, '.');
-    EXPECT_EQ(std::memcmp(&Operand, &Whole, 10), 0);
+    const TExtended Operand = Core.Operand();
+    const TExtended Whole = TextToNumber(Text, '.');
+    EXPECT_EQ(Operand.Bits(), Whole.Bits());
     EXPECT_TRUE(C->text().toStdString() == Text + "  ") << "the display is the entry, too long to be padded";
     Type(*C, "+1=");
     EXPECT_EQ(Shown(*C), FormatDisplayNumber(Whole + 1, 2, '.'));

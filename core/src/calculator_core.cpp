@@ -46,7 +46,7 @@ void TCalculatorCore::SetOptions(TCalculatorOptions Value) {
     FEngine.SetPercentApart(Value.Contains(coShowSeparatePercent));
 }
 
-std::string TCalculatorCore::FormatDisplayNumber(long double Value) const {
+std::string TCalculatorCore::FormatDisplayNumber(TExtended Value) const {
     return numvane::FormatDisplayNumber(Value, Decimals(), FHost.DecimalSeparator());
 }
 
@@ -59,9 +59,9 @@ std::int32_t TCalculatorCore::FixedPointPlaces() const {
     return Places < -18 ? 2 : -Places;
 }
 
-long double TCalculatorCore::EntryValue() {
+TExtended TCalculatorCore::EntryValue() {
     FEntryText.SetSeparator(FHost.DecimalSeparator());
-    long double Value = 0;
+    TExtended Value = 0;
     switch (FEntryText.Read(Value)) {
     case TEntryReading::Number:
         return Value;
@@ -73,7 +73,7 @@ long double TCalculatorCore::EntryValue() {
     throw ECalcError(TCalcFailure::NotANumber);
 }
 
-bool TCalculatorCore::ReadEntry(long double& Value) {
+bool TCalculatorCore::ReadEntry(TExtended& Value) {
     FEntryText.SetSeparator(FHost.DecimalSeparator());
     if (FEntryText.Read(Value) == TEntryReading::Number) {
         return true;
@@ -309,7 +309,7 @@ void TCalculatorCore::EnterDigit(char Digit) {
         // The new digit pushes the separator one place to the right, cash-register style.
         FEntryText.ShiftSeparatorRight();
     }
-    long double Value = 0;
+    TExtended Value = 0;
     if (const TEntryReading Reading = FEntryText.Read(Value); Reading != TEntryReading::Number) {
         // Only the digit that takes the entry past the range makes it an overflowing entry; one that does not
         // read as a number at all is a failure like any other.
@@ -374,7 +374,7 @@ void TCalculatorCore::Backspace() {
         ResetEntryToZero();
         return;
     }
-    long double Value = 0;
+    TExtended Value = 0;
     if (!ReadEntry(Value) || Value == 0) {
         return;
     }
@@ -464,7 +464,7 @@ void TCalculatorCore::ShowEntryText() {
     UpdateDisplay(std::nullopt);
 }
 
-void TCalculatorCore::UpdateDisplay(std::optional<std::string_view> Own, std::optional<long double> Value) {
+void TCalculatorCore::UpdateDisplay(std::optional<std::string_view> Own, std::optional<TExtended> Value) {
     if (!FHost.DisplayHasWindow()) {
         return;
     }
@@ -476,7 +476,7 @@ void TCalculatorCore::UpdateDisplay(std::optional<std::string_view> Own, std::op
     }
 }
 
-void TCalculatorCore::TellDisplay(std::optional<std::string_view> Own, std::optional<long double> Value) {
+void TCalculatorCore::TellDisplay(std::optional<std::string_view> Own, std::optional<TExtended> Value) {
     if (!Own) {
         FDisplay.SetEntry(FEntryText, DisplayLineWidth());
     } else {
@@ -504,14 +504,14 @@ void TCalculatorCore::ShowError() noexcept {
     Beep();
 }
 
-void TCalculatorCore::ShowValue(long double Value) {
+void TCalculatorCore::ShowValue(TExtended Value) {
     FDisplayValue = Value;
     if (FHost.DisplayHasWindow()) {
         UpdateDisplay(FormatDisplayNumber(Value), Value);
     }
 }
 
-void TCalculatorCore::SetMemoryValue(long double Value) {
+void TCalculatorCore::SetMemoryValue(TExtended Value) {
     if (Value != FEngine.MemoryValue()) {
         FEngine.SetMemoryValue(Value);
         FHost.MemoryChanged();
@@ -523,7 +523,7 @@ void TCalculatorCore::InvalidateMemoryKeys() {
     FHost.InvalidateKey(cbtMemoryClear);
 }
 
-void TCalculatorCore::RecallEntry(long double Value, std::string_view Text) {
+void TCalculatorCore::RecallEntry(TExtended Value, std::string_view Text) {
     ShowValue(Value);
     FOperand = Value;
     LoadEntryText(Text);

@@ -84,7 +84,7 @@ bool TDisplayText::SetOwn(std::string_view Text, std::int32_t LineWidth) {
     return Changed;
 }
 
-bool TDisplayText::SetValue(std::string_view Text, long double Value, std::int32_t Decimals, char Separator,
+bool TDisplayText::SetValue(std::string_view Text, TExtended Value, std::int32_t Decimals, char Separator,
                             std::int32_t LineWidth) {
     // The same text may stand for values that round differently to fewer digits.
     const bool SameValue = FHasValue && FValue == Value && FDecimals == Decimals && FSeparator == Separator;

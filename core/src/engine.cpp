@@ -3,7 +3,6 @@
 
 #include "core/calc_error.h"
 
-#include <cmath>
 #include <cstdint>
 
 namespace numvane {
@@ -12,19 +11,19 @@ namespace {
 
 // A result computed from finite operands is checked before it is stored, so that a failing step
 // writes nothing. NaN only arises from an invalid operation; infinity only from an overflow.
-long double Checked(long double Result) {
-    if (std::isnan(Result)) {
+TExtended Checked(TExtended Result) {
+    if (IsNaN(Result)) {
         throw ECalcError(TCalcFailure::Invalid);
     }
-    if (std::isinf(Result)) {
+    if (IsInf(Result)) {
         throw ECalcError(TCalcFailure::Overflow);
     }
     return Result;
 }
 
-long double Divide(long double Dividend, long double Divisor) {
+TExtended Divide(TExtended Dividend, TExtended Divisor) {
     if (Divisor == 0) {
-        throw ECalcError(Dividend == 0 || std::isnan(Dividend) ? TCalcFailure::Invalid : TCalcFailure::DivideByZero);
+        throw ECalcError(Dividend == 0 || IsNaN(Dividend) ? TCalcFailure::Invalid : TCalcFailure::DivideByZero);
     }
     return Checked(Dividend / Divisor);
 }
@@ -40,29 +39,29 @@ constexpr TEngineStates ReadyForNewEntry{esReady, esNewEntry};
 } // namespace
 
 void TCustomCalculatorEngine::ResetEngine() {
-    FValues.fill(0);
+    FValues.fill(TExtended());
     FPendingOp = eoNone;
     FItemCount = 0;
     FStates = ReadyForNewEntry;
 }
 
-void TCustomCalculatorEngine::PushValue(long double Value) {
+void TCustomCalculatorEngine::PushValue(TExtended Value) {
     FValues[3] = FValues[2];
     FValues[2] = FValues[1];
     FValues[1] = FValues[0];
     FValues[0] = Value;
 }
 
-long double TCustomCalculatorEngine::PopValue() {
-    const long double Top = FValues[0];
+TExtended TCustomCalculatorEngine::PopValue() {
+    const TExtended Top = FValues[0];
     FValues[0] = FValues[1];
     FValues[1] = FValues[2];
     FValues[2] = FValues[3];
-    FValues[3] = 0;
+    FValues[3] = TExtended();
     return Top;
 }
 
-bool TBasicCalculatorEngine::EnterValue(TEngineOp Op, long double Value) {
+bool TBasicCalculatorEngine::EnterValue(TEngineOp Op, TExtended Value) {
     if (Op == eoNone || !FStates.Contains(esReady)) {
         return false;
     }
@@ -74,14 +73,14 @@ void TBasicCalculatorEngine::Compute(TEngineOp Op) {
     if (!FStates.Contains(esReady)) {
         return;
     }
-    long double& Top = FValues[0];
-    long double& Second = FValues[1];
+    TExtended& Top = FValues[0];
+    TExtended& Second = FValues[1];
     switch (Op) {
     case eoAdd:
     case eoSubtract:
     case eoMultiply:
     case eoDivide: {
-        long double Result = 0;
+        TExtended Result;
         if (Op == eoAdd) {
             Result = Checked(Second + Top);
         } else if (Op == eoSubtract) {
@@ -100,7 +99,7 @@ void TBasicCalculatorEngine::Compute(TEngineOp Op) {
         break;
     case eoPercent: {
         // The division first, then the multiplication, as the percentage is read "of" the value before.
-        long double Result = Checked(Top / 100);
+        TExtended Result = Checked(Top / 100);
         if (FPendingOp == eoAdd || FPendingOp == eoSubtract) {
             Result = Checked(Result * Second);
         }
@@ -109,13 +108,13 @@ void TBasicCalculatorEngine::Compute(TEngineOp Op) {
         break;
     }
     case eoSquareRoot:
-        if (Top < 0 || std::isnan(Top)) {
+        if (Top < 0 || IsNaN(Top)) {
             throw ECalcError(TCalcFailure::Invalid);
         }
-        Top = Checked(std::sqrt(Top));
+        Top = Checked(Sqrt(Top));
         break;
     case eoMemoryClear:
-        FMemoryValue = 0;
+        FMemoryValue = TExtended();
         break;
     case eoMemoryRecall:
         Top = FMemoryValue;

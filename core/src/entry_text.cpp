@@ -8,7 +8,6 @@
 #include "number_read.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <utility>
 
@@ -437,7 +436,7 @@ char TEntryText::DigitAt(std::size_t Index) const {
     return FBuffer[FBegin + MantissaStart() + Index + (AfterSeparator ? 1U : 0U)];
 }
 
-TEntryReading TEntryText::Read(long double& Value) const {
+TEntryReading TEntryText::Read(TExtended& Value) const {
     if (!FValueKnown) {
         FReading = Evaluate(FValue);
         FValueKnown = true;
@@ -448,7 +447,7 @@ TEntryReading TEntryText::Read(long double& Value) const {
     return FReading;
 }
 
-TEntryReading TEntryText::Evaluate(long double& Value) const {
+TEntryReading TEntryText::Evaluate(TExtended& Value) const {
     const TForm& F = FForm;
     switch (Stage()) {
     case TStage::Integer:
@@ -476,7 +475,7 @@ TEntryReading TEntryText::Evaluate(long double& Value) const {
             Exponent = -Exponent;
         }
     }
-    const long double Zero = F.Negative ? -0.0L : 0.0L;
+    const TExtended Zero = F.Negative ? -TExtended() : TExtended();
     if (F.FirstNonZero == NoPosition) {
         Value = Zero;
         return TEntryReading::Number;
@@ -493,7 +492,7 @@ TEntryReading TEntryText::Evaluate(long double& Value) const {
         return TEntryReading::Overflow;
     }
     const std::size_t Significant = F.Digits - F.FirstNonZero;
-    long double Magnitude = 0;
+    TExtended Magnitude;
     if (Significant <= QuickDigits) {
         char Digits[QuickDigits];
         std::size_t Count = 0;
@@ -514,7 +513,7 @@ TEntryReading TEntryText::Evaluate(long double& Value) const {
     return TEntryReading::Number;
 }
 
-TEntryReading TEntryText::ReadLong(std::int64_t Point, long double& Magnitude) const {
+TEntryReading TEntryText::ReadLong(std::int64_t Point, TExtended& Magnitude) const {
     const TForm& F = FForm;
     char Leading[QuickDigits];
     for (std::size_t I = 0; I < QuickDigits; ++I) {
@@ -551,11 +550,11 @@ TEntryReading TEntryText::ReadLong(std::int64_t Point, long double& Magnitude) c
     if (Long.HalfwayPoint != Point) {
         // Cannot happen (the boundary lies within the leading digits' unit, never at a power of ten); read the
         // whole text rather than guess.
-        long double Whole = 0;
+        TExtended Whole;
         if (!TryTextToNumber(View(), FSeparator, Whole)) {
             return TEntryReading::Overflow; // the text is a number: it can only fail by its size
         }
-        Magnitude = std::fabs(Whole);
+        Magnitude = Abs(Whole);
         return TEntryReading::Number;
     }
     // Each digit is compared once: later reads go on from where the last one stopped.
@@ -582,7 +581,7 @@ TEntryReading TEntryText::ReadLong(std::int64_t Point, long double& Magnitude) c
     if (Long.UpperOverflows) {
         return TEntryReading::Overflow;
     }
-    Magnitude = std::nextafter(Long.Lower, HUGE_VALL);
+    Magnitude = NextUp(Long.Lower);
     return TEntryReading::Number;
 }
 

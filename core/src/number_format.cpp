@@ -1,20 +1,20 @@
 // SPDX-License-Identifier: MIT
-// Number to text: the display and tape text of a long double (FormatDisplayNumber) and its padding.
+// Number to text: the display and tape text of a TExtended (FormatDisplayNumber) and its padding.
 //
 // Strategy: the exact binary value Mantissa * 2^Exponent is expanded into its leading decimal digits,
 // truncated one digit past those kept; integer arithmetic then rounds them once to 18 (fixed notation) or 15
 // (general format) significant digits, halves away from zero, and the fixed notation rounds that result again
 // to the wanted decimals. No floating-point operation touches a digit, so the text never depends on the
-// rounding mode or the C library's locale.
+// rounding mode, the C library's locale or the machine.
 //
 // Which path handles which value:
 //   infinity, NaN (never produced by the engine)     "INF", "-INF", "NAN"
 //   zero; in fixed notation anything below 2^-61     zero at the wanted decimals, no sign
 //   Mantissa * 2^E with -124 <= E <= 64              FastDigits: 128-bit integer arithmetic, 19 digits per step
 //   (about 4.3E-19 to 3.4E38, every everyday value)
-//   everything else: huge, tiny, subnormal           SlowDigits: to_chars with 40 significant digits; with
-//                                                    every digit when those show only zeros after the wanted
-//                                                    ones (the rounding to 40 may have carried into them)
+//   everything else: huge, tiny, subnormal           SlowDigits: the value scaled by a 128-bit power of ten,
+//                                                    or (within about 2^-100 of a decimal boundary) every
+//                                                    digit of the exact expansion
 //   fixed notation, more than 18 integer digits      exponent form
 //   general format                                   fixed from 1E-4 up to 15 integer digits, else exponent form
 #include "core/number_text.h"
@@ -23,12 +23,10 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
+#include <bit>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <string>
-#include <system_error>
 
 namespace numvane {
 
@@ -50,19 +48,13 @@ struct TBinary {
     int Exponent = 0;
 };
 
-TBinary Decompose(long double Value) {
-    // Bytes 0..7 hold the mantissa with its explicit integer bit, bytes 8..9 the sign and exponent.
-    unsigned char Bytes[sizeof(long double)];
-    std::memcpy(Bytes, &Value, sizeof(Value));
+TBinary Split(TExtended Value) {
     TBinary Result;
-    std::memcpy(&Result.Mantissa, Bytes, sizeof(Result.Mantissa));
-    const unsigned SignExponent = static_cast<unsigned>(Bytes[8]) | (static_cast<unsigned>(Bytes[9]) << 8U);
-    Result.Negative = (SignExponent & 0x8000U) != 0;
-    const int Biased = static_cast<int>(SignExponent & 0x7FFFU);
-    if (Biased == 0x7FFF) {
-        Result.Finite = false;
-    }
-    Result.Exponent = (Biased == 0 ? 1 : Biased) - 16383 - 63;
+    const TExtendedParts Parts = Decompose(Value);
+    Result.Negative = Parts.Negative;
+    Result.Finite = IsFinite(Value);
+    Result.Mantissa = Parts.Mantissa;
+    Result.Exponent = Parts.Exponent;
     return Result;
 }
 
@@ -174,48 +166,62 @@ bool FastDigits(std::uint64_t Mantissa, int Exponent, int Wanted, TDigits& Out) 
     return true;
 }
 
-// Reads "d.ddd...e[+-]x" written by to_chars into Wanted leading digits; false when every digit from Wanted
-// to the end is zero (the rounding to that many digits may then have carried into the digits we keep).
-bool ReadScientific(const char* Begin, const char* End, int Wanted, TDigits& Out) {
-    const char* Exponent = std::find(Begin, End, 'e');
-    int Index = 0;
-    bool TailNonZero = false;
-    for (const char* P = Begin; P != Exponent; ++P) {
-        if (*P == '.') {
-            continue;
-        }
-        if (Index < Wanted) {
-            Out.Digit[static_cast<std::size_t>(Index)] = *P;
-        } else if (*P != '0') {
-            TailNonZero = true;
-        }
-        ++Index;
+// Number >> Shift for 0 < Shift < 256, where the result fits 128 bits.
+TUint128 ShiftRight(const TWide& Number, int Shift) {
+    const auto Limb = static_cast<std::size_t>(Shift / 64);
+    const auto Bits = static_cast<unsigned>(Shift % 64);
+    const auto At = [&Number](std::size_t Index) { return Index < Number.size() ? Number[Index] : std::uint64_t{0}; };
+    std::uint64_t Parts[2];
+    for (std::size_t I = 0; I < 2; ++I) {
+        Parts[I] = Bits == 0 ? At(Limb + I) : (At(Limb + I) >> Bits) | (At(Limb + I + 1) << (64U - Bits));
     }
-    for (; Index < Wanted; ++Index) {
-        Out.Digit[static_cast<std::size_t>(Index)] = '0';
-    }
-    int Power = 0;
-    const char* P = Exponent + 1;
-    if (P != End && *P == '+') {
-        ++P;
-    }
-    std::from_chars(P, End, Power);
-    Out.Point = Power + 1;
-    return TailNonZero;
+    return (static_cast<TUint128>(Parts[1]) << 64U) | Parts[0];
 }
 
-// Leading digits for the rare values outside the integer fast range, through to_chars (which rounds the exact
-// binary value correctly): 40 digits settle the truncation unless they end in zeros only, then all of them.
-void SlowDigits(long double Magnitude, int Wanted, TDigits& Out) {
-    char Short[64];
-    const auto Written = std::to_chars(Short, Short + sizeof(Short), Magnitude, std::chars_format::scientific, 39);
-    if (Written.ec == std::errc{} && ReadScientific(Short, Written.ptr, Wanted, Out)) {
-        return;
+// Leading digits for the rare values outside the integer fast range. The value times 10^-K, K chosen to leave 19
+// to 22 integer digits, lies between two products with a 128-bit power of ten; when both have the same integer
+// part, its digits are the value's. Else (the value lies within about 2^-100 of a decimal boundary there) every
+// digit of the exact expansion.
+void SlowDigits(std::uint64_t Mantissa, int Exponent, int Wanted, TDigits& Out) {
+    // The value lies in [2^(Bits - 1), 2^Bits); 78913 / 2^18 is log10(2) to within 8E-7, so Decimal is the
+    // value's decimal exponent or one less.
+    const int Bits = Exponent + 64 - std::countl_zero(Mantissa);
+    const int Decimal = ((Bits - 1) * 78913) >> 18;
+    const int K = Decimal - FixedSignificant - 1;
+    const TPowerOfTen& Scale = PowerOfTen(-K);
+    const TWide Lower = MultiplyWide(Mantissa, Scale.Mantissa);
+    TWide Upper = Lower;
+    if (!Scale.Exact) {
+        AddWide(Upper, Mantissa);
     }
-    std::string Exact(ExactPrecision + 16, '\0');
-    const auto Full = std::to_chars(Exact.data(), Exact.data() + Exact.size(), Magnitude, std::chars_format::scientific,
-                                    ExactPrecision);
-    ReadScientific(Exact.data(), Full.ptr, Wanted, Out);
+    const int Shift = -(Exponent + Scale.Exponent);
+    if (Shift > 0 && Shift < 256) {
+        const TUint128 Integer = ShiftRight(Lower, Shift);
+        if (Integer == ShiftRight(Upper, Shift)) {
+            char Text[48];
+            int Length = WriteUnsigned(static_cast<std::uint64_t>(Integer / TenTo19), Text);
+            if (Length == 1 && Text[0] == '0') {
+                Length = 0;
+            }
+            WritePadded19(static_cast<std::uint64_t>(Integer % TenTo19), Text + Length);
+            Length += 19;
+            int First = 0;
+            while (Text[First] == '0') {
+                ++First;
+            }
+            for (int I = 0; I < Wanted; ++I) {
+                Out.Digit[static_cast<std::size_t>(I)] = First + I < Length ? Text[First + I] : '0';
+            }
+            Out.Point = Length - First + K;
+            return;
+        }
+    }
+    const TExactDecimal Exact = ExactDecimal(Mantissa, Exponent);
+    for (int I = 0; I < Wanted; ++I) {
+        const auto Index = static_cast<std::size_t>(I);
+        Out.Digit[Index] = Index < Exact.Digits.size() ? Exact.Digits[Index] : '0';
+    }
+    Out.Point = static_cast<int>(Exact.Point);
 }
 
 // The value rounded to Significant digits, halves away from zero; trailing zeros dropped.
@@ -225,7 +231,7 @@ struct TRounded {
     int Point = 0;
 };
 
-TRounded RoundSignificant(const TBinary& Binary, long double Magnitude, int Significant) {
+TRounded RoundSignificant(const TBinary& Binary, int Significant) {
     TRounded Result;
     if (Binary.Mantissa == 0) {
         return Result;
@@ -233,7 +239,7 @@ TRounded RoundSignificant(const TBinary& Binary, long double Magnitude, int Sign
     TDigits Exact;
     const int Wanted = Significant + 1;
     if (!FastDigits(Binary.Mantissa, Binary.Exponent, Wanted, Exact)) {
-        SlowDigits(Magnitude, Wanted, Exact);
+        SlowDigits(Binary.Mantissa, Binary.Exponent, Wanted, Exact);
     }
     int Point = Exact.Point;
     auto& Digit = Exact.Digit;
@@ -334,8 +340,8 @@ char* WriteGeneral(const TRounded& Number, bool Negative, char Separator, char* 
 
 } // namespace
 
-std::string FormatDisplayNumber(long double Value, std::int32_t Decimals, char Separator) {
-    const TBinary Binary = Decompose(Value);
+std::string FormatDisplayNumber(TExtended Value, std::int32_t Decimals, char Separator) {
+    const TBinary Binary = Split(Value);
     if (!Binary.Finite) {
         // Never produced by the engine; a readable text rather than garbage.
         if (Binary.Mantissa << 1U != 0) {
@@ -343,22 +349,21 @@ std::string FormatDisplayNumber(long double Value, std::int32_t Decimals, char S
         }
         return Binary.Negative ? "-INF" : "INF";
     }
-    const long double Magnitude = Binary.Negative ? -Value : Value;
     char Buffer[64];
     char* End = Buffer;
     if (Decimals == 0) {
-        End = WriteGeneral(RoundSignificant(Binary, Magnitude, GeneralSignificant), Binary.Negative, Separator, Buffer);
+        End = WriteGeneral(RoundSignificant(Binary, GeneralSignificant), Binary.Negative, Separator, Buffer);
         return {Buffer, End};
     }
     // |Decimals| computed without negating, so that the smallest integer cannot overflow.
     const int Places = (Decimals > 18 || Decimals < -18) ? 2 : (Decimals < 0 ? -Decimals : Decimals);
-    if (Magnitude < 0x1p-61L) {
+    if (Binary.Mantissa == 0 || Binary.Exponent + 63 - std::countl_zero(Binary.Mantissa) < -61) {
         // Below 4.3E-19 even the 18-digit rounding stays under half of the 18th decimal: zero, no sign.
         const TRounded Zero;
         End = WriteFixed(Zero, false, Places, Separator, Buffer);
         return {Buffer, End};
     }
-    const TRounded Number = RoundSignificant(Binary, Magnitude, FixedSignificant);
+    const TRounded Number = RoundSignificant(Binary, FixedSignificant);
     if (Number.Point > FixedSignificant) {
         End = WriteExponentForm(Number, Binary.Negative, Separator, Buffer);
     } else {
@@ -367,20 +372,19 @@ std::string FormatDisplayNumber(long double Value, std::int32_t Decimals, char S
     return {Buffer, End};
 }
 
-std::string FitDisplayNumber(long double Value, std::int32_t Decimals, char Separator, std::size_t Width) {
+std::string FitDisplayNumber(TExtended Value, std::int32_t Decimals, char Separator, std::size_t Width) {
     const std::string Full = FormatDisplayNumber(Value, Decimals, Separator);
-    const TBinary Binary = Decompose(Value);
+    const TBinary Binary = Split(Value);
     if (Full.size() <= Width || !Binary.Finite) {
         return Full.size() <= Width ? Full : std::string();
     }
-    const long double Magnitude = Binary.Negative ? -Value : Value;
     char Buffer[64];
     // The exponent form with the most significant digits that fit; a rounding that carries into the next
     // power of ten only drops digits, so fewer digits never make the text longer.
     std::string Best;
     int BestDigits = 0;
     for (int Digits = Decimals == 0 ? GeneralSignificant : FixedSignificant; Digits >= 1; --Digits) {
-        const TRounded Number = RoundSignificant(Binary, Magnitude, Digits);
+        const TRounded Number = RoundSignificant(Binary, Digits);
         const char* End = WriteExponentForm(Number, Binary.Negative, Separator, Buffer);
         if (static_cast<std::size_t>(End - Buffer) <= Width) {
             Best.assign(Buffer, static_cast<std::size_t>(End - Buffer));
@@ -391,7 +395,7 @@ std::string FitDisplayNumber(long double Value, std::int32_t Decimals, char Sepa
     // Fixed notation with fewer decimals, where the whole number part fits: it reads more easily and wins when it
     // keeps at least as many significant digits (and one at least, so that it never rounds to zero).
     const int Significant = Decimals == 0 ? GeneralSignificant : FixedSignificant;
-    const TRounded Number = RoundSignificant(Binary, Magnitude, Significant);
+    const TRounded Number = RoundSignificant(Binary, Significant);
     if (Number.Count > 0 && Number.Point <= Significant) {
         const int Places = Decimals == 0 ? std::max(Number.Count - Number.Point, 0)
                                          : ((Decimals > 18 || Decimals < -18) ? 2 : std::abs(Decimals));
@@ -400,8 +404,7 @@ std::string FitDisplayNumber(long double Value, std::int32_t Decimals, char Sepa
         for (int Fewer = Most; Fewer >= 0 && Number.Point + Fewer >= std::max(BestDigits, 1); --Fewer) {
             // Rounded once, from the exact value, to the digits shown.
             const int Digits = std::min(Number.Point + Fewer, FixedSignificant);
-            char* End =
-                WriteFixed(RoundSignificant(Binary, Magnitude, Digits), Binary.Negative, Fewer, Separator, Buffer);
+            char* End = WriteFixed(RoundSignificant(Binary, Digits), Binary.Negative, Fewer, Separator, Buffer);
             if (Fewer == 0) {
                 --End; // no separator without decimals after it
             }

@@ -2,6 +2,7 @@
 #include "core/calc_error.h"
 #include "core/calculator_core.h"
 #include "core/number_text.h"
+#include "testing/extended_values.h"
 #include "testing/recording_host.h"
 
 #include <climits>
@@ -415,10 +416,10 @@ TEST_F(CalculatorCoreTest, PercentResultGoesToMemory) {
 TEST_F(CalculatorCoreTest, MemoryStore) {
     struct TCase {
         const char* Keys;
-        long double Memory;
+        TExtended Memory;
     };
     for (const TCase& C : {TCase{"3 MS", 3}, TCase{"12 Back MS", 1}, TCase{"5 + 3 = MS", 8},
-                           TCase{"1 / 3 = MS", 1.0L / 3}, TCase{"16 Sqrt MS", 4}}) {
+                           TCase{"1 / 3 = MS", 1.0_x / 3}, TCase{"16 Sqrt MS", 4}}) {
         SCOPED_TRACE(C.Keys);
         Core.SetMemoryValue(0);
         Type(Core, "C");
@@ -441,11 +442,11 @@ TEST_F(CalculatorCoreTest, MemoryKeysUseTheMemory) {
 // A memory sum past the range is an error like any other: the memory is kept, not set to 0.
 TEST_F(CalculatorCoreTest, MemoryOverflowShowsTheErrorAndKeepsTheMemory) {
     struct TCase {
-        long double Memory;
+        TExtended Memory;
         const char* Keys; // after C: the memory, or its negation, added to itself
         const char* Recalled;
     };
-    for (const TCase& Case : {TCase{1E4932L, "MR M+", "1E4932"}, TCase{-1E4932L, "MR +/- M-", "-1E4932"}}) {
+    for (const TCase& Case : {TCase{1E4932_x, "MR M+", "1E4932"}, TCase{-1E4932_x, "MR +/- M-", "-1E4932"}}) {
         SCOPED_TRACE(Case.Keys);
         Core.SetMemoryValue(Case.Memory);
         Type(Core, "C");
@@ -675,7 +676,7 @@ TEST(CalculatorCoreEntryTest, EveryPrefixReadsAsItsWholeText) {
     std::mt19937 Random(11);
     for (int Round = 0; Round < 24; ++Round) {
         std::string Keys;
-        const std::size_t Length = 1 + Random() % (Round < 16 ? 200 : 6000);
+        const auto Length = static_cast<std::size_t>(1 + Random() % (Round < 16 ? 200 : 6000));
         for (std::size_t I = 0; I < Length; ++I) {
             const auto Pick = Random() % 100;
             Keys += Pick < 3 ? '.' : Pick < 8 ? 'b' : Pick < 30 ? '0' : static_cast<char>('0' + Random() % 10);
@@ -698,7 +699,7 @@ TEST(CalculatorCoreEntryTest, EveryPrefixReadsAsItsWholeText) {
                                                 : static_cast<TCalculatorButton>(cbtDigit0 + (Key - '0')));
             const std::string Entry(CaseCore.EntryText());
             bool Overflow = false;
-            long double Whole = 0;
+            TExtended Whole = 0;
             try {
                 // Back on a single digit empties the entry: the operand is then 0.
                 Whole = Entry.empty() ? 0 : TextToNumber(Entry, Case.Separator);
@@ -713,8 +714,8 @@ TEST(CalculatorCoreEntryTest, EveryPrefixReadsAsItsWholeText) {
                 ASSERT_EQ(CaseHost.Display(), PadDisplayText(ErrorText, CaseTape.Width)) << Where;
                 continue;
             }
-            const long double Operand = CaseCore.Operand();
-            ASSERT_EQ(std::memcmp(&Operand, &Whole, 10), 0) << Where;
+            const TExtended Operand = CaseCore.Operand();
+            ASSERT_EQ(Operand.Bits(), Whole.Bits()) << Where;
             if (Whole == 0 && Entry.find(Case.Separator) == std::string::npos) {
                 // A zero without a separator is shown formatted, or as the reset left it (Back on it does nothing).
                 const std::string& Display = CaseHost.Display();
@@ -775,7 +776,7 @@ TEST(CalculatorCoreTapeTest, PrintedEntriesGiveEachPrintedTotal) {
             Typed += "(error)";
         }
         SCOPED_TRACE(Typed);
-        long double Sum = 0;
+        TExtended Sum;
         bool Started = false;
         char Pending = '\0';
         std::size_t Totals = 0;
@@ -797,19 +798,19 @@ TEST(CalculatorCoreTapeTest, PrintedEntriesGiveEachPrintedTotal) {
                 EXPECT_EQ(FormatDisplayNumber(Sum, 2, '.'), Number) << "total on line " << I;
                 continue;
             }
-            const long double Value = Number.empty() ? 0 : TextToNumber(Number, '.');
+            const TExtended Value = Number.empty() ? TExtended() : TextToNumber(Number, '.');
             const char Operator = Line.back();
             if (Pending == '\0') {
                 Sum = Value;
                 Started = true;
             } else if (Pending == '+') {
-                Sum += Value;
+                Sum = Sum + Value;
             } else if (Pending == '-') {
-                Sum -= Value;
+                Sum = Sum - Value;
             } else if (Pending == '*') {
-                Sum *= Value;
+                Sum = Sum * Value;
             } else {
-                Sum /= Value;
+                Sum = Sum / Value;
             }
             Pending = Operator == '=' ? '\0' : Operator;
         }

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "core/calc_error.h"
 #include "core/engine.h"
+#include "testing/extended_values.h"
 
 #include <array>
-#include <cfloat>
 #include <gtest/gtest.h>
 #include <limits>
 #include <string>
@@ -18,15 +18,15 @@ constexpr TEngineStates ReadyForNewEntry{esReady, esNewEntry};
 
 struct TStep {
     TEngineOp Op;
-    long double Value = 0; // handed with EnterValue before ApplyOperation(Op)
-    bool Enter = true;     // false: the value already stands on the stack (a key after a percent)
+    TExtended Value;   // handed with EnterValue before ApplyOperation(Op)
+    bool Enter = true; // false: the value already stands on the stack (a key after a percent)
 };
 
 struct TChainCase {
     std::string Name;
     std::vector<TStep> Steps;
     bool PercentApart;
-    long double Top;
+    TExtended Top;
     TEngineOp Pending;
     std::int32_t ItemCount;
 };
@@ -53,7 +53,7 @@ TEST(Engine, ChainsEvaluateLeftToRightAndCountItems) {
         {"percent_of_difference", {{eoSubtract, 200}, {eoPercent, 10}}, false, 180, eoEquals, 0},
         {"percent_of_product", {{eoMultiply, 50}, {eoPercent, 10}}, false, 5, eoEquals, 0},
         {"percent_of_quotient", {{eoDivide, 50}, {eoPercent, 10}}, false, 500, eoEquals, 0},
-        {"percent_with_nothing_pending", {{eoPercent, 10}}, false, 0.1L, eoEquals, 0},
+        {"percent_with_nothing_pending", {{eoPercent, 10}}, false, 0.1_x, eoEquals, 0},
         {"percent_apart_leaves_percentage", {{eoAdd, 200}, {eoPercent, 10}}, true, 20, eoAdd, 0},
         {"percent_apart_then_equals", {{eoAdd, 200}, {eoPercent, 10}, {eoEquals, 0, false}}, true, 220, eoEquals, 0},
         {"equals_with_nothing_pending", {{eoEquals, 7}}, false, 7, eoNone, 0},
@@ -85,26 +85,26 @@ TEST(Engine, SecondEqualsComputesNothingAndClearsPending) {
 
 struct TFailureCase {
     std::string Name;
-    std::vector<long double> Pushed; // bottom first
+    std::vector<TExtended> Pushed; // bottom first
     TEngineOp Pending;
     TEngineOp Op;
     TCalcFailure Failure;
 };
 
 TEST(Engine, FailingStepWritesNothing) {
-    const long double Big = std::numeric_limits<long double>::max();
-    const long double Tiny = std::numeric_limits<long double>::denorm_min();
+    const TExtended Big = TExtended::Max();
+    const TExtended Tiny = TExtended::TrueMin();
     const std::vector<TFailureCase> Cases = {
         {"divide_by_zero", {5, 0}, eoDivide, eoEquals, TCalcFailure::DivideByZero},
         {"zero_by_zero_is_invalid", {0, 0}, eoDivide, eoEquals, TCalcFailure::Invalid},
         {"reciprocal_of_zero", {7, 0}, eoNone, eoReciprocal, TCalcFailure::DivideByZero},
-        {"reciprocal_of_negative_zero", {7, -0.0L}, eoNone, eoReciprocal, TCalcFailure::DivideByZero},
+        {"reciprocal_of_negative_zero", {7, -0.0_x}, eoNone, eoReciprocal, TCalcFailure::DivideByZero},
         {"reciprocal_of_tiny_overflows", {7, Tiny}, eoNone, eoReciprocal, TCalcFailure::Overflow},
         {"root_of_negative", {7, -4}, eoNone, eoSquareRoot, TCalcFailure::Invalid},
         {"sum_overflows", {Big, Big}, eoAdd, eoEquals, TCalcFailure::Overflow},
         {"difference_overflows", {-Big, Big}, eoSubtract, eoEquals, TCalcFailure::Overflow},
         {"product_overflows", {Big, 2}, eoMultiply, eoEquals, TCalcFailure::Overflow},
-        {"quotient_overflows", {Big, 0.5L}, eoDivide, eoEquals, TCalcFailure::Overflow},
+        {"quotient_overflows", {Big, 0.5_x}, eoDivide, eoEquals, TCalcFailure::Overflow},
         {"completing_with_next_operation", {5, 0}, eoDivide, eoAdd, TCalcFailure::DivideByZero},
         {"percent_of_huge_sum_overflows", {Big, 100}, eoAdd, eoPercent, TCalcFailure::Overflow},
     };
@@ -112,7 +112,7 @@ TEST(Engine, FailingStepWritesNothing) {
         SCOPED_TRACE(C.Name);
         TBasicCalculatorEngine Engine;
         Engine.ResetEngine();
-        for (long double V : C.Pushed) {
+        for (TExtended V : C.Pushed) {
             Engine.PushValue(V);
         }
         Engine.SetPendingOp(C.Pending);
@@ -156,9 +156,9 @@ TEST(Engine, DivisionByZeroKeepsTheStack) {
 TEST(Engine, UnderflowIsNoFailure) {
     TBasicCalculatorEngine Engine;
     Engine.ResetEngine();
-    const long double Smallest = std::numeric_limits<long double>::min();
+    const TExtended Smallest = TExtended::MinNormal();
     Engine.PushValue(Smallest);
-    Engine.PushValue(1e10L);
+    Engine.PushValue(1e10_x);
     Engine.SetPendingOp(eoDivide);
     EXPECT_NO_THROW(Engine.ApplyOperation(eoEquals));
     EXPECT_GT(Engine.PeekValue(), 0);
@@ -172,11 +172,11 @@ TEST(Engine, UnderflowIsNoFailure) {
 }
 
 TEST(Engine, SquareRootAndReciprocal) {
-    const std::vector<std::tuple<std::string, TEngineOp, long double, long double>> Cases = {
+    const std::vector<std::tuple<std::string, TEngineOp, TExtended, TExtended>> Cases = {
         {"root_of_zero", eoSquareRoot, 0, 0},
         {"root_of_sixteen", eoSquareRoot, 16, 4},
-        {"reciprocal_of_four", eoReciprocal, 4, 0.25L},
-        {"reciprocal_of_minus_two", eoReciprocal, -2, -0.5L},
+        {"reciprocal_of_four", eoReciprocal, 4, 0.25_x},
+        {"reciprocal_of_minus_two", eoReciprocal, -2, -0.5_x},
     };
     for (const auto& [Name, Op, In, Out] : Cases) {
         SCOPED_TRACE(Name);
@@ -225,7 +225,7 @@ TEST(Engine, MemoryOperations) {
 
 // A sum the memory cannot hold fails as an overflow; the memory keeps its value instead of becoming 0.
 TEST(Engine, MemoryOverflowFailsAndKeepsTheMemory) {
-    const long double Big = std::numeric_limits<long double>::max();
+    const TExtended Big = TExtended::Max();
     for (TEngineOp Op : {eoMemoryAdd, eoMemorySubtract}) {
         SCOPED_TRACE(int(Op));
         TBasicCalculatorEngine Engine;
@@ -244,16 +244,16 @@ TEST(Engine, MemoryOverflowFailsAndKeepsTheMemory) {
 
 TEST(Engine, StackShiftsAndLosesTheBottom) {
     TBasicCalculatorEngine Engine;
-    for (long double V : {1.0L, 2.0L, 3.0L, 4.0L, 5.0L}) {
+    for (TExtended V : {1.0_x, 2.0_x, 3.0_x, 4.0_x, 5.0_x}) {
         Engine.PushValue(V);
     }
-    EXPECT_EQ(Engine.Values(), (std::array<long double, 4>{5, 4, 3, 2}));
+    EXPECT_EQ(Engine.Values(), (std::array<TExtended, 4>{5, 4, 3, 2}));
     EXPECT_EQ(Engine.PopValue(), 5);
-    EXPECT_EQ(Engine.Values(), (std::array<long double, 4>{4, 3, 2, 0}));
+    EXPECT_EQ(Engine.Values(), (std::array<TExtended, 4>{4, 3, 2, 0}));
 
     TBasicCalculatorEngine Zeros;
     EXPECT_EQ(Zeros.PopValue(), 0);
-    EXPECT_EQ(Zeros.Values(), (std::array<long double, 4>{}));
+    EXPECT_EQ(Zeros.Values(), (std::array<TExtended, 4>{}));
 }
 
 TEST(Engine, RefusesWithoutReadyState) {
@@ -307,7 +307,7 @@ TEST(Engine, ResetKeepsMemoryAndSettings) {
     Engine.PushValue(1);
     Engine.SetStates(TEngineStates{esError});
     Engine.ResetEngine();
-    EXPECT_EQ(Engine.Values(), (std::array<long double, 4>{}));
+    EXPECT_EQ(Engine.Values(), (std::array<TExtended, 4>{}));
     EXPECT_EQ(Engine.PendingOp(), eoNone);
     EXPECT_EQ(Engine.ItemCount(), 0);
     EXPECT_EQ(Engine.States(), ReadyForNewEntry);
@@ -320,10 +320,9 @@ TEST(Engine, ExtendedPrecisionIsKept) {
     // 1 + 2^-63 is exact in the 64-bit mantissa and lost in a double.
     TBasicCalculatorEngine Engine;
     Engine.ResetEngine();
-    const long double Step = 1.0L / 9223372036854775808.0L;
+    const TExtended Step = 1.0_x / 9223372036854775808.0_x;
     RunChain(Engine, {{eoAdd, 1}, {eoEquals, Step}});
     EXPECT_EQ(Engine.PeekValue() - 1, Step);
-    static_assert(LDBL_MANT_DIG == 64, "the engine computes on the 80-bit extended type");
 }
 
 } // namespace

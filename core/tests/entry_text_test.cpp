@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: MIT
 // The entry's incremental reading against TextToNumber of the same text, after every edit: random edits,
-// long runs of zeros, the exact halfway points between neighbouring long doubles at 40 and more digits, values
+// long runs of zeros, the exact halfway points between neighbouring TExtendeds at 40 and more digits, values
 // next to the overflow and underflow limits, both separators, and the fixed-point entry's moves. Each edit is
 // also made on a plain string by the textbook rule, so the text itself is checked too.
 #include "core/calc_error.h"
 #include "core/entry_text.h"
 #include "core/number_text.h"
+#include "decimal_digits.h"
+#include "testing/extended_values.h"
+#include "wide_int.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -23,7 +26,7 @@ namespace numvane {
 namespace {
 
 // What TextToNumber makes of Text, in the entry's terms.
-TEntryReading Reference(std::string_view Text, char Separator, long double& Value) {
+TEntryReading Reference(std::string_view Text, char Separator, TExtended& Value) {
     try {
         Value = TextToNumber(Text, Separator);
         return TEntryReading::Number;
@@ -50,8 +53,8 @@ const char* NameOf(TEntryReading Reading) {
     if (Entry.View() != Model) {
         return ::testing::AssertionFailure() << "text \"" << Entry.View() << "\", expected \"" << Model << "\"";
     }
-    long double Kept = 0;
-    long double Read = 0;
+    TExtended Kept = 0;
+    TExtended Read = 0;
     const TEntryReading Got = Entry.Read(Kept);
     const TEntryReading Expected = Reference(Model, Entry.Separator(), Read);
     if (Got != Expected) {
@@ -59,10 +62,10 @@ const char* NameOf(TEntryReading Reading) {
                << "\"" << Model.substr(0, 200) << "\" (" << Model.size() << " characters) read as " << NameOf(Got)
                << ", expected " << NameOf(Expected);
     }
-    if (Got == TEntryReading::Number && std::memcmp(&Kept, &Read, 10) != 0) {
+    if (Got == TEntryReading::Number && Kept.Bits() != Read.Bits()) {
         return ::testing::AssertionFailure()
                << "\"" << Model.substr(0, 200) << "\" (" << Model.size() << " characters) read as "
-               << static_cast<double>(Kept) << ", expected " << static_cast<double>(Read) << " (last bits differ)";
+               << DescribeExtended(Kept) << ", expected " << DescribeExtended(Read);
     }
     return ::testing::AssertionSuccess();
 }
@@ -147,80 +150,11 @@ struct TDecimal {
     std::int64_t Point = 0;
 };
 
-// The exact decimal expansion of a finite positive long double (it has at most 11,600 significant digits).
-TDecimal ExactDecimal(long double Value) {
-    std::string Buffer(12000, '\0');
-    const auto End =
-        std::to_chars(Buffer.data(), Buffer.data() + Buffer.size(), Value, std::chars_format::scientific, 11600).ptr;
-    const std::string Text(Buffer.data(), End);
-    const std::size_t E = Text.find('e');
-    TDecimal Result;
-    for (std::size_t I = 0; I < E; ++I) {
-        if (Text[I] != '.') {
-            Result.Digits.push_back(Text[I]);
-        }
-    }
-    std::int64_t Exponent = 0;
-    std::from_chars(Text.data() + E + (Text[E + 1] == '+' ? 2 : 1), Text.data() + Text.size(), Exponent);
-    Result.Point = Exponent + 1;
-    Result.Digits.erase(Result.Digits.find_last_not_of('0') + 1);
-    return Result;
-}
-
-TDecimal Sum(const TDecimal& A, const TDecimal& B) {
-    // Aligned on the lower of the two last places, written from the higher first place.
-    const std::int64_t Top = std::max(A.Point, B.Point) + 1;
-    const std::int64_t Bottom = std::min(A.Point - static_cast<std::int64_t>(A.Digits.size()),
-                                         B.Point - static_cast<std::int64_t>(B.Digits.size()));
-    std::vector<int> Digits(static_cast<std::size_t>(Top - Bottom), 0);
-    for (const TDecimal* D : {&A, &B}) {
-        for (std::size_t I = 0; I < D->Digits.size(); ++I) {
-            Digits[static_cast<std::size_t>(Top - (D->Point - static_cast<std::int64_t>(I)))] += D->Digits[I] - '0';
-        }
-    }
-    for (std::size_t I = Digits.size(); I-- > 1;) {
-        Digits[I - 1] += Digits[I] / 10;
-        Digits[I] %= 10;
-    }
-    TDecimal Result;
-    std::size_t First = 0;
-    while (First < Digits.size() && Digits[First] == 0) {
-        ++First;
-    }
-    for (std::size_t I = First; I < Digits.size(); ++I) {
-        Result.Digits.push_back(static_cast<char>('0' + Digits[I]));
-    }
-    Result.Point = Top - static_cast<std::int64_t>(First);
-    Result.Digits.erase(Result.Digits.find_last_not_of('0') + 1);
-    return Result;
-}
-
-// Half of a decimal (exact: a trailing 5 appears where an odd digit ends).
-TDecimal Half(const TDecimal& A) {
-    TDecimal Result;
-    int Carry = 0;
-    for (const char Ch : A.Digits + "0") {
-        const int Value = Carry * 10 + (Ch - '0');
-        Result.Digits.push_back(static_cast<char>('0' + Value / 2));
-        Carry = Value % 2;
-    }
-    Result.Point = A.Point;
-    if (Result.Digits.front() == '0') {
-        Result.Digits.erase(0, 1);
-        --Result.Point;
-    }
-    Result.Digits.erase(Result.Digits.find_last_not_of('0') + 1);
-    return Result;
-}
-
-// The point halfway between Lower and the next long double up.
-TDecimal HalfwayAbove(long double Lower) {
-    int Binary = 0;
-    (void)std::frexp(Lower, &Binary);
-    const int LastPlace = Lower == 0 ? -16445 : std::max(Binary - 64, -16445);
-    const TDecimal Unit = ExactDecimal(std::ldexp(1.0L, LastPlace));
-    const TDecimal HalfUnit = Half(Unit);
-    return Lower == 0 ? HalfUnit : Sum(ExactDecimal(Lower), HalfUnit);
+// The point halfway between Lower and the next number up, from the exact expansion of the core's number routines.
+TDecimal HalfwayAbove(TExtended Lower) {
+    const TExtendedParts Parts = Decompose(Lower);
+    TExactDecimal Exact = ExactDecimal((static_cast<TUint128>(Parts.Mantissa) << 1U) | 1U, Parts.Exponent - 1);
+    return {std::move(Exact.Digits), Exact.Point};
 }
 
 // The decimal as an entry would be typed: integer digits, the separator, fraction digits.
@@ -259,7 +193,7 @@ TEST(EntryTextTest, ReadsLikeTextToNumberAfterEveryRandomEdit) {
             for (int Step = 0; Step < 120; ++Step) {
                 const auto Pick = Random() % 100;
                 if (Pick < 62) {
-                    Pair.Append(Alphabet[Random() % Alphabet.size()]);
+                    Pair.Append(Alphabet[static_cast<std::size_t>(Random() % Alphabet.size())]);
                 } else if (Pick < 72) {
                     Pair.PopBack();
                 } else if (Pick < 80) {
@@ -273,7 +207,7 @@ TEST(EntryTextTest, ReadsLikeTextToNumberAfterEveryRandomEdit) {
                 } else if (Pick < 96) {
                     // A run of one digit: zeros and nines make the long significands.
                     const char Digit = "0901"[Random() % 4];
-                    Pair.Append(std::string(Random() % 90, Digit));
+                    Pair.Append(std::string(static_cast<std::size_t>(Random() % 90), Digit));
                 } else {
                     const std::string_view Starts[] = {"0", "-", "", "1E20", "1.5E-5", "-0.00", "12.50", " 7 "};
                     Pair.Assign(Starts[Random() % std::size(Starts)]);
@@ -323,29 +257,29 @@ TEST(EntryTextTest, LongRunsOfZerosAndDigits) {
 // and continued with zeros and then a 1 (just above).
 TEST(EntryTextTest, HalfwayPointsAtFortyDigitsAndMore) {
     std::mt19937_64 Random(7);
-    std::vector<long double> Lowers = {1.0L,
-                                       0.1L,
-                                       3.0L,
-                                       123456789.0L,
-                                       1e30L,
-                                       1e-30L,
-                                       1e300L,
-                                       1e-300L,
-                                       1e4000L,
-                                       1e-4000L,
-                                       LDBL_MAX,
-                                       std::nextafter(LDBL_MAX, 0.0L),
-                                       LDBL_MIN,
-                                       std::nextafter(LDBL_MIN, 0.0L),
-                                       std::ldexp(1.0L, -16440),
-                                       0.0L};
+    std::vector<TExtended> Lowers = {1.0_x,
+                                     0.1_x,
+                                     3.0_x,
+                                     123456789.0_x,
+                                     1e30_x,
+                                     1e-30_x,
+                                     1e300_x,
+                                     1e-300_x,
+                                     1e4000_x,
+                                     1e-4000_x,
+                                     TExtended::Max(),
+                                     NextDown(TExtended::Max()),
+                                     TExtended::MinNormal(),
+                                     NextDown(TExtended::MinNormal()),
+                                     RoundExtended(false, 0, 1, -16440),
+                                     0.0_x};
     for (int I = 0; I < 12; ++I) {
-        Lowers.push_back(std::ldexp(static_cast<long double>(Random() | 1U), static_cast<int>(Random() % 200) - 130));
+        Lowers.push_back(RoundExtended(false, 0, Random() | 1U, static_cast<int>(Random() % 200) - 130));
     }
-    for (const long double Lower : Lowers) {
+    for (const TExtended Lower : Lowers) {
         const TDecimal Halfway = HalfwayAbove(Lower);
-        SCOPED_TRACE("halfway above " + std::to_string(static_cast<double>(Lower)) + ", " +
-                     std::to_string(Halfway.Digits.size()) + " digits");
+        SCOPED_TRACE("halfway above " + DescribeExtended(Lower) + ", " + std::to_string(Halfway.Digits.size()) +
+                     " digits");
         ASSERT_GT(Halfway.Digits.size(), 19U);
         for (const char Separator : {'.', ','}) {
             // A separator before more digits, where the halfway point is a whole number.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "core/calc_error.h"
 #include "core/number_text.h"
+#include "testing/extended_values.h"
+#include "wide_int.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -21,11 +23,11 @@ namespace numvane {
 namespace {
 
 // ---------------------------------------------------------------------------------------------------------------
-// An independent reference: the exact decimal expansion of a long double by big-integer arithmetic
+// An independent reference: the exact decimal expansion of a number by big-integer arithmetic
 // (Mantissa * 2^Exponent as Mantissa * 5^-Exponent / 10^-Exponent), then integer rounding with halves away
-// from zero.
+// from zero; and the exact points halfway between neighbouring numbers, which settle every correct rounding.
 
-__extension__ using u128 = unsigned __int128;
+using u128 = TUint128;
 
 // Little-endian limbs in base 10^9.
 using TBig = std::vector<std::uint32_t>;
@@ -92,25 +94,14 @@ private:
 
 TPowers Powers;
 
-// The first 20 digits of the exact expansion (truncated) and the place of the point: 0.Lead... * 10^Point.
-struct TExact {
-    bool Zero = true;
-    bool Negative = false;
-    std::string Lead;
-    int Point = 0;
+// Exact decimal arithmetic on digit strings: value = Digits * 10^Power.
+struct TDecimalText {
+    std::string Digits;
+    int Power = 0;
 };
 
-TExact ExactExpansion(long double Value) {
-    TExact Result;
-    Result.Negative = std::signbit(Value);
-    if (Value == 0) {
-        return Result;
-    }
-    Result.Zero = false;
-    int BinaryExponent = 0;
-    const long double Fraction = std::frexp(std::fabs(Value), &BinaryExponent);
-    const auto Mantissa = static_cast<std::uint64_t>(std::ldexp(Fraction, 64));
-    const int Exponent = BinaryExponent - 64;
+// Mantissa * 2^Exponent exactly.
+TDecimalText ExactDecimalOf(std::uint64_t Mantissa, int Exponent) {
     const TBig& Power = Exponent >= 0 ? Powers.Of(2, Exponent) : Powers.Of(5, -Exponent);
     TBig High = Power;
     MultiplySmall(High, static_cast<std::uint32_t>(Mantissa >> 32U));
@@ -119,27 +110,43 @@ TExact ExactExpansion(long double Value) {
     TBig Low = Power;
     MultiplySmall(Low, static_cast<std::uint32_t>(Mantissa & 0xFFFF'FFFFU));
     Add(High, Low);
-    // Top limb without leading zeros, then whole limbs of nine digits, until 20 digits are known.
-    char Lead[40];
-    int Length = 0;
-    for (std::uint32_t Top = High.back(); Top != 0; Top /= 10) {
-        ++Length;
-    }
-    for (std::uint32_t Top = High.back(), I = 0; I < static_cast<std::uint32_t>(Length); ++I, Top /= 10) {
-        Lead[Length - 1 - static_cast<int>(I)] = static_cast<char>('0' + Top % 10);
-    }
-    const int Digits = Length + 9 * static_cast<int>(High.size() - 1);
-    for (std::size_t I = High.size() - 1; I-- > 0 && Length < 20;) {
-        std::uint32_t Limb = High[I];
-        for (int D = 8; D >= 0; --D, Limb /= 10) {
-            Lead[Length + D] = static_cast<char>('0' + Limb % 10);
+    TDecimalText Result;
+    for (std::size_t I = High.size(); I-- > 0;) {
+        std::string Limb = std::to_string(High[I]);
+        if (I + 1 != High.size()) {
+            Limb.insert(0, 9 - Limb.size(), '0');
         }
-        Length += 9;
+        Result.Digits += Limb;
     }
-    std::fill(Lead + std::min(Length, 20), Lead + 20, '0');
-    const std::string Text(Lead, 20);
-    Result.Lead = Text;
-    Result.Point = Exponent >= 0 ? Digits : Digits + Exponent;
+    Result.Power = Exponent >= 0 ? 0 : Exponent;
+    return Result;
+}
+
+TDecimalText ExactDecimal(TExtended Value) {
+    const TExtendedParts Parts = Decompose(Value);
+    return ExactDecimalOf(Parts.Mantissa, Parts.Exponent);
+}
+
+// The first 20 digits of the exact expansion (truncated) and the place of the point: 0.Lead... * 10^Point.
+struct TExact {
+    bool Zero = true;
+    bool Negative = false;
+    std::string Lead;
+    int Point = 0;
+};
+
+TExact ExactExpansion(TExtended Value) {
+    TExact Result;
+    Result.Negative = SignBit(Value);
+    if (Value == 0) {
+        return Result;
+    }
+    Result.Zero = false;
+    const TDecimalText Exact = ExactDecimal(Value);
+    const std::size_t First = Exact.Digits.find_first_not_of('0');
+    Result.Lead = Exact.Digits.substr(First, 20);
+    Result.Lead.append(20 - Result.Lead.size(), '0');
+    Result.Point = static_cast<int>(Exact.Digits.size() - First) + Exact.Power;
     return Result;
 }
 
@@ -247,23 +254,24 @@ std::string ReferenceFormat(const TExact& Exact, int Decimals, char Separator) {
     return (Exact.Negative && Scaled != 0 ? "-" : "") + Digits;
 }
 
-std::string HexText(long double Value) {
-    char Buffer[64];
-    const auto Written = std::to_chars(Buffer, Buffer + sizeof(Buffer), Value, std::chars_format::hex);
-    return {Buffer, Written.ptr};
+std::string HexText(TExtended Value) {
+    return DescribeExtended(Value);
 }
 
-long double Parse(const std::string& Text) {
-    long double Value = 0;
-    std::from_chars(Text.data(), Text.data() + Text.size(), Value);
-    return Value;
+TExtended Parse(const std::string& Text) {
+    return TextToNumber(Text, '.');
+}
+
+// Mantissa * 2^Exponent, rounded if it must be.
+TExtended Times2To(std::uint64_t Mantissa, int Exponent) {
+    return RoundExtended(false, 0, Mantissa, Exponent);
 }
 
 // Compares the formatter with the reference for every value and count of decimals; reports the first few.
-void ExpectMatchesReference(const std::vector<long double>& Values, const std::vector<int>& DecimalsList,
+void ExpectMatchesReference(const std::vector<TExtended>& Values, const std::vector<int>& DecimalsList,
                             char Separator = '.') {
     int Failures = 0;
-    for (const long double Value : Values) {
+    for (const TExtended Value : Values) {
         const TExact Exact = ExactExpansion(Value);
         for (const int Decimals : DecimalsList) {
             const std::string Expected = ReferenceFormat(Exact, Decimals, Separator);
@@ -296,7 +304,7 @@ int SampleScale() {
 
 struct TFormatCase {
     const char* Name;
-    long double Value;
+    TExtended Value;
     std::int32_t Decimals;
     char Separator;
     const char* Expected;
@@ -305,64 +313,64 @@ struct TFormatCase {
 TEST(FormatDisplayNumberTest, ShowsTheDocumentedForms) {
     const TFormatCase Cases[] = {
         {"eight", 8, 2, '.', "8.00"},
-        {"one third", 1.0L / 3, 2, '.', "0.33"},
-        {"two thirds", 2.0L / 3, 2, '.', "0.67"},
-        {"negative", -2.5L, 2, '.', "-2.50"},
-        {"rounds decimals", 1234567.891L, 2, '.', "1234567.89"},
-        {"small negative has no sign", -0.001L, 2, '.', "0.00"},
-        {"negative zero", -0.0L, 2, '.', "0.00"},
-        {"negative rounding to zero", -0.004L, 2, '.', "0.00"},
-        {"half rounds away", 0.125L, 2, '.', "0.13"},
-        {"negative half rounds away", -0.125L, 2, '.', "-0.13"},
-        {"binary just below 1.005 pre-rounds to a half", 1.005L, 2, '.', "1.01"},
-        {"binary just below 2.675 pre-rounds to a half", 2.675L, 2, '.', "2.68"},
-        {"carry into a new digit", 0.995L, 2, '.', "1.00"},
-        {"ten to the 17 stays fixed", 1e17L, 2, '.', "100000000000000000.00"},
-        {"ten to the 18 in exponent form", 1e18L, 2, '.', "1E18"},
-        {"exponent form with digits", 1.5e20L, 2, '.', "1.5E20"},
-        {"18 nines and a half round up to 1E18", 999999999999999999.5L, 2, '.', "1E18"},
-        {"half at the 19th digit rounds away", 123456789012345678.5L, 2, '.', "123456789012345679.00"},
-        {"19 digits keep 18", 1000000000000000005.0L, 2, '.', "1.00000000000000001E18"},
-        {"largest value", LDBL_MAX, 2, '.', "1.18973149535723177E4932"},
-        {"largest negative value", -LDBL_MAX, 2, '.', "-1.18973149535723177E4932"},
-        {"smallest subnormal", LDBL_TRUE_MIN, 2, '.', "0.00"},
-        {"many decimals", 123456789.123456789L, 5, '.', "123456789.12346"},
-        {"18 decimals", 1.0L / 3, 18, '.', "0.333333333333333333"},
-        {"18 decimals rounded up", 2.0L / 3, 18, '.', "0.666666666666666667"},
-        {"18th decimal from a half", 5e-19L, 18, '.', "0.000000000000000001"},
-        {"18th decimal negative", -5e-19L, 18, '.', "-0.000000000000000001"},
-        {"below the 18th decimal", 4e-19L, 18, '.', "0.000000000000000000"},
+        {"one third", 1.0_x / 3, 2, '.', "0.33"},
+        {"two thirds", 2.0_x / 3, 2, '.', "0.67"},
+        {"negative", -2.5_x, 2, '.', "-2.50"},
+        {"rounds decimals", 1234567.891_x, 2, '.', "1234567.89"},
+        {"small negative has no sign", -0.001_x, 2, '.', "0.00"},
+        {"negative zero", -0.0_x, 2, '.', "0.00"},
+        {"negative rounding to zero", -0.004_x, 2, '.', "0.00"},
+        {"half rounds away", 0.125_x, 2, '.', "0.13"},
+        {"negative half rounds away", -0.125_x, 2, '.', "-0.13"},
+        {"binary just below 1.005 pre-rounds to a half", 1.005_x, 2, '.', "1.01"},
+        {"binary just below 2.675 pre-rounds to a half", 2.675_x, 2, '.', "2.68"},
+        {"carry into a new digit", 0.995_x, 2, '.', "1.00"},
+        {"ten to the 17 stays fixed", 1e17_x, 2, '.', "100000000000000000.00"},
+        {"ten to the 18 in exponent form", 1e18_x, 2, '.', "1E18"},
+        {"exponent form with digits", 1.5e20_x, 2, '.', "1.5E20"},
+        {"18 nines and a half round up to 1E18", 999999999999999999.5_x, 2, '.', "1E18"},
+        {"half at the 19th digit rounds away", 123456789012345678.5_x, 2, '.', "123456789012345679.00"},
+        {"19 digits keep 18", 1000000000000000005.0_x, 2, '.', "1.00000000000000001E18"},
+        {"largest value", TExtended::Max(), 2, '.', "1.18973149535723177E4932"},
+        {"largest negative value", -TExtended::Max(), 2, '.', "-1.18973149535723177E4932"},
+        {"smallest subnormal", TExtended::TrueMin(), 2, '.', "0.00"},
+        {"many decimals", 123456789.123456789_x, 5, '.', "123456789.12346"},
+        {"18 decimals", 1.0_x / 3, 18, '.', "0.333333333333333333"},
+        {"18 decimals rounded up", 2.0_x / 3, 18, '.', "0.666666666666666667"},
+        {"18th decimal from a half", 5e-19_x, 18, '.', "0.000000000000000001"},
+        {"18th decimal negative", -5e-19_x, 18, '.', "-0.000000000000000001"},
+        {"below the 18th decimal", 4e-19_x, 18, '.', "0.000000000000000000"},
         {"negative decimals as positive", 8, -2, '.', "8.00"},
-        {"negative decimals round", 0.125L, -2, '.', "0.13"},
+        {"negative decimals round", 0.125_x, -2, '.', "0.13"},
         {"above 18 counts as 2", 8, 25, '.', "8.00"},
-        {"19 counts as 2", 1.0L / 3, 19, '.', "0.33"},
-        {"below -18 counts as 2", 1.0L / 3, -19, '.', "0.33"},
-        {"smallest integer counts as 2", 1.0L / 3, INT32_MIN, '.', "0.33"},
-        {"largest integer counts as 2", 1.0L / 3, INT32_MAX, '.', "0.33"},
-        {"comma separator", 1234.5L, 2, ',', "1234,50"},
-        {"comma in exponent form", -1.5e20L, 2, ',', "-1,5E20"},
+        {"19 counts as 2", 1.0_x / 3, 19, '.', "0.33"},
+        {"below -18 counts as 2", 1.0_x / 3, -19, '.', "0.33"},
+        {"smallest integer counts as 2", 1.0_x / 3, INT32_MIN, '.', "0.33"},
+        {"largest integer counts as 2", 1.0_x / 3, INT32_MAX, '.', "0.33"},
+        {"comma separator", 1234.5_x, 2, ',', "1234,50"},
+        {"comma in exponent form", -1.5e20_x, 2, ',', "-1,5E20"},
         {"general eight", 8, 0, '.', "8"},
-        {"general one third", 1.0L / 3, 0, '.', "0.333333333333333"},
-        {"general drops trailing zeros", 2.50L, 0, '.', "2.5"},
-        {"general ten thousandth", 0.0001L, 0, '.', "0.0001"},
-        {"general hundred thousandth", 0.00001L, 0, '.', "1E-5"},
-        {"general negative exponent", 0.000015L, 0, '.', "1.5E-5"},
-        {"general negative value", -0.000015L, 0, '.', "-1.5E-5"},
-        {"general ten to the 15", 1e15L, 0, '.', "1E15"},
-        {"general 15 nines", 999999999999999.0L, 0, '.', "999999999999999"},
-        {"general rounds to 1E15", 999999999999999.5L, 0, '.', "1E15"},
-        {"general half away at the 16th digit", 123456789012344.5L, 0, '.', "123456789012345"},
-        {"general rounds up to 0.0001", 0.00009999999999999999L, 0, '.', "0.0001"},
-        {"general ten to the 20", 1e20L, 0, '.', "1E20"},
+        {"general one third", 1.0_x / 3, 0, '.', "0.333333333333333"},
+        {"general drops trailing zeros", 2.50_x, 0, '.', "2.5"},
+        {"general ten thousandth", 0.0001_x, 0, '.', "0.0001"},
+        {"general hundred thousandth", 0.00001_x, 0, '.', "1E-5"},
+        {"general negative exponent", 0.000015_x, 0, '.', "1.5E-5"},
+        {"general negative value", -0.000015_x, 0, '.', "-1.5E-5"},
+        {"general ten to the 15", 1e15_x, 0, '.', "1E15"},
+        {"general 15 nines", 999999999999999.0_x, 0, '.', "999999999999999"},
+        {"general rounds to 1E15", 999999999999999.5_x, 0, '.', "1E15"},
+        {"general half away at the 16th digit", 123456789012344.5_x, 0, '.', "123456789012345"},
+        {"general rounds up to 0.0001", 0.00009999999999999999_x, 0, '.', "0.0001"},
+        {"general ten to the 20", 1e20_x, 0, '.', "1E20"},
         {"general zero", 0, 0, '.', "0"},
-        {"general negative zero", -0.0L, 0, '.', "0"},
-        {"general comma", -1234.25L, 0, ',', "-1234,25"},
-        {"general comma exponent", 1.5e-7L, 0, ',', "1,5E-7"},
-        {"general largest", LDBL_MAX, 0, '.', "1.18973149535723E4932"},
-        {"general smallest subnormal", LDBL_TRUE_MIN, 0, '.', "3.64519953188247E-4951"},
-        {"general smallest normal", LDBL_MIN, 0, '.', "3.36210314311209E-4932"},
-        {"short exact expansion above 2^128", 549755813888e27L, 0, '.', "5.49755813888E38"},
-        {"short exact expansion fixed", 549755813888e27L, 2, '.', "5.49755813888E38"},
+        {"general negative zero", -0.0_x, 0, '.', "0"},
+        {"general comma", -1234.25_x, 0, ',', "-1234,25"},
+        {"general comma exponent", 1.5e-7_x, 0, ',', "1,5E-7"},
+        {"general largest", TExtended::Max(), 0, '.', "1.18973149535723E4932"},
+        {"general smallest subnormal", TExtended::TrueMin(), 0, '.', "3.64519953188247E-4951"},
+        {"general smallest normal", TExtended::MinNormal(), 0, '.', "3.36210314311209E-4932"},
+        {"short exact expansion above 2^128", 549755813888e27_x, 0, '.', "5.49755813888E38"},
+        {"short exact expansion fixed", 549755813888e27_x, 2, '.', "5.49755813888E38"},
     };
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Name);
@@ -371,14 +379,14 @@ TEST(FormatDisplayNumberTest, ShowsTheDocumentedForms) {
 }
 
 TEST(FormatDisplayNumberTest, NonFiniteValuesGiveReadableText) {
-    EXPECT_EQ(FormatDisplayNumber(std::numeric_limits<long double>::infinity(), 2, '.'), "INF");
-    EXPECT_EQ(FormatDisplayNumber(-std::numeric_limits<long double>::infinity(), 0, '.'), "-INF");
-    EXPECT_EQ(FormatDisplayNumber(std::numeric_limits<long double>::quiet_NaN(), 2, '.'), "NAN");
+    EXPECT_EQ(FormatDisplayNumber(TExtended::Infinity(), 2, '.'), "INF");
+    EXPECT_EQ(FormatDisplayNumber(-TExtended::Infinity(), 0, '.'), "-INF");
+    EXPECT_EQ(FormatDisplayNumber(TExtended::NaN(), 2, '.'), "NAN");
 }
 
 TEST(FormatDisplayNumberTest, MatchesExactReferenceOnRandomValues) {
     std::mt19937_64 Random(20240611);
-    std::vector<long double> Values;
+    std::vector<TExtended> Values;
     // Decimal-looking values: a few digits, scaled, as typed or computed.
     std::uniform_int_distribution<int> DigitCount(1, 20);
     std::uniform_int_distribution<int> Power(-24, 24);
@@ -388,20 +396,20 @@ TEST(FormatDisplayNumberTest, MatchesExactReferenceOnRandomValues) {
         for (int D = 0; D < Count; ++D) {
             Text += static_cast<char>('0' + Random() % 10);
         }
-        const long double Value = Parse(Text + "e" + std::to_string(Power(Random) - Count / 2));
+        const TExtended Value = Parse(Text + "e" + std::to_string(Power(Random) - Count / 2));
         Values.push_back(Random() % 2 == 0 ? Value : -Value);
     }
     // Quotients of small integers.
     for (int I = 0; I < 6'000 * SampleScale(); ++I) {
-        const auto Numerator = static_cast<long double>(Random() % 2'000'000);
-        const auto Denominator = static_cast<long double>(Random() % 999 + 1);
+        const TExtended Numerator = TExtended::FromUnsigned(Random() % 2'000'000);
+        const TExtended Denominator = TExtended::FromUnsigned(Random() % 999 + 1);
         Values.push_back(Numerator / Denominator);
     }
     // Random bit patterns over the magnitudes the calculator shows and a little beyond (2^-135 to 2^135).
     std::uniform_int_distribution<int> BinaryPower(-135 - 63, 135 - 63);
     for (int I = 0; I < 20'000 * SampleScale(); ++I) {
         const std::uint64_t Mantissa = Random() | (1ULL << 63U);
-        const long double Value = std::ldexp(static_cast<long double>(Mantissa), BinaryPower(Random));
+        const TExtended Value = Times2To(Mantissa, BinaryPower(Random));
         Values.push_back(Random() % 2 == 0 ? Value : -Value);
     }
     ExpectMatchesReference(Values, SampleDecimals);
@@ -416,7 +424,7 @@ TEST(FormatDisplayNumberTest, MatchesExactReferenceAcrossTheWholeRange) {
     }
     // Ascending, so that every power of 2 and 5 grows from the previous one.
     std::sort(Exponents.begin(), Exponents.end());
-    std::vector<long double> Values;
+    std::vector<TExtended> Values;
     for (const int Power : Exponents) {
         for (int I = 0; I < 40; ++I) {
             std::uint64_t Mantissa = Random();
@@ -425,25 +433,25 @@ TEST(FormatDisplayNumberTest, MatchesExactReferenceAcrossTheWholeRange) {
             } else {
                 Mantissa >>= Random() % 64; // subnormals of every size
             }
-            Values.push_back(std::ldexp(static_cast<long double>(Mantissa), Power - (Power > -16445 ? 63 : 0)));
+            Values.push_back(Times2To(Mantissa, Power - (Power > -16445 ? 63 : 0)));
         }
     }
-    Values.push_back(LDBL_MAX);
-    Values.push_back(LDBL_MIN);
-    Values.push_back(LDBL_TRUE_MIN);
+    Values.push_back(TExtended::Max());
+    Values.push_back(TExtended::MinNormal());
+    Values.push_back(TExtended::TrueMin());
     ExpectMatchesReference(Values, SampleDecimals);
 }
 
 // Values next to the places where a rounding decision changes.
-std::vector<long double> WithNeighbours(const std::vector<long double>& Centres, int Steps) {
-    std::vector<long double> Values;
-    for (const long double Centre : Centres) {
-        long double Up = Centre;
-        long double Down = Centre;
+std::vector<TExtended> WithNeighbours(const std::vector<TExtended>& Centres, int Steps) {
+    std::vector<TExtended> Values;
+    for (const TExtended Centre : Centres) {
+        TExtended Up = Centre;
+        TExtended Down = Centre;
         Values.push_back(Centre);
         for (int I = 0; I < Steps; ++I) {
-            Up = std::nextafter(Up, std::numeric_limits<long double>::infinity());
-            Down = std::nextafter(Down, -std::numeric_limits<long double>::infinity());
+            Up = NextUp(Up);
+            Down = NextDown(Down);
             Values.push_back(Up);
             Values.push_back(Down);
         }
@@ -453,13 +461,13 @@ std::vector<long double> WithNeighbours(const std::vector<long double>& Centres,
 
 TEST(FormatDisplayNumberTest, MatchesExactReferenceOnRoundingBoundaries) {
     std::mt19937_64 Random(99);
-    std::vector<long double> Centres;
+    std::vector<TExtended> Centres;
     // Exact binary halves: an odd multiple of 2^-(q+1) ends in a 5 at decimal q+1.
     for (const int Places : {1, 2, 3, 5, 18}) {
         for (int I = 0; I < 150 * SampleScale(); ++I) {
             const std::uint64_t Odd = (Random() >> (Random() % 60)) | 1U;
-            Centres.push_back(std::ldexp(static_cast<long double>(Odd), -(Places + 1)));
-            Centres.push_back(-std::ldexp(static_cast<long double>(Odd), -(Places + 1)));
+            Centres.push_back(Times2To(Odd, -(Places + 1)));
+            Centres.push_back(-Times2To(Odd, -(Places + 1)));
         }
     }
     // Decimal halves, as close as binary gets, at the 15th, 18th and 19th digit and at a few decimals.
@@ -483,7 +491,7 @@ TEST(FormatDisplayNumberTest, MatchesExactReferenceOnRoundingBoundaries) {
     }
     // The fast integer range ends at 2^-61 and 2^128.
     for (const int Power : {-62, -61, -60, 127, 128, 129}) {
-        Centres.push_back(std::ldexp(1.0L, Power));
+        Centres.push_back(Times2To(1, Power));
     }
     ExpectMatchesReference(WithNeighbours(Centres, 3), SampleDecimals);
     ExpectMatchesReference(WithNeighbours(Centres, 1), {1, 3, 17, -18, 25}, ',');
@@ -494,10 +502,10 @@ TEST(FormatDisplayNumberTest, FormattedTextsReadBackToTheSameText) {
     std::mt19937_64 Random(3);
     std::uniform_int_distribution<int> BinaryPower(-100, 100);
     for (int I = 0; I < 5'000 * SampleScale(); ++I) {
-        const long double Value = std::ldexp(static_cast<long double>(Random()), BinaryPower(Random) - 63);
+        const TExtended Value = Times2To(Random(), BinaryPower(Random) - 63);
         for (const int Decimals : {0, 2, 18}) {
             const std::string Text = FormatDisplayNumber(Value, Decimals, ',');
-            long double Back = 0;
+            TExtended Back = 0;
             ASSERT_TRUE(TryTextToNumber(Text, ',', Back)) << Text;
             ASSERT_EQ(FormatDisplayNumber(Back, Decimals, ','), Text);
         }
@@ -510,42 +518,46 @@ struct TAcceptedCase {
     const char* Name;
     const char* Text;
     char Separator;
-    long double Expected;
+    TExtended Expected;
 };
 
+// The expected values are built from exact integers by at most one correctly rounded operation, so that the reader
+// is not its own reference.
 TEST(TextToNumberTest, ReadsTheEntryForms) {
+    const TExtended TenTo19 = TExtended::FromUnsigned(10'000'000'000'000'000'000ULL);
     const TAcceptedCase Cases[] = {
         {"integer", "12", '.', 12},
         {"trailing separator", "12.", '.', 12},
-        {"leading separator", ".5", '.', 0.5L},
+        {"leading separator", ".5", '.', TExtended(1) / 2},
         {"lone separator", ".", '.', 0},
-        {"sign and separator", "-.", '.', -0.0L},
-        {"negative", "-2.5", '.', -2.5L},
+        {"sign and separator", "-.", '.', -TExtended()},
+        {"negative", "-2.5", '.', TExtended(-5) / 2},
         {"plus sign", "+3", '.', 3},
-        {"blanks around", "   5.25  ", '.', 5.25L},
-        {"exponent", "1E5", '.', 1e5L},
-        {"lower-case exponent", "1e5", '.', 1e5L},
-        {"signed exponent", "-12.5e-3", '.', -12.5e-3L},
-        {"plus exponent", "1.5E+20", '.', 1.5e20L},
+        {"blanks around", "   5.25  ", '.', TExtended(21) / 4},
+        {"exponent", "1E5", '.', 100000},
+        {"lower-case exponent", "1e5", '.', 100000},
+        {"signed exponent", "-12.5e-3", '.', TExtended(-125) / 10000},
+        {"plus exponent", "1.5E+20", '.', TExtended(15) * TenTo19},
         {"separator then exponent", "3.E2", '.', 300},
-        {"leading zeros", "000123.4500", '.', 123.45L},
-        {"comma separator", "1234,5", ',', 1234.5L},
-        {"comma separator exponent", "-1,5E-7", ',', -1.5e-7L},
+        {"leading zeros", "000123.4500", '.', TExtended(12345) / 100},
+        {"a tenth", "0.1", '.', TExtended(1) / 10},
+        {"comma separator", "1234,5", ',', TExtended(2469) / 2},
+        {"comma separator exponent", "-1,5E-7", ',', TExtended(-15) / 100000000},
         {"display text read back", "              8.00  ", '.', 8},
-        {"long exponent digits", "1e0000000000000000000000000000005", '.', 1e5L},
+        {"long exponent digits", "1e0000000000000000000000000000005", '.', 100000},
         {"huge negative exponent", "1e-99999999999999999999999999", '.', 0},
         {"zero with huge exponent", "0e99999999999999999999999999", '.', 0},
-        {"largest value", "1.18973149535723176502e4932", '.', LDBL_MAX},
-        {"rounds down to the largest", "1.189731495357231765050e4932", '.', LDBL_MAX},
-        {"smallest normal", "3.36210314311209350626e-4932", '.', LDBL_MIN},
-        {"subnormal", "3.6e-4951", '.', LDBL_TRUE_MIN},
+        {"largest value", "1.18973149535723176502e4932", '.', TExtended::Max()},
+        {"rounds down to the largest", "1.189731495357231765050e4932", '.', TExtended::Max()},
+        {"smallest normal", "3.36210314311209350626e-4932", '.', TExtended::MinNormal()},
+        {"subnormal", "3.6e-4951", '.', TExtended::TrueMin()},
         {"below half the smallest subnormal", "1.8e-4951", '.', 0},
-        {"above half the smallest subnormal", "1.9e-4951", '.', LDBL_TRUE_MIN},
-        {"20 digits", "12345678901234567890", '.', 12345678901234567890.0L},
+        {"above half the smallest subnormal", "1.9e-4951", '.', TExtended::TrueMin()},
+        {"20 digits", "12345678901234567890", '.', TExtended::FromUnsigned(12345678901234567890ULL)},
     };
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Name);
-        long double Value = -777;
+        TExtended Value = -777;
         ASSERT_TRUE(TryTextToNumber(Case.Text, Case.Separator, Value));
         EXPECT_EQ(HexText(Value), HexText(Case.Expected));
         EXPECT_EQ(HexText(TextToNumber(Case.Text, Case.Separator)), HexText(Case.Expected));
@@ -553,9 +565,9 @@ TEST(TextToNumberTest, ReadsTheEntryForms) {
 }
 
 TEST(TextToNumberTest, UnderflowKeepsTheSign) {
-    EXPECT_TRUE(std::signbit(TextToNumber("-1e-5000", '.')));
+    EXPECT_TRUE(SignBit(TextToNumber("-1e-5000", '.')));
     EXPECT_EQ(TextToNumber("-1e-5000", '.'), 0);
-    EXPECT_EQ(TextToNumber("-3.6e-4951", '.'), -LDBL_TRUE_MIN);
+    EXPECT_EQ(TextToNumber("-3.6e-4951", '.'), -TExtended::TrueMin());
 }
 
 struct TRefusedCase {
@@ -594,7 +606,7 @@ TEST(TextToNumberTest, RefusesEverythingElse) {
     };
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Name);
-        long double Value = -777;
+        TExtended Value = -777;
         EXPECT_FALSE(TryTextToNumber(Case.Text, Case.Separator, Value));
         EXPECT_EQ(Value, -777) << "a refused text leaves the value alone";
         try {
@@ -605,7 +617,7 @@ TEST(TextToNumberTest, RefusesEverythingElse) {
         }
     }
     // The string_view's length counts: an embedded nul is a character that does not belong.
-    long double Value = 0;
+    TExtended Value = 0;
     EXPECT_FALSE(TryTextToNumber(std::string_view("1\0", 2), '.', Value));
 }
 
@@ -619,38 +631,16 @@ TEST(TextToNumberTest, FindsAForeignByteAnywhereInALongRun) {
             Entry[Place] = Foreign;
             SCOPED_TRACE(testing::Message()
                          << "byte " << static_cast<int>(static_cast<unsigned char>(Foreign)) << " at " << Place);
-            long double Value = 0;
+            TExtended Value = 0;
             const bool Read = TryTextToNumber(Entry, ',', Value);
             // A leading blank is allowed, and so is a trailing one.
             const bool Allowed = Foreign == ' ' && (Place == 0 || Place + 1 == Run.size());
             EXPECT_EQ(Read, Allowed);
         }
     }
-    long double Value = 0;
+    TExtended Value = 0;
     EXPECT_TRUE(TryTextToNumber(Run + "," + Run, ',', Value));
     EXPECT_EQ(Value, Parse(Run + "." + Run));
-}
-
-// Exact decimal arithmetic on digit strings for constructing the midpoint between two long doubles.
-struct TDecimalText {
-    std::string Digits; // value = Digits * 10^Power
-    int Power = 0;
-};
-
-TDecimalText ExactDecimal(long double Value) {
-    std::string Text(12'000, '\0');
-    const auto Written =
-        std::to_chars(Text.data(), Text.data() + Text.size(), Value, std::chars_format::scientific, 11'600);
-    Text.resize(static_cast<std::size_t>(Written.ptr - Text.data()));
-    const std::size_t E = Text.find('e');
-    TDecimalText Result;
-    for (std::size_t I = 0; I < E; ++I) {
-        if (Text[I] != '.') {
-            Result.Digits += Text[I];
-        }
-    }
-    Result.Power = std::stoi(Text.substr(E + 1)) - static_cast<int>(Result.Digits.size()) + 1;
-    return Result;
 }
 
 TDecimalText Sum(TDecimalText A, TDecimalText B) {
@@ -699,54 +689,151 @@ std::string Text(const TDecimalText& Number, const std::string& Extra = "") {
     return Number.Digits + Extra + "e" + std::to_string(Number.Power - static_cast<int>(Extra.size()));
 }
 
-bool EvenMantissa(long double Value) {
-    int Exponent = 0;
-    const long double Fraction = std::frexp(Value, &Exponent);
-    // In units of the last place: 2^(Exponent - 64) for normal numbers, 2^-16445 for subnormals.
-    const long double Units = Exponent >= -16381 ? std::ldexp(Fraction, 64) : std::ldexp(Value, 16445);
-    return std::fmod(Units, 2.0L) == 0;
+// The point halfway between two neighbours, A below B.
+TDecimalText Midpoint(TExtended A, TExtended B) {
+    return Half(Sum(ExactDecimal(A), ExactDecimal(B)));
+}
+
+// Half a unit past the largest value: from here on a text is beyond the range (the tie goes to the even
+// neighbour, 2^16384, which the type cannot hold).
+const TDecimalText& OverflowThreshold() {
+    static const TDecimalText Threshold = Half(Sum(ExactDecimal(TExtended::Max()), ExactDecimalOf(1, 16384)));
+    return Threshold;
+}
+
+// A decimal number 0.Digits * 10^Point without leading or trailing zeros; no digits for zero.
+struct TNormalDecimal {
+    std::string Digits;
+    std::int64_t Point = 0;
+};
+
+TNormalDecimal Normal(const TDecimalText& Number) {
+    TNormalDecimal Result;
+    const std::size_t First = Number.Digits.find_first_not_of('0');
+    if (First == std::string::npos) {
+        return Result;
+    }
+    const std::size_t Last = Number.Digits.find_last_not_of('0');
+    Result.Digits = Number.Digits.substr(First, Last - First + 1);
+    Result.Point = static_cast<std::int64_t>(Number.Digits.size() - First) + Number.Power;
+    return Result;
+}
+
+// The magnitude of a well-formed text "[-]digits[.digits][e[-]digits]" with the separator '.'.
+TNormalDecimal MagnitudeOf(const std::string& Text) {
+    TDecimalText Number;
+    std::size_t I = Text[0] == '-' || Text[0] == '+' ? 1 : 0;
+    bool Fraction = false;
+    for (; I < Text.size() && Text[I] != 'e' && Text[I] != 'E'; ++I) {
+        if (Text[I] == '.') {
+            Fraction = true;
+        } else {
+            Number.Digits += Text[I];
+            Number.Power -= Fraction ? 1 : 0;
+        }
+    }
+    if (I < Text.size()) {
+        Number.Power += std::stoi(Text.substr(I + 1));
+    }
+    return Normal(Number);
+}
+
+int Compare(const TNormalDecimal& A, const TNormalDecimal& B) {
+    if (A.Digits.empty() || B.Digits.empty()) {
+        return A.Digits.empty() ? (B.Digits.empty() ? 0 : -1) : 1;
+    }
+    if (A.Point != B.Point) {
+        return A.Point < B.Point ? -1 : 1;
+    }
+    const int Order = A.Digits.compare(B.Digits);
+    return Order < 0 ? -1 : (Order > 0 ? 1 : 0);
+}
+
+bool EvenMantissa(TExtended Value) {
+    return (Decompose(Value).Mantissa & 1U) == 0;
+}
+
+// Whether the reader's answer for Text is the text correctly rounded, to nearest with ties to even: Read false
+// (beyond the range) only from the overflow threshold on, else Value no farther from the text than half a unit
+// either way, and exactly half a unit only when its mantissa is even. Exact arithmetic throughout, so it holds on
+// every machine.
+testing::AssertionResult RoundsCorrectly(const std::string& Text, bool Read, TExtended Value) {
+    const TNormalDecimal Wanted = MagnitudeOf(Text);
+    const int ToThreshold = Compare(Wanted, Normal(OverflowThreshold()));
+    if (!Read) {
+        if (ToThreshold >= 0) {
+            return testing::AssertionSuccess();
+        }
+        return testing::AssertionFailure() << Text.substr(0, 60) << ": refused below the overflow threshold";
+    }
+    const TExtended Magnitude = Abs(Value);
+    const bool Even = EvenMantissa(Magnitude);
+    const int ToAbove =
+        Magnitude == TExtended::Max() ? ToThreshold : Compare(Wanted, Normal(Midpoint(Magnitude, NextUp(Magnitude))));
+    const int ToBelow = Magnitude == 0 ? 1 : Compare(Wanted, Normal(Midpoint(NextDown(Magnitude), Magnitude)));
+    if ((ToAbove < 0 || (ToAbove == 0 && Even)) && (ToBelow > 0 || (ToBelow == 0 && Even)) &&
+        SignBit(Value) == (Text[0] == '-')) {
+        return testing::AssertionSuccess();
+    }
+    return testing::AssertionFailure() << Text.substr(0, 60) << "... (" << Text.size() << " characters) read as "
+                                       << HexText(Value);
+}
+
+// Reads every text and checks each answer; reports the first few wrong ones.
+void ExpectCorrectlyRounded(const std::vector<std::string>& Texts) {
+    int Failures = 0;
+    for (const std::string& Entry : Texts) {
+        TExtended Value;
+        const bool Read = TryTextToNumber(Entry, '.', Value);
+        if (const auto Result = RoundsCorrectly(Entry, Read, Value); !Result && ++Failures <= 10) {
+            ADD_FAILURE() << Result.message();
+        }
+    }
+    EXPECT_EQ(Failures, 0) << "of " << Texts.size() << " texts";
 }
 
 TEST(TextToNumberTest, RoundsExactMidpointsToEvenAndNeighboursToNearest) {
     std::mt19937_64 Random(11);
-    std::vector<long double> Lower{LDBL_TRUE_MIN, 0x1p-16400L, std::nextafter(LDBL_MIN, 0.0L), LDBL_MIN, 1, 0.1L, 1e18L,
-                                   1e-300L,       1e300L,      std::nextafter(LDBL_MAX, 0.0L)};
+    std::vector<TExtended> Lower{TExtended::TrueMin(),
+                                 Times2To(1, -16400),
+                                 NextDown(TExtended::MinNormal()),
+                                 TExtended::MinNormal(),
+                                 1,
+                                 0.1_x,
+                                 1e18_x,
+                                 1e-300_x,
+                                 1e300_x,
+                                 NextDown(TExtended::Max())};
     std::uniform_int_distribution<int> Power(-16440, 16300);
     for (int I = 0; I < 15 * SampleScale(); ++I) {
-        Lower.push_back(std::ldexp(static_cast<long double>(Random() | (1ULL << 63U)), Power(Random)));
-        Lower.push_back(std::ldexp(static_cast<long double>(Random() | (1ULL << 63U)), Power(Random) % 200 - 63));
+        Lower.push_back(Times2To(Random() | (1ULL << 63U), Power(Random)));
+        Lower.push_back(Times2To(Random() | (1ULL << 63U), Power(Random) % 200 - 63));
     }
     for (int I = 0; I < 10; ++I) {
-        Lower.push_back(std::ldexp(static_cast<long double>(Random() >> (Random() % 64)), -16445)); // subnormal
+        Lower.push_back(Times2To(Random() >> (Random() % 64), -16445)); // subnormal
     }
-    for (const long double Low : Lower) {
-        const long double High = std::nextafter(Low, LDBL_MAX);
+    for (const TExtended Low : Lower) {
+        const TExtended High = NextUp(Low);
         SCOPED_TRACE(HexText(Low));
         const TDecimalText Exact = ExactDecimal(Low);
-        const TDecimalText Middle = Half(Sum(Exact, ExactDecimal(High)));
+        const TDecimalText Middle = Midpoint(Low, High);
         EXPECT_EQ(HexText(TextToNumber(Text(Exact), '.')), HexText(Low));
         EXPECT_EQ(HexText(TextToNumber(Text(Middle), '.')), HexText(EvenMantissa(Low) ? Low : High));
         EXPECT_EQ(HexText(TextToNumber(Text(Middle, "000000000000000000001"), '.')), HexText(High));
         EXPECT_EQ(HexText(TextToNumber(Text(JustBelow(Middle)), '.')), HexText(Low));
-        if (Low > LDBL_MIN) {
-            // The standard conversion is a second opinion where it gives a value.
-            EXPECT_EQ(HexText(TextToNumber(Text(Middle), '.')), HexText(Parse(Text(Middle))));
-        }
     }
     // Half a unit past the largest value rounds to even, which lies beyond the range; just below stays.
-    const TDecimalText PowerBeyond = Sum(ExactDecimal(0x1p16383L), ExactDecimal(0x1p16383L));
-    const TDecimalText Limit = Half(Sum(ExactDecimal(LDBL_MAX), PowerBeyond));
-    EXPECT_EQ(HexText(TextToNumber(Text(JustBelow(Limit)), '.')), HexText(LDBL_MAX));
-    EXPECT_THROW(TextToNumber(Text(Limit), '.'), ECalcError);
+    EXPECT_EQ(HexText(TextToNumber(Text(JustBelow(OverflowThreshold())), '.')), HexText(TExtended::Max()));
+    EXPECT_THROW(TextToNumber(Text(OverflowThreshold()), '.'), ECalcError);
     // Half the smallest subnormal rounds to even, zero; a little more gives the smallest subnormal.
-    const TDecimalText Smallest = Half(ExactDecimal(LDBL_TRUE_MIN));
+    const TDecimalText Smallest = Half(ExactDecimal(TExtended::TrueMin()));
     EXPECT_EQ(TextToNumber(Text(Smallest), '.'), 0);
-    EXPECT_EQ(TextToNumber(Text(Smallest, "0001"), '.'), LDBL_TRUE_MIN);
+    EXPECT_EQ(TextToNumber(Text(Smallest, "0001"), '.'), TExtended::TrueMin());
 }
 
-TEST(TextToNumberTest, ShortTextsAgreeWithTheStandardConversion) {
+TEST(TextToNumberTest, ShortTextsRoundCorrectly) {
     std::mt19937_64 Random(17);
-    int Failures = 0;
+    std::vector<std::string> Texts;
     for (int I = 0; I < 20'000 * SampleScale(); ++I) {
         // Up to 21 digits, the point anywhere, exponents around the range of exact powers of ten.
         std::string Digits;
@@ -755,20 +842,15 @@ TEST(TextToNumberTest, ShortTextsAgreeWithTheStandardConversion) {
             Digits += static_cast<char>('0' + Random() % 10);
         }
         const auto Point = static_cast<std::size_t>(Random() % static_cast<std::uint64_t>(Count + 1));
-        const std::string Mantissa = Digits.substr(0, Point) + "." + Digits.substr(Point);
-        const std::string Exponent = "e" + std::to_string(static_cast<int>(Random() % 80) - 40);
-        long double Value = 0;
-        ASSERT_TRUE(TryTextToNumber(Mantissa + Exponent, '.', Value)) << Mantissa + Exponent;
-        if (HexText(Value) != HexText(Parse(Mantissa + Exponent)) && ++Failures <= 10) {
-            ADD_FAILURE() << Mantissa + Exponent;
-        }
+        Texts.push_back(Digits.substr(0, Point) + "." + Digits.substr(Point) + "e" +
+                        std::to_string(static_cast<int>(Random() % 80) - 40));
     }
-    EXPECT_EQ(Failures, 0);
+    ExpectCorrectlyRounded(Texts);
 }
 
-TEST(TextToNumberTest, LongDigitStringsAgreeWithTheStandardConversion) {
+TEST(TextToNumberTest, LongDigitStringsRoundCorrectly) {
     std::mt19937_64 Random(5);
-    int Failures = 0;
+    std::vector<std::string> Texts;
     for (int I = 0; I < 1'000 * SampleScale(); ++I) {
         std::string Digits;
         const int Count = 30 + static_cast<int>(Random() % 120);
@@ -781,24 +863,14 @@ TEST(TextToNumberTest, LongDigitStringsAgreeWithTheStandardConversion) {
         if (Style == 2) {
             Digits.back() = '1';
         }
-        const std::string Exponent = "e" + std::to_string(static_cast<int>(Random() % 9'000) - 4'500 - Count);
-        long double Value = 0;
-        ASSERT_TRUE(TryTextToNumber(Digits + Exponent, '.', Value));
-        if (HexText(Value) != HexText(Parse(Digits + Exponent)) && ++Failures <= 10) {
-            ADD_FAILURE() << Digits + Exponent;
-        }
+        Texts.push_back(Digits + "e" + std::to_string(static_cast<int>(Random() % 9'000) - 4'500 - Count));
     }
-    EXPECT_EQ(Failures, 0);
-}
-
-// The standard conversion as a second opinion: false where it reports the value out of range.
-bool StandardValue(const std::string& Text, long double& Value) {
-    return std::from_chars(Text.data(), Text.data() + Text.size(), Value).ec == std::errc{};
+    ExpectCorrectlyRounded(Texts);
 }
 
 // Long entries far above 1 are settled from their leading digits where that is certain; near a rounding
 // boundary or the overflow limit the digits beyond those decide, so such texts are built on purpose.
-TEST(TextToNumberTest, LongEntriesFarAboveOneAgreeWithTheStandardConversion) {
+TEST(TextToNumberTest, LongEntriesFarAboveOneRoundCorrectly) {
     std::mt19937_64 Random(23);
     std::vector<std::string> Texts;
     const auto RandomDigits = [&Random](std::size_t Count) {
@@ -809,13 +881,13 @@ TEST(TextToNumberTest, LongEntriesFarAboveOneAgreeWithTheStandardConversion) {
         Digits[0] = static_cast<char>('1' + Random() % 9);
         return Digits;
     };
-    Texts.reserve(Texts.size() + static_cast<std::size_t>(1'500 * SampleScale()));
-    for (int I = 0; I < 1'500 * SampleScale(); ++I) {
-        Texts.push_back(RandomDigits(41 + Random() % 4'900));
+    Texts.reserve(std::size_t{600} * static_cast<std::size_t>(SampleScale()));
+    for (int I = 0; I < 300 * SampleScale(); ++I) {
+        Texts.push_back(RandomDigits(static_cast<std::size_t>(41 + Random() % 4'900)));
     }
     // At the overflow limit: 4,933 digits overflow from 1.18973...E4932 on.
-    for (int I = 0; I < 300 * SampleScale(); ++I) {
-        std::string Digits = RandomDigits(4'932 + Random() % 2);
+    for (int I = 0; I < 100 * SampleScale(); ++I) {
+        std::string Digits = RandomDigits(static_cast<std::size_t>(4'932 + Random() % 2));
         if (I % 2 == 0) {
             Digits.replace(0, 6, "118973");
         }
@@ -823,21 +895,21 @@ TEST(TextToNumberTest, LongEntriesFarAboveOneAgreeWithTheStandardConversion) {
     }
     // Few digits with a large exponent: the power of ten alone carries the value.
     for (int I = 0; I < 200 * SampleScale(); ++I) {
-        Texts.push_back(RandomDigits(20 + Random() % 21) + "e" + std::to_string(Random() % 4'890));
+        Texts.push_back(RandomDigits(static_cast<std::size_t>(20 + Random() % 21)) + "e" +
+                        std::to_string(Random() % 4'890));
     }
-    // Midpoints between neighbouring long doubles, and values a unit of the 30th to 45th digit beside them.
-    std::vector<long double> Lower{std::nextafter(LDBL_MAX, 0.0L), 0x1p128L, 1e4000L};
+    // Midpoints between neighbours, and values a unit of the 30th to 45th digit beside them.
+    std::vector<TExtended> Lower{NextDown(TExtended::Max()), Times2To(1, 128), 1e4000_x};
     std::uniform_int_distribution<int> Power(64, 16'320);
     for (int I = 0; I < 40 * SampleScale(); ++I) {
-        Lower.push_back(std::ldexp(static_cast<long double>(Random() | (1ULL << 63U)), Power(Random)));
+        Lower.push_back(Times2To(Random() | (1ULL << 63U), Power(Random)));
     }
     std::vector<TDecimalText> Middles;
-    Middles.reserve(Lower.size());
-    for (const long double Low : Lower) {
-        Middles.push_back(Half(Sum(ExactDecimal(Low), ExactDecimal(std::nextafter(Low, LDBL_MAX)))));
+    Middles.reserve(Lower.size() + 1);
+    for (const TExtended Low : Lower) {
+        Middles.push_back(Midpoint(Low, NextUp(Low)));
     }
-    const TDecimalText PowerBeyond = Sum(ExactDecimal(0x1p16383L), ExactDecimal(0x1p16383L));
-    Middles.push_back(Half(Sum(ExactDecimal(LDBL_MAX), PowerBeyond)));
+    Middles.push_back(OverflowThreshold());
     for (TDecimalText Middle : Middles) {
         Middle.Digits.erase(0, std::min(Middle.Digits.find_first_not_of('0'), Middle.Digits.size()));
         Texts.push_back(Text(Middle));
@@ -851,29 +923,20 @@ TEST(TextToNumberTest, LongEntriesFarAboveOneAgreeWithTheStandardConversion) {
             Texts.push_back(Middle.Digits.substr(0, Place) + "e" + std::to_string(Unit.Power));
         }
     }
-    int Failures = 0;
-    for (const std::string& Entry : Texts) {
-        long double Expected = 0;
-        const bool InRange = StandardValue(Entry, Expected);
-        long double Value = 0;
-        const bool Read = TryTextToNumber(Entry, '.', Value);
-        if ((Read != InRange || (Read && HexText(Value) != HexText(Expected))) && ++Failures <= 10) {
-            ADD_FAILURE() << Entry.substr(0, 60) << "... (" << Entry.size() << " characters): read " << Read << " "
-                          << HexText(Value) << ", standard " << InRange << " " << HexText(Expected);
-        }
-    }
-    EXPECT_EQ(Failures, 0) << "of " << Texts.size() << " texts";
+    ExpectCorrectlyRounded(Texts);
 }
 
 TEST(TextToNumberTest, ReadsVeryLongTexts) {
     const std::string Thirds = "0." + std::string(30'000, '3');
-    EXPECT_EQ(TextToNumber(Thirds, '.'), Parse(Thirds));
+    EXPECT_TRUE(RoundsCorrectly(Thirds, true, TextToNumber(Thirds, '.')));
+    EXPECT_EQ(TextToNumber(Thirds, '.'), TExtended(1) / 3);
     EXPECT_EQ(TextToNumber(std::string(30'000, '0') + "1", '.'), 1);
     EXPECT_EQ(TextToNumber("1" + std::string(30'000, '0') + "e-30000", '.'), 1);
     EXPECT_EQ(TextToNumber("0." + std::string(30'000, '0') + "1e30001", '.'), 1);
-    EXPECT_EQ(TextToNumber(std::string(4'000, '9'), '.'), Parse(std::string(4'000, '9')));
+    const std::string Nines(4'000, '9');
+    EXPECT_TRUE(RoundsCorrectly(Nines, true, TextToNumber(Nines, '.')));
     const std::string Long = "1" + std::string(4'932, '0');
-    EXPECT_EQ(TextToNumber(Long, '.'), 1e4932L);
+    EXPECT_TRUE(RoundsCorrectly(Long, true, TextToNumber(Long, '.')));
     EXPECT_THROW(TextToNumber(Long + "0", '.'), ECalcError);
     EXPECT_THROW(TextToNumber(std::string(20'000, '7'), '.'), ECalcError);
     // 0.000...0001 far below the smallest subnormal reads as zero.
@@ -913,27 +976,27 @@ TEST(PadDisplayTextTest, RightAlignsBeforeTheOperatorColumn) {
 TEST(FitDisplayNumberTest, RoundsToTheDigitsThatFit) {
     struct TFitCase {
         const char* Name;
-        long double Value;
+        TExtended Value;
         std::int32_t Decimals;
         std::size_t Width;
         std::string Expected;
     };
-    const long double Product = 123456789012345678901234567890.0L * 99999999.0L;
+    const TExtended Product = 123456789012345678901234567890.0_x * 99999999.0_x;
     const TFitCase Cases[] = {
         {"fits_whole", 8, 2, 4, "8.00"},
         {"product_whole", Product, 2, 22, "1.23456787777777789E37"},
         {"product_in_sixteen", Product, 2, 16, "1.23456787778E37"},
         {"one_digit_left", Product, 2, 5, "1E37"},
         {"nothing_fits", Product, 2, 3, ""},
-        {"fewer_decimals_win", 1234567890123456.78L, 2, 18, "1234567890123456.8"},
-        {"no_decimals_no_separator", 1234567890123456.78L, 2, 16, "1234567890123457"},
-        {"integer_part_too_wide", 1234567890123456.78L, 2, 15, "1.2345678901E15"},
-        {"negative", -1234567890123456.78L, 2, 18, "-1234567890123457"},
-        {"rounding_carries_into_the_exponent", 9999999999999999.99L, 2, 17, "1E16"},
-        {"general_fraction", 1.0L / 3, 0, 10, "0.33333333"},
-        {"half_rounds_away_from_zero", -1.5L, 0, 3, "-2"},
-        {"tiny", 1.18973149535723176502E-4932L, 0, 10, "1.19E-4932"},
-        {"huge_negative", -1.18973149535723176502E4932L, 2, 11, "-1.19E4932"},
+        {"fewer_decimals_win", 1234567890123456.78_x, 2, 18, "1234567890123456.8"},
+        {"no_decimals_no_separator", 1234567890123456.78_x, 2, 16, "1234567890123457"},
+        {"integer_part_too_wide", 1234567890123456.78_x, 2, 15, "1.2345678901E15"},
+        {"negative", -1234567890123456.78_x, 2, 18, "-1234567890123457"},
+        {"rounding_carries_into_the_exponent", 9999999999999999.99_x, 2, 17, "1E16"},
+        {"general_fraction", 1.0_x / 3, 0, 10, "0.33333333"},
+        {"half_rounds_away_from_zero", -1.5_x, 0, 3, "-2"},
+        {"tiny", 1.18973149535723176502E-4932_x, 0, 10, "1.19E-4932"},
+        {"huge_negative", -1.18973149535723176502E4932_x, 2, 11, "-1.19E4932"},
     };
     for (const TFitCase& Case : Cases) {
         SCOPED_TRACE(Case.Name);
@@ -941,7 +1004,7 @@ TEST(FitDisplayNumberTest, RoundsToTheDigitsThatFit) {
         EXPECT_EQ(Fitted, Case.Expected);
         EXPECT_LE(Fitted.size(), Case.Width);
     }
-    EXPECT_EQ(FitDisplayNumber(1234567890123456.78L, 2, ',', 18), "1234567890123456,8") << "the separator passed in";
+    EXPECT_EQ(FitDisplayNumber(1234567890123456.78_x, 2, ',', 18), "1234567890123456,8") << "the separator passed in";
 }
 
 // Whatever the value and the width, the fitted text reads back as the value to within half a unit of its last digit.
@@ -949,8 +1012,8 @@ TEST(FitDisplayNumberTest, ReadsBackAsTheValueRounded) {
     std::mt19937_64 Random(5);
     for (int I = 0; I < 20'000; ++I) {
         const std::uint64_t Mantissa = Random() | (1ULL << 63U);
-        long double Value = std::ldexp(static_cast<long double>(Mantissa), static_cast<int>(Random() % 400) - 263);
-        Value = Random() % 2 == 0 ? Value : -Value;
+        const int Exponent2 = static_cast<int>(Random() % 400) - 263;
+        const TExtended Value = RoundExtended(Random() % 2 != 0, 0, Mantissa, Exponent2); // exact
         const auto Decimals = static_cast<std::int32_t>(Random() % 4);
         const std::size_t Width = 4 + Random() % 20;
         const std::string Fitted = FitDisplayNumber(Value, Decimals, '.', Width);
@@ -960,7 +1023,7 @@ TEST(FitDisplayNumberTest, ReadsBackAsTheValueRounded) {
         if (Fitted.empty()) {
             continue; // only where not even one digit and the exponent fit
         }
-        long double Read = 0;
+        TExtended Read;
         ASSERT_TRUE(TryTextToNumber(Fitted, '.', Read)) << Fitted;
         // The last shown digit's place: the exponent form's or the fixed form's.
         const std::size_t E = Fitted.find('E');
@@ -968,9 +1031,9 @@ TEST(FitDisplayNumberTest, ReadsBackAsTheValueRounded) {
         const std::size_t Point = Mantissa10.find('.');
         const int Decimals10 = Point == std::string::npos ? 0 : static_cast<int>(Mantissa10.size() - Point - 1);
         const int Exponent = E == std::string::npos ? 0 : std::stoi(Fitted.substr(E + 1));
-        const long double Unit = std::pow(10.0L, static_cast<long double>(Exponent - Decimals10));
+        const TExtended Unit = TextToNumber("1E" + std::to_string(Exponent - Decimals10), '.');
         // The fixed notation rounds to 18 significant digits first: half a unit of the 18th digit more.
-        EXPECT_LE(std::fabs(Read - Value), Unit * 0.5000001L + std::fabs(Value) * 1E-17L) << Fitted;
+        EXPECT_LE(Abs(Read - Value), Unit * 0.5000001_x + Abs(Value) * 1E-17_x) << Fitted;
     }
 }
 

@@ -48,7 +48,7 @@ void TCalculatorMachine::StartHeadless(std::int32_t LineWidth) {
 
 bool TCalculatorMachine::RecallLine(std::int32_t Index) {
     const std::optional<std::string_view> Number = FTape.EntryNumber(Index);
-    long double Value = 0;
+    TExtended Value;
     if (!Number || !TryTextToNumber(*Number, FHost.DecimalSeparator(), Value)) {
         return false;
     }

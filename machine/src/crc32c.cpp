@@ -2,6 +2,7 @@
 #include "machine/crc32c.h"
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstring>
 
@@ -42,11 +43,14 @@ std::uint32_t SoftwareCrc(const unsigned char* Data, std::size_t Size, std::uint
     while (Size >= 8) {
         std::uint64_t Word = 0;
         std::memcpy(&Word, Data, 8);
-        // Little-endian order of the bytes in Word, as the tables assume.
+        // The tables take the bytes in little-endian order, whatever the machine's.
+        if constexpr (std::endian::native == std::endian::big) {
+            Word = __builtin_bswap64(Word);
+        }
         Word ^= Crc;
-        Crc = Tables[7][Word & 0xFFU] ^ Tables[6][(Word >> 8) & 0xFFU] ^ Tables[5][(Word >> 16) & 0xFFU] ^
-              Tables[4][(Word >> 24) & 0xFFU] ^ Tables[3][(Word >> 32) & 0xFFU] ^ Tables[2][(Word >> 40) & 0xFFU] ^
-              Tables[1][(Word >> 48) & 0xFFU] ^ Tables[0][Word >> 56];
+        const auto Byte = [Word](unsigned Index) { return static_cast<std::size_t>((Word >> (8U * Index)) & 0xFFU); };
+        Crc = Tables[7][Byte(0)] ^ Tables[6][Byte(1)] ^ Tables[5][Byte(2)] ^ Tables[4][Byte(3)] ^ Tables[3][Byte(4)] ^
+              Tables[2][Byte(5)] ^ Tables[1][Byte(6)] ^ Tables[0][Byte(7)];
         Data += 8;
         Size -= 8;
     }

@@ -3,6 +3,7 @@
 #include "machine/calculator_machine.h"
 #include "machine/clipboard.h"
 #include "tape/tape_observer.h"
+#include "testing/extended_values.h"
 #include "testing/machine_setup.h"
 #include "testing/recording_host.h"
 
@@ -493,8 +494,8 @@ protected:
 TEST_F(MachineRecall, EntryLineBecomesTheEntry) {
     Machine.Tape().AddEntry("12.50", "+");
     EXPECT_TRUE(Machine.RecallLine(Last()));
-    EXPECT_EQ(Machine.Core().Operand(), 12.5L);
-    EXPECT_EQ(Machine.Core().DisplayValue(), 12.5L);
+    EXPECT_EQ(Machine.Core().Operand(), 12.5_x);
+    EXPECT_EQ(Machine.Core().DisplayValue(), 12.5_x);
     EXPECT_EQ(Machine.Core().EntryText(), "12.50");
     EXPECT_EQ(Host.Display(), PadDisplayText("12.50", 20));
 }
@@ -525,7 +526,7 @@ TEST_F(MachineRecall, OtherLinesAreNotRecalled) {
         const int Changes = Host.FDisplayChanges;
         Machine.Tape().AddText(Case.Line);
         EXPECT_FALSE(Machine.RecallLine(Last()));
-        EXPECT_EQ(Machine.Core().Operand(), 7.0L);
+        EXPECT_EQ(Machine.Core().Operand(), 7.0_x);
         EXPECT_EQ(Machine.Core().EntryText(), "7");
         EXPECT_EQ(Host.Display(), Display);
         EXPECT_EQ(Host.FDisplayChanges, Changes);
@@ -538,7 +539,7 @@ TEST_F(MachineRecall, NothingSelectedOrOutOfRange) {
     for (std::int32_t Selected : {-1, Machine.Tape().LineCount(), 1 << 30}) {
         SCOPED_TRACE(Selected);
         EXPECT_FALSE(Machine.RecallLine(Selected));
-        EXPECT_EQ(Machine.Core().Operand(), 0.0L);
+        EXPECT_EQ(Machine.Core().Operand(), 0.0_x);
     }
 }
 
@@ -546,15 +547,15 @@ TEST_F(MachineRecall, TotalAndNegativeLinesAreRecalled) {
     struct TCase {
         const char* Name;
         std::string Line;
-        long double Value;
+        TExtended Value;
         std::string Entry;
     };
     const std::vector<TCase> Cases = {
-        {"total", Blanks(14) + "8.00 *", 8.0L, "8.00"},
-        {"negative", Blanks(13) + "-2.50 -", -2.5L, "-2.50"},
-        {"percent", Blanks(16) + "10 %", 10.0L, "10"},
-        {"longer_than_width", std::string(19, '9') + " /", 9999999999999999999.0L, std::string(19, '9')},
-        {"exponent", Blanks(13) + "1.5E20 =", 1.5E20L, "1.5E20"},
+        {"total", Blanks(14) + "8.00 *", 8.0_x, "8.00"},
+        {"negative", Blanks(13) + "-2.50 -", -2.5_x, "-2.50"},
+        {"percent", Blanks(16) + "10 %", 10.0_x, "10"},
+        {"longer_than_width", std::string(19, '9') + " /", 9999999999999999999.0_x, std::string(19, '9')},
+        {"exponent", Blanks(13) + "1.5E20 =", 1.5E20_x, "1.5E20"},
     };
     for (const TCase& Case : Cases) {
         SCOPED_TRACE(Case.Name);
@@ -571,7 +572,7 @@ TEST_F(MachineRecall, ReadsWithTheLocalesSeparator) {
     EXPECT_FALSE(Machine.RecallLine(Last()));
     Machine.Tape().AddText(Blanks(13) + "12,50 +");
     EXPECT_TRUE(Machine.RecallLine(Last()));
-    EXPECT_EQ(Machine.Core().Operand(), 12.5L);
+    EXPECT_EQ(Machine.Core().Operand(), 12.5_x);
     EXPECT_EQ(Machine.Core().EntryText(), "12,50");
 }
 

@@ -183,6 +183,14 @@ TEST(Crc32c, KnownValuesAndBothWaysAgree) {
     EXPECT_EQ(Crc32cPortable("123456789"), 0xE3069283U);
     EXPECT_EQ(Crc32c(""), 0U);
     EXPECT_EQ(Crc32c(std::string(32, '\0')), 0x8A9136AAU);
+    // The published test vectors whose bytes differ, so that the order of the bytes in a word counts.
+    std::string Ascending(32, '\0');
+    for (std::size_t I = 0; I < Ascending.size(); ++I) {
+        Ascending[I] = static_cast<char>(I);
+    }
+    EXPECT_EQ(Crc32cPortable(Ascending), 0x46DD794EU);
+    EXPECT_EQ(Crc32cPortable(std::string(32, '\xFF')), 0x62A8AB43U);
+    EXPECT_EQ(Crc32cPortable("The quick brown fox jumps over the lazy dog"), 0x22620404U);
     std::mt19937 Random(7);
     std::string Bytes;
     for (int Size = 0; Size < 200; ++Size) {

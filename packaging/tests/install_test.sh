@@ -12,7 +12,7 @@ version=${2:?version}
 source_dir=${3:?source directory}
 
 need desktop-file-validate appstreamcli groff man zcat od
-[ -x "$build/app/numvane" ] || { echo "skipped: the program is not built (NUMVANE_BUILD_GUI off)"; exit 77; }
+[ -x "$build/app/numvane" ] || { echo "skipped: the program is not built (NUMVANE_GUI off)"; exit 77; }
 
 work=$(mktemp -d /tmp/numvane-install.XXXXXX)
 trap 'rm -rf "$work"' EXIT

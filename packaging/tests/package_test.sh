@@ -28,7 +28,7 @@ deb=$out_dir/numvane_${version}-1_$(dpkg --print-architecture 2>/dev/null || ech
 
 build_step() {
     need dpkg-deb dpkg-shlibdeps lintian zcat readelf
-    [ -x "$build/app/numvane" ] || { echo "skipped: the program is not built (NUMVANE_BUILD_GUI off)"; exit 77; }
+    [ -x "$build/app/numvane" ] || { echo "skipped: the program is not built (NUMVANE_GUI off)"; exit 77; }
     rm -rf "$out_dir"
     mkdir -p "$out_dir"
     (cd "$build" && "$cpack" -G DEB -B "$out_dir") >"$out_dir/cpack.log" 2>&1 || { cat "$out_dir/cpack.log" >&2; fail "cpack -G DEB failed"; }

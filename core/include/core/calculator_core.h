@@ -63,13 +63,13 @@ public:
     // The display panel's text as last set (empty until then); hosts read it from here.
     const TDisplayText& Display() const { return FDisplay; }
     // Stores a memory value; a different value relays the keys out through the host.
-    void SetMemoryValue(long double Value);
+    void SetMemoryValue(TExtended Value);
     // FEntryText := Text without its leading blanks; the display keeps what it shows.
     void LoadEntryText(std::string_view Text);
 
     // A number recalled (from a tape line) becomes the current entry: the display shows Value, the operand
     // becomes Value and the entry text Text without its leading blanks. The engine is not touched.
-    void RecallEntry(long double Value, std::string_view Text);
+    void RecallEntry(TExtended Value, std::string_view Text);
 
     std::int32_t Decimals() const { return FEngine.DecimalPlaces(); }
     void SetDecimals(std::int32_t Value) { FEngine.SetDecimalPlaces(Value); }
@@ -80,7 +80,7 @@ public:
     const TBasicCalculatorEngine& Engine() const { return FEngine; }
 
     // The number last shown.
-    long double DisplayValue() const { return FDisplayValue; }
+    TExtended DisplayValue() const { return FDisplayValue; }
     // The entry being typed, or the last result as shown.
     std::string_view EntryText() const { return FEntryText.View(); }
     // The same with what it reads as, kept up to date as it is typed.
@@ -88,7 +88,7 @@ public:
     // The entry itself passed the range of the extended type: the error stands while it is typed on.
     bool EntryOverflowed() const { return FEntryOverflowed; }
     // The current operand.
-    long double Operand() const { return FOperand; }
+    TExtended Operand() const { return FOperand; }
     // The key processed last.
     TCalculatorButton LastButton() const { return FLastButton; }
     // Change sign was pressed on an empty entry and waits for a digit.
@@ -122,10 +122,10 @@ private:
     // The host's beep, unless one sounded already while beeping once.
     void Beep() noexcept;
     // The entry's value; throws ECalcError (NotANumber, Overflow) when it reads as no number.
-    long double EntryValue();
+    TExtended EntryValue();
     // The same without an exception: false, with the error shown, when the entry reads as no number. An
     // overflowing entry typed on fails once per character, which must stay cheap.
-    bool ReadEntry(long double& Value);
+    bool ReadEntry(TExtended& Value);
     bool EntryHasSeparator() const { return FEntryText.HasSeparator(); }
     // A digit or separator now begins a new entry (after an operation key, a reset or the error of an
     // operation).
@@ -137,7 +137,7 @@ private:
     // Empty entry, operand 0, no waiting minus, display 0, ready for a new entry.
     void ResetEntryToZero();
     // FDisplayValue := Value and the display shows it formatted.
-    void ShowValue(long double Value);
+    void ShowValue(TExtended Value);
     // Puts Text right-aligned into the display panel (only when the panel has a window).
     void SetDisplayText(std::string_view Text);
     // The display shows the entry as typed (it is read in place).
@@ -145,23 +145,23 @@ private:
     // Sets the display to the text Own, or to the entry without one, and tells the host; the one place
     // the host's display is called, and where its failure is caught (ShowError). Value, when given, is the
     // number Own formats: a display too narrow for Own shows it rounded to fit.
-    void UpdateDisplay(std::optional<std::string_view> Own, std::optional<long double> Value = std::nullopt);
+    void UpdateDisplay(std::optional<std::string_view> Own, std::optional<TExtended> Value = std::nullopt);
     // UpdateDisplay's work without the catch (ShowError's own display); an own text set again unchanged is
     // not told again unless the host failed the last time.
-    void TellDisplay(std::optional<std::string_view> Own, std::optional<long double> Value = std::nullopt);
+    void TellDisplay(std::optional<std::string_view> Own, std::optional<TExtended> Value = std::nullopt);
     // Redraws MR, then MC.
     void InvalidateMemoryKeys();
     // The number as display text with the current Decimals and separator.
-    std::string FormatDisplayNumber(long double Value) const;
+    std::string FormatDisplayNumber(TExtended Value) const;
     std::int32_t DisplayLineWidth() const { return FTape != nullptr ? FTape->LineWidth() : 0; }
 
-    long double FDisplayValue = 0;
+    TExtended FDisplayValue = 0;
     TEntryText FEntryText;
     bool FEntryOverflowed = false;
     TDisplayText FDisplay;
     // The host was told of the display's last change (a host that failed is told again next time).
     bool FDisplayTold = false;
-    long double FOperand = 0;
+    TExtended FOperand = 0;
     bool FPointTyped = false;
     TCalculatorButton FLastButton = cbtNone;
     bool FPendingMinus = false;

@@ -43,7 +43,7 @@ private:
     bool SetOwn(std::string_view Text, std::int32_t LineWidth);
     // Shows Text, the formatted Value; a panel too narrow for it shows Value rounded to fit. False when the
     // text and the value were these already.
-    bool SetValue(std::string_view Text, long double Value, std::int32_t Decimals, char Separator,
+    bool SetValue(std::string_view Text, TExtended Value, std::int32_t Decimals, char Separator,
                   std::int32_t LineWidth);
     // The own text and its padding without the value; false when they were these already.
     bool PutOwn(std::string_view Text, std::int32_t LineWidth);
@@ -59,7 +59,7 @@ private:
     const TEntryText* FEntry = nullptr;
     // The own text is FValue formatted with FDecimals and FSeparator.
     bool FHasValue = false;
-    long double FValue = 0;
+    TExtended FValue = 0;
     std::int32_t FDecimals = 0;
     char FSeparator = '.';
 };

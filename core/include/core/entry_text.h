@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "core/extended.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -59,7 +61,7 @@ public:
     void ShiftSeparatorLeft();
 
     // What the text reads as; Value is set only for a Number.
-    TEntryReading Read(long double& Value) const;
+    TEntryReading Read(TExtended& Value) const;
 
 private:
     static constexpr std::size_t NoPosition = std::string::npos;
@@ -103,8 +105,8 @@ private:
         char Leading[40] = {};
         std::int64_t Point = 0;
         std::uint8_t Kind = 0; // number_read::TLeadingBounds::TKind
-        long double Value = 0;
-        long double Lower = 0;
+        TExtended Value;
+        TExtended Lower;
         bool UpperOverflows = false;
         bool HalfwayKnown = false;
         std::string Halfway; // the boundary's digits, 0.Halfway * 10^HalfwayPoint
@@ -128,8 +130,8 @@ private:
     // The separator's position after a leading "-", or NoPosition when the fixed-point moves do not apply.
     std::size_t SeparatorAfterSign() const;
     // Where a long significand is read.
-    TEntryReading ReadLong(std::int64_t Point, long double& Magnitude) const;
-    TEntryReading Evaluate(long double& Value) const;
+    TEntryReading ReadLong(std::int64_t Point, TExtended& Magnitude) const;
+    TEntryReading Evaluate(TExtended& Value) const;
     // Buffer edits at the front, without the form.
     void PushFrontRaw(char Ch);
     void PopFrontRaw();
@@ -143,7 +145,7 @@ private:
     TForm FForm;
     mutable bool FValueKnown = false;
     mutable TEntryReading FReading = TEntryReading::NotANumber;
-    mutable long double FValue = 0;
+    mutable TExtended FValue;
     mutable TLongCache FLong;
 };
 

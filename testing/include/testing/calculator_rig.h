@@ -301,16 +301,16 @@ public:
     // The entry's value, kept as it was typed, is the one its whole text reads as.
     std::string CheckEntryReading() const {
         const TEntryText& Entry = FMachine.Core().Entry();
-        long double Kept = 0;
+        TExtended Kept = 0;
         const TEntryReading Reading = Entry.Read(Kept);
-        long double Read = 0;
+        TExtended Read = 0;
         TEntryReading Expected = TEntryReading::Number;
         try {
             Read = TextToNumber(Entry.View(), Entry.Separator());
         } catch (const ECalcError& Error) {
             Expected = Error.Failure() == TCalcFailure::Overflow ? TEntryReading::Overflow : TEntryReading::NotANumber;
         }
-        if (Reading != Expected || (Reading == TEntryReading::Number && std::memcmp(&Kept, &Read, 10) != 0)) {
+        if (Reading != Expected || (Reading == TEntryReading::Number && Kept.Bits() != Read.Bits())) {
             return "the entry \"" + std::string(Entry.View()) + "\" was kept as another value than it reads as";
         }
         return {};
@@ -341,7 +341,7 @@ public:
         }
         // A value shown again as the same text is not told to the host, so the text may have been formatted
         // with any of the decimals the core had since the host was last told.
-        const long double Value = FMachine.Core().DisplayValue();
+        const TExtended Value = FMachine.Core().DisplayValue();
         for (const std::int32_t Decimals : FDisplayDecimals) {
             if (Shown == FormatDisplayNumber(Value, Decimals, FHost.FSeparator)) {
                 return {};
