@@ -101,9 +101,14 @@ stop_keeping() {
     local question
     wait_for 10 xdotool search --all --onlyvisible --pid "$app" --name '^Keep Tape$' || fail "the question has no title"
     question=$(xdotool search --all --onlyvisible --pid "$app" --name '^Keep Tape$' | head -1)
-    xdotool windowfocus --sync "$question"
-    xdotool key "$2"
-    wait_for 10 test "$(xdotool search --onlyvisible --pid "$app" | wc -l)" -eq "$before" || fail "the question stayed"
+    # Without a window manager the toolkit can take the focus a moment after the X server gives it, and
+    # a key typed in between is dropped: the answer is typed again while the question is still up.
+    local tries=0
+    until wait_for 3 test "$(xdotool search --onlyvisible --pid "$app" | wc -l)" -eq "$before"; do
+        ((++tries <= 4)) || fail "the question stayed"
+        xdotool windowfocus --sync "$question" 2>/dev/null || true
+        xdotool key "$2"
+    done
 }
 type_in "$APP" '7+8='
 stop_keeping "$APP" Escape
