@@ -151,9 +151,9 @@ bool TWaylandWire::Connect(const std::string& SocketPath, int TimeoutMillisecond
     }
     FDeadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(TimeoutMilliseconds);
     // A compositor too busy to take the bytes does not hold the start up either.
-    const timeval Bound{0, std::clamp(TimeoutMilliseconds, 1, 999) * 1000};
+    const timeval Bound{0, static_cast<suseconds_t>(std::clamp(TimeoutMilliseconds, 1, 999)) * 1000};
     static_cast<void>(::setsockopt(FFd, SOL_SOCKET, SO_SNDTIMEO, &Bound, sizeof Bound));
-    const auto* Name = reinterpret_cast<const sockaddr*>(&Address); // NOLINT: the socket API's own cast
+    const auto* Name = reinterpret_cast<const sockaddr*>(&Address); // the socket API's own cast
     return ::connect(FFd, Name, sizeof Address) == 0;
 }
 
@@ -164,7 +164,7 @@ bool TWaylandWire::Send(std::uint32_t Object, std::uint16_t Opcode, const std::v
     }
     std::vector<std::uint32_t> Message = {Object, static_cast<std::uint32_t>(Size << 16U) | Opcode};
     Message.insert(Message.end(), Words.begin(), Words.end());
-    const auto* Bytes = reinterpret_cast<const char*>(Message.data()); // NOLINT: the wire is bytes
+    const auto* Bytes = reinterpret_cast<const char*>(Message.data()); // the wire is bytes
     std::size_t Left = Size;
     while (Left > 0) {
         const ssize_t Sent = ::send(FFd, Bytes, Left, MSG_NOSIGNAL);
@@ -250,7 +250,7 @@ bool TWaylandWire::ReadString(const std::vector<std::uint32_t>& Words, std::size
     if (Length == 0 || At + Padded > Words.size()) {
         return false;
     }
-    const auto* Bytes = reinterpret_cast<const char*>(Words.data() + At); // NOLINT: the wire is bytes
+    const auto* Bytes = reinterpret_cast<const char*>(Words.data() + At); // the wire is bytes
     Text.assign(Bytes, Length - 1);
     At += Padded;
     return true;
