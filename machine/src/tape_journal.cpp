@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "machine/tape_journal.h"
 
+#include "core/translatable.h"
 #include "machine/calculator_machine.h"
 #include "machine/crc32c.h"
 
@@ -316,17 +317,17 @@ std::string_view ProblemText(TJournalProblem Problem) {
     case TJournalProblem::None:
         return {};
     case TJournalProblem::DiskFull:
-        return "disk full";
+        return Translatable("numvane::TKeptTape", "disk full");
     case TJournalProblem::ReadOnly:
-        return "folder read-only";
+        return Translatable("numvane::TKeptTape", "folder read-only");
     case TJournalProblem::NoFolder:
-        return "no data folder";
+        return Translatable("numvane::TKeptTape", "no data folder");
     case TJournalProblem::LineTooLong:
-        return "line too long";
+        return Translatable("numvane::TKeptTape", "line too long");
     case TJournalProblem::Failed:
         break;
     }
-    return "cannot write";
+    return Translatable("numvane::TKeptTape", "cannot write");
 }
 
 TTapeJournal::TTapeJournal(std::string Folder, TJournalFiles& Files) : FFolder(std::move(Folder)), FFiles(Files) {}
