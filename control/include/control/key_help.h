@@ -5,6 +5,7 @@
 #include "core/key_map.h"
 
 #include <QAbstractSlider>
+#include <QString>
 #include <Qt>
 #include <array>
 #include <cstdint>
@@ -15,30 +16,31 @@
 namespace numvane {
 
 // The spoken name of each key, in the order of TCalculatorButton: what a screen reader says for it and
-// what the keyboard keys window calls it. A new key adds its row here as in KeyTable.
+// what the keyboard keys window calls it, in English; KeyHelpText gives it in the user's language. A new key
+// adds its row here as in KeyTable.
 // clang-format off
 inline constexpr std::array<std::string_view, ButtonCount> KeySpokenNames = {{
-    "",                 // cbtNone
-    "clear tape",       // cbtClearTape
-    "backspace",        // cbtBackspace
-    "clear entry",      // cbtClearEntry
-    "clear",            // cbtClearAll
-    "plus",             // cbtPlus
-    "minus",            // cbtMinus
-    "times",            // cbtTimes
-    "divided by",       // cbtDivide
+    "",                                                     // cbtNone
+    QT_TRANSLATE_NOOP("numvane::TKeyHelp", "clear tape"),   // cbtClearTape
+    QT_TRANSLATE_NOOP("numvane::TKeyHelp", "backspace"),    // cbtBackspace
+    QT_TRANSLATE_NOOP("numvane::TKeyHelp", "clear entry"),  // cbtClearEntry
+    QT_TRANSLATE_NOOP("numvane::TKeyHelp", "clear"),        // cbtClearAll
+    QT_TRANSLATE_NOOP("numvane::TKeyHelp", "plus"),         // cbtPlus
+    QT_TRANSLATE_NOOP("numvane::TKeyHelp", "minus"),        // cbtMinus
+    QT_TRANSLATE_NOOP("numvane::TKeyHelp", "times"),        // cbtTimes
+    QT_TRANSLATE_NOOP("numvane::TKeyHelp", "divided by"),   // cbtDivide
     "0", "1", "2", "3", "4", "5", "6", "7", "8", "9",
-    "decimal point",    // cbtPoint
-    "equals",           // cbtEquals
-    "reciprocal",       // cbtReciprocal
-    "change sign",      // cbtPlusMinus
-    "percent",          // cbtPercent
-    "square root",      // cbtSquareRoot
-    "memory clear",     // cbtMemoryClear
-    "memory recall",    // cbtMemoryRecall
-    "memory store",     // cbtMemoryStore
-    "memory add",       // cbtMemoryPlus
-    "memory subtract",  // cbtMemoryMinus
+    QT_TRANSLATE_NOOP("numvane::TKeyHelp", "decimal point"),// cbtPoint
+    QT_TRANSLATE_NOOP("numvane::TKeyHelp", "equals"),       // cbtEquals
+    QT_TRANSLATE_NOOP("numvane::TKeyHelp", "reciprocal"),   // cbtReciprocal
+    QT_TRANSLATE_NOOP("numvane::TKeyHelp", "change sign"),  // cbtPlusMinus
+    QT_TRANSLATE_NOOP("numvane::TKeyHelp", "percent"),      // cbtPercent
+    QT_TRANSLATE_NOOP("numvane::TKeyHelp", "square root"),  // cbtSquareRoot
+    QT_TRANSLATE_NOOP("numvane::TKeyHelp", "memory clear"), // cbtMemoryClear
+    QT_TRANSLATE_NOOP("numvane::TKeyHelp", "memory recall"),// cbtMemoryRecall
+    QT_TRANSLATE_NOOP("numvane::TKeyHelp", "memory store"), // cbtMemoryStore
+    QT_TRANSLATE_NOOP("numvane::TKeyHelp", "memory add"),   // cbtMemoryPlus
+    QT_TRANSLATE_NOOP("numvane::TKeyHelp", "memory subtract"),// cbtMemoryMinus
 }};
 // clang-format on
 
@@ -52,6 +54,13 @@ static_assert(
         return KeySpokenNames[cbtDigit7] == "7" && KeySpokenNames[cbtMemoryMinus] == "memory subtract";
     }(),
     "KeySpokenNames holds one name per key, in the order of TCalculatorButton");
+
+// KeyboardKeysText or a reach rule's KeysText as the user's keyboard labels the keys: "Strg+M" for "Ctrl+M"
+// in German, " oder " between keys. Screen readers' key bindings keep the English names.
+QString KeysShown(std::string_view KeysText);
+
+// A key's name or what keys do (the texts of this file) in the user's language.
+QString KeyHelpText(std::string_view English);
 
 // The spoken name of Button; empty for cbtNone and values outside the key set.
 constexpr std::string_view KeySpokenName(TCalculatorButton Button) {
@@ -78,11 +87,16 @@ struct TReachKeyRule {
 // The keys that scroll the tape and open the pop-up menu while the calculator has the focus. The menu key
 // itself is not here: the platform turns it into a context-menu request of its own.
 inline constexpr std::array<TReachKeyRule, 5> ReachKeyMap = {{
-    {Qt::Key_PageUp, Qt::NoModifier, TReachAction::TapePageUp, "Page Up", "scroll the tape up a page"},
-    {Qt::Key_PageDown, Qt::NoModifier, TReachAction::TapePageDown, "Page Down", "scroll the tape down a page"},
-    {Qt::Key_Home, Qt::ControlModifier, TReachAction::TapeTop, "Ctrl+Home", "the top of the tape"},
-    {Qt::Key_End, Qt::ControlModifier, TReachAction::TapeEnd, "Ctrl+End", "the end of the tape"},
-    {Qt::Key_F10, Qt::ShiftModifier, TReachAction::OpenMenu, "Shift+F10 or Menu", "open the pop-up menu"},
+    {Qt::Key_PageUp, Qt::NoModifier, TReachAction::TapePageUp, "Page Up",
+     QT_TRANSLATE_NOOP("numvane::TKeyHelp", "scroll the tape up a page")},
+    {Qt::Key_PageDown, Qt::NoModifier, TReachAction::TapePageDown, "Page Down",
+     QT_TRANSLATE_NOOP("numvane::TKeyHelp", "scroll the tape down a page")},
+    {Qt::Key_Home, Qt::ControlModifier, TReachAction::TapeTop, "Ctrl+Home",
+     QT_TRANSLATE_NOOP("numvane::TKeyHelp", "the top of the tape")},
+    {Qt::Key_End, Qt::ControlModifier, TReachAction::TapeEnd, "Ctrl+End",
+     QT_TRANSLATE_NOOP("numvane::TKeyHelp", "the end of the tape")},
+    {Qt::Key_F10, Qt::ShiftModifier, TReachAction::OpenMenu, "Shift+F10 or Menu",
+     QT_TRANSLATE_NOOP("numvane::TKeyHelp", "open the pop-up menu")},
 }};
 
 // The reach rule of a key event, or nullptr when Key with Modifiers is none of them.
