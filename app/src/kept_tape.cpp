@@ -35,20 +35,20 @@ QStringList TKeptTape::Start(bool Restore) {
     QStringList Messages;
     const QString Path = QString::fromStdString(FJournal.Path());
     if (!Report.Unreadable.empty()) {
-        QString Message = QStringLiteral("the kept tape %1 could not be read (%2); ")
-                              .arg(Path, QString::fromStdString(Report.Unreadable));
+        QString Message =
+            tr("the kept tape %1 could not be read (%2); ").arg(Path, QString::fromStdString(Report.Unreadable));
         Message += Report.MovedAside.empty()
-                       ? QStringLiteral("it could not be moved aside either; ")
-                       : QStringLiteral("it was moved aside to %1; ").arg(QString::fromStdString(Report.MovedAside));
-        Messages << Message + QStringLiteral("starting with blank paper");
+                       ? tr("it could not be moved aside either; ")
+                       : tr("it was moved aside to %1; ").arg(QString::fromStdString(Report.MovedAside));
+        Messages << Message + tr("starting with blank paper");
     }
     if (Report.DamagedBytes != 0) {
-        Messages << QStringLiteral("the kept tape %1 had %2 damaged bytes; the lines around them were put back")
+        Messages << tr("the kept tape %1 had %2 damaged bytes; the lines around them were put back")
                         .arg(Path)
                         .arg(Report.DamagedBytes);
     }
     if (FJournal.State() == TJournalState::NotKept) {
-        Messages << QStringLiteral("the tape is not being kept: %1; trying again at the next line")
+        Messages << tr("the tape is not being kept: %1; trying again at the next line")
                         .arg(QString::fromStdString(FJournal.ProblemDetail()));
     }
     FLastState = FJournal.State();
@@ -66,8 +66,7 @@ QString TKeptTape::Stop() {
         OnStateChanged();
     }
     return Deleted ? QString()
-                   : QStringLiteral("the kept tape could not be deleted: %1")
-                         .arg(QString::fromStdString(FJournal.ProblemDetail()));
+                   : tr("the kept tape could not be deleted: %1").arg(QString::fromStdString(FJournal.ProblemDetail()));
 }
 
 void TKeptTape::Sync() {
@@ -79,7 +78,8 @@ QString TKeptTape::ProblemText() const {
     if (FJournal.State() != TJournalState::NotKept) {
         return {};
     }
-    return QString::fromLatin1(numvane::ProblemText(FJournal.Problem()));
+    return QCoreApplication::translate("numvane::TKeptTape",
+                                       std::string(numvane::ProblemText(FJournal.Problem())).c_str());
 }
 
 void TKeptTape::StateChanged() {
@@ -87,11 +87,10 @@ void TKeptTape::StateChanged() {
     // Only a change while started is news: opening reports through Start.
     if (FLastState != TJournalState::Closed && State != FLastState && OnMessage) {
         if (State == TJournalState::NotKept) {
-            OnMessage(QStringLiteral("the tape is not being kept: %1; trying again at the next line")
+            OnMessage(tr("the tape is not being kept: %1; trying again at the next line")
                           .arg(QString::fromStdString(FJournal.ProblemDetail())));
         } else if (State == TJournalState::Kept) {
-            OnMessage(
-                QStringLiteral("the tape is being kept again in %1").arg(QString::fromStdString(FJournal.Path())));
+            OnMessage(tr("the tape is being kept again in %1").arg(QString::fromStdString(FJournal.Path())));
         }
     }
     if (FLastState != TJournalState::Closed) {

@@ -205,15 +205,14 @@ void TF1::ShowKeepTapeState() {
     const bool Wanted = FSettings != nullptr ? FSettings->KeepTape() : Item->isChecked();
     QString Why;
     if (Wanted && !FMayKeepTape) {
-        Why = QStringLiteral("no single-instance lock");
+        Why = tr("no single-instance lock");
     } else if (Wanted && FKeptTape != nullptr) {
         Why = FKeptTape->ProblemText();
     }
-    const QString Text =
-        Why.isEmpty() ? QStringLiteral("&Keep Tape") : QStringLiteral("&Keep Tape (not kept: %1)").arg(Why);
+    const QString Text = Why.isEmpty() ? tr("&Keep Tape") : tr("&Keep Tape (not kept: %1)").arg(Why);
     Item->SetCaption(Text);
     Item->setChecked(Wanted);
-    Item->setStatusTip(Why.isEmpty() ? QString() : QStringLiteral("The tape is not being kept: %1").arg(Why));
+    Item->setStatusTip(Why.isEmpty() ? QString() : tr("The tape is not being kept: %1").arg(Why));
 }
 
 void TF1::Image2DblClick(QObject*) {

@@ -25,8 +25,8 @@ namespace numvane {
 
 namespace {
 
-constexpr auto TextFilter = "Plain text (*.txt)";
-constexpr auto CsvFilter = "CSV for spreadsheets (*.csv)";
+constexpr auto TextFilter = QT_TRANSLATE_NOOP("numvane::TF1", "Plain text (*.txt)");
+constexpr auto CsvFilter = QT_TRANSLATE_NOOP("numvane::TF1", "CSV for spreadsheets (*.csv)");
 constexpr auto ModuleFile = "libnumvane-print.so";
 
 // The print entry of the module, loaded once: from beside the program (a build tree), else from the
@@ -44,7 +44,7 @@ TNumvanePrintTape PrintEntry(QString& Error) {
     QStringList Why;
     for (const QString& Candidate : Candidates) {
         if (!QFileInfo::exists(Candidate)) {
-            Why << QStringLiteral("%1 is missing").arg(Candidate);
+            Why << TF1::tr("%1 is missing").arg(Candidate);
             continue;
         }
         // Never unloaded (QLibrary's destructor leaves it loaded): the print support it brings stays for the
@@ -56,7 +56,7 @@ TNumvanePrintTape PrintEntry(QString& Error) {
         }
         Why << Library.errorString();
     }
-    Error = QStringLiteral("The print module could not be loaded: %1.").arg(Why.join(QStringLiteral("; ")));
+    Error = TF1::tr("The print module could not be loaded: %1.").arg(Why.join(QStringLiteral("; ")));
     return nullptr;
 }
 
@@ -69,7 +69,7 @@ std::uint32_t Rgb(TColor Color) {
 bool TF1::SaveTape(const QString& Path, TTapeFileType Type, QString& Error) {
     TCalculator* Calculator = Calculator1();
     if (Calculator == nullptr) {
-        Error = QStringLiteral("There is no tape.");
+        Error = tr("There is no tape.");
         return false;
     }
     const std::string Bytes =
@@ -92,17 +92,18 @@ bool TF1::SaveTape(const QString& Path, TTapeFileType Type, QString& Error) {
 }
 
 void TF1::SaveTapeAs1Click(QObject*) {
-    QString Filter = QLatin1String(TextFilter);
+    const QString TextType = tr(TextFilter);
+    const QString CsvType = tr(CsvFilter);
+    QString Filter = TextType;
     const QString Folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const QString Path =
-        QFileDialog::getSaveFileName(this, QStringLiteral("Save Tape As"), Folder + QStringLiteral("/tape.txt"),
-                                     QStringLiteral("%1;;%2").arg(TextFilter, CsvFilter), &Filter);
+    const QString Path = QFileDialog::getSaveFileName(this, tr("Save Tape As"), Folder + QStringLiteral("/tape.txt"),
+                                                      QStringLiteral("%1;;%2").arg(TextType, CsvType), &Filter);
     if (Path.isEmpty()) {
         return;
     }
     // The file type chosen decides, unless the name typed ends in the other type's suffix.
     const QString Suffix = QFileInfo(Path).suffix().toLower();
-    TTapeFileType Type = Filter == QLatin1String(CsvFilter) ? TTapeFileType::Csv : TTapeFileType::Text;
+    TTapeFileType Type = Filter == CsvType ? TTapeFileType::Csv : TTapeFileType::Text;
     if (Suffix == QLatin1String("csv")) {
         Type = TTapeFileType::Csv;
     } else if (Suffix == QLatin1String("txt")) {
@@ -114,15 +115,14 @@ void TF1::SaveTapeAs1Click(QObject*) {
     }
     QString Error;
     if (!SaveTape(Target, Type, Error)) {
-        QMessageBox::warning(this, QStringLiteral("Save Tape As"),
-                             QStringLiteral("The tape could not be saved to %1:\n%2").arg(Target, Error));
+        QMessageBox::warning(this, tr("Save Tape As"), tr("The tape could not be saved to %1:\n%2").arg(Target, Error));
     }
 }
 
 bool TF1::PrintTape(const QString& OutputFile, QString& Error) {
     TCalculator* Calculator = Calculator1();
     if (Calculator == nullptr) {
-        Error = QStringLiteral("There is no tape.");
+        Error = tr("There is no tape.");
         return false;
     }
     const TNumvanePrintTape Print = PrintEntry(Error);
@@ -157,7 +157,7 @@ bool TF1::PrintTape(const QString& OutputFile, QString& Error) {
     if (Print(&Job) == NumvanePrintFailed) {
         Error = QString::fromUtf8(Why.data());
         if (Error.isEmpty()) {
-            Error = QStringLiteral("Printing failed.");
+            Error = tr("Printing failed.");
         }
         return false;
     }
@@ -167,8 +167,7 @@ bool TF1::PrintTape(const QString& OutputFile, QString& Error) {
 void TF1::PrintTape1Click(QObject*) {
     QString Error;
     if (!PrintTape(QString(), Error)) {
-        QMessageBox::warning(this, QStringLiteral("Print Tape"),
-                             QStringLiteral("The tape could not be printed:\n%1").arg(Error));
+        QMessageBox::warning(this, tr("Print Tape"), tr("The tape could not be printed:\n%1").arg(Error));
     }
 }
 

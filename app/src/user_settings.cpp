@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/user_settings.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -92,7 +93,8 @@ bool TUserSettings::Write() {
     FWriteError.clear();
     const QString Folder = QFileInfo(FPath).absolutePath();
     if (!MakePrivateFolder(Folder)) {
-        FWriteError = QStringLiteral("cannot make the settings folder %1").arg(Folder);
+        FWriteError =
+            QCoreApplication::translate("numvane::TUserSettings", "cannot make the settings folder %1").arg(Folder);
         return false;
     }
     {
@@ -104,7 +106,8 @@ bool TUserSettings::Write() {
         File.setValue(QLatin1String(AppearanceKey), AppearanceName(FAppearance));
         File.sync();
         if (File.status() != QSettings::NoError) {
-            FWriteError = QStringLiteral("cannot write the settings file %1").arg(FPath);
+            FWriteError =
+                QCoreApplication::translate("numvane::TUserSettings", "cannot write the settings file %1").arg(FPath);
             return false;
         }
     }
