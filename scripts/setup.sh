@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(
     g++ cmake ninja-build pkg-config python3 clang-format clang-tidy
     libgtest-dev libgmock-dev googletest libbenchmark-dev
-    qt6-base-dev qt6-base-dev-tools libgl-dev
+    qt6-base-dev qt6-base-dev-tools libgl-dev qt6-l10n-tools qt6-translations-l10n gettext locales
     fonts-liberation2 fonts-dejavu-core fontconfig
     xvfb xauth xdotool xclip x11-utils x11-apps wmctrl openbox qt6ct
     dbus-daemon at-spi2-core python3-pyatspi orca speech-dispatcher
