@@ -74,7 +74,7 @@ public:
         TBenchMachine Bench;
         Bench.Print(Lines);
         TTapeJournal Journal(Folder());
-        Journal.Open(Bench.Machine, false);
+        Journal.Open(Bench.Machine.Tape(), false);
     }
     ~TKeptFolder() { std::filesystem::remove_all(FRoot); }
     TKeptFolder(const TKeptFolder&) = delete;
@@ -95,7 +95,7 @@ void BM_JournalRestore(benchmark::State& State) {
         auto Bench = std::make_unique<TBenchMachine>();
         State.ResumeTiming();
         TTapeJournal Journal(Kept.Folder());
-        const TJournalReport Report = Journal.Open(Bench->Machine, true);
+        const TJournalReport Report = Journal.Open(Bench->Machine.Tape(), true);
         benchmark::DoNotOptimize(Report.Restored);
         State.PauseTiming();
         if (Report.Restored != static_cast<std::size_t>(State.range(0))) {
@@ -113,7 +113,7 @@ void BM_JournalAppend(benchmark::State& State) {
     const TKeptFolder Kept(State.range(0));
     TBenchMachine Bench;
     TTapeJournal Journal(Kept.Folder());
-    Journal.Open(Bench.Machine, true);
+    Journal.Open(Bench.Machine.Tape(), true);
     for (auto _ : State) {
         Journal.LineAdded(TTapeLineKind::Entry, "      123.25 +");
     }

@@ -180,7 +180,7 @@ TEST(TapeStress, MillionLinesKeepEveryLine) {
         Rig.TypeCharacter(U'5');
         Rig.TypeCharacter(U'+');
         EXPECT_EQ(Tape.LineCount(), static_cast<std::int32_t>(LineTotal));
-        EXPECT_EQ(Tape.Lines().back(), std::string(11, ' ') + "5 +");
+        EXPECT_EQ(Tape.Lines().Back(), std::string(11, ' ') + "5 +");
         EXPECT_EQ(Rig.CheckInvariants(), "");
     }
 }

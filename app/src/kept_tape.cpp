@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "app/kept_tape.h"
 
+#include "machine/calculator_machine.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QStandardPaths>
@@ -31,7 +33,7 @@ QString TKeptTape::DefaultFolder() {
 }
 
 QStringList TKeptTape::Start(bool Restore) {
-    const TJournalReport Report = FJournal.Open(FMachine, Restore);
+    const TJournalReport Report = FJournal.Open(FMachine.Tape(), Restore);
     QStringList Messages;
     const QString Path = QString::fromStdString(FJournal.Path());
     if (!Report.Unreadable.empty()) {

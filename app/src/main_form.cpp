@@ -90,8 +90,8 @@ void TF1::CopyNumber1Click(QObject*) {
     }
     const TTapeLines& Lines = Calculator->TapeLines();
     const auto Index = static_cast<std::size_t>(FMenuLine);
-    if (Index < Lines.size() && Lines.kind(Index) != TTapeLineKind::Blank) {
-        SetClipboardText(ExportFieldsOf(Lines.kind(Index), Lines[Index]).Amount);
+    if (Index < Lines.size() && Lines.Kind(Index) != TTapeLineKind::Blank) {
+        SetClipboardText(ExportFieldsOf(Lines.Kind(Index), Lines[Index]).Amount);
     }
 }
 
@@ -155,8 +155,8 @@ void TF1::Loaded() {
         if (Calculator != nullptr && FMenuLine >= 0) {
             const TTapeLines& Lines = Calculator->TapeLines();
             const auto Index = static_cast<std::size_t>(FMenuLine);
-            if (Index < Lines.size() && Lines.kind(Index) != TTapeLineKind::Blank) {
-                const TExportFields Fields = ExportFieldsOf(Lines.kind(Index), Lines[Index]);
+            if (Index < Lines.size() && Lines.Kind(Index) != TTapeLineKind::Blank) {
+                const TExportFields Fields = ExportFieldsOf(Lines.Kind(Index), Lines[Index]);
                 HasNumber = (Fields.Kind == "entry" || Fields.Kind == "total") && !Fields.Amount.empty();
             }
         }

@@ -132,9 +132,9 @@ bool TF1::PrintTape(const QString& OutputFile, QString& Error) {
     const TTapeLines& Lines = Calculator->TapeLines();
     std::vector<TNumvanePrintLine> Printed;
     for (std::size_t Index = 0; Index < Lines.size(); ++Index) {
-        if (Lines.kind(Index) != TTapeLineKind::Blank) {
+        if (Lines.Kind(Index) != TTapeLineKind::Blank) {
             const std::string_view Line = Lines[Index];
-            Printed.push_back({Line.data(), Line.size(), static_cast<std::uint8_t>(Lines.kind(Index))});
+            Printed.push_back({Line.data(), Line.size(), static_cast<std::uint8_t>(Lines.Kind(Index))});
         }
     }
     const TFont& TapeFont = Calculator->TapeFont();

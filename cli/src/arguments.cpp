@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "cli/tape_cli.h"
+#include "core/key_map.h"
 #include "key_reader.h"
 #include "message_text.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <clocale>
@@ -39,7 +41,7 @@ struct TOptionSpec {
 
 constexpr std::string_view MaxTapeWidthText = "10000";
 
-constexpr std::array<TOptionSpec, 12> OptionSpecs = {{
+constexpr auto OptionSpecs = std::to_array<TOptionSpec>({
     {TOptionId::Sum, 's', "sum", false},
     {TOptionId::Decimals, 'd', "decimals", true},
     {TOptionId::Width, 'w', "width", true},
@@ -52,7 +54,7 @@ constexpr std::array<TOptionSpec, 12> OptionSpecs = {{
     {TOptionId::Csv, '\0', "csv", false},
     {TOptionId::Help, 'h', "help", false},
     {TOptionId::Version, '\0', "version", false},
-}};
+});
 
 // A whole number with an optional sign ("+5" too), nothing before or after it.
 std::optional<std::int32_t> ParseInt32(std::string_view Text) {
@@ -74,13 +76,68 @@ bool IsPrintableAscii(char Ch) {
     return Byte >= 0x20 && Byte < 0x7F;
 }
 
-// A decimal point must keep number texts and key sequences readable: not a digit, sign, exponent
-// letter, blank, comment sign or a character that already presses another key.
+// The exponent letters of a number text: a decimal point cannot be one.
+constexpr std::string_view ExponentLetters = "Ee";
+// The key sequence's own syntax: a decimal point cannot be one either.
+constexpr std::array<char, 3> SequenceSyntax = {NameOpen, NameClose, CommentSign};
+
+// The key that the character map's fixed rows give a character, or cbtNone (also for copy and paste).
+TCalculatorButton MappedButton(char32_t Character) {
+    // With "." as the separator only the fixed rows decide: "." itself is one of them.
+    const TKeyAction Action = CharacterAction(Character, '.');
+    return Action.Kind == TKeyActionKind::Press ? Action.Button : cbtNone;
+}
+
+// A decimal point must keep number texts and key sequences readable: a printable character but a blank, a
+// character that presses another key than the point (digits and signs among them), an exponent letter or
+// the sequence's syntax.
 bool IsAcceptableDecimalPoint(char Ch) {
-    if (!IsPrintableAscii(Ch) || Ch == ' ' || (Ch >= '0' && Ch <= '9')) {
+    if (!IsPrintableAscii(Ch) || Ch == ' ' || ExponentLetters.find(Ch) != std::string_view::npos ||
+        std::find(SequenceSyntax.begin(), SequenceSyntax.end(), Ch) != SequenceSyntax.end()) {
         return false;
     }
-    return std::string_view("+-Ee*/=%@r{}#").find(Ch) == std::string_view::npos;
+    const auto Character = static_cast<unsigned char>(Ch);
+    const TKeyAction Action = CharacterAction(Character, '.');
+    return Action == NoKeyAction || Action == TKeyAction::Press(cbtPoint);
+}
+
+// The printable characters of the character map that press Key, in the map's order.
+std::vector<char> PrintableCharactersOf(TCalculatorButton Button) {
+    std::vector<char> Characters;
+    for (const TCharacterRule& Rule : CharacterMap) {
+        if (Rule.Character > U' ' && Rule.Character < U'\x7F' && MappedButton(Rule.Character) == Button) {
+            Characters.push_back(static_cast<char>(Rule.Character));
+        }
+    }
+    return Characters;
+}
+
+// The characters IsAcceptableDecimalPoint refuses besides the blank and the digits: "E, e, + - * / = r % @ { } #"
+// (the pressed characters in the order of the keys).
+std::string RefusedCharactersText() {
+    std::string Text;
+    for (const char Letter : ExponentLetters) {
+        Text += (Text.empty() ? "" : ", ") + std::string(1, Letter);
+    }
+    Text += ',';
+    for (const TKeyInfo& Key : KeyTable) {
+        if (Key.Edit == keDigit || Key.Edit == kePoint) {
+            continue;
+        }
+        for (const char Ch : PrintableCharactersOf(Key.Button)) {
+            Text += std::string(" ") + Ch;
+        }
+    }
+    for (const char Ch : SequenceSyntax) {
+        Text += std::string(" ") + Ch;
+    }
+    return Text;
+}
+
+// What IsAcceptableDecimalPoint refuses among the printable characters, in words:
+// "a blank, a digit, E, e, + - * / = r % @ { } #".
+std::string RefusedDecimalPointsText() {
+    return "a blank, a digit, " + RefusedCharactersText();
 }
 
 bool ApplyValue(TOptionId Id, std::string_view Name, std::string_view Value, TTapeOptions& Options,
@@ -115,8 +172,8 @@ bool ApplyValue(TOptionId Id, std::string_view Name, std::string_view Value, TTa
             return true;
         }
         Error = Message("invalid value %1 for %2: expected one printable ASCII character other than a blank, a "
-                        "digit, E, e, + - * / = % @ r { } #",
-                        {Quoted(Value), Name});
+                        "digit, %3",
+                        {Quoted(Value), Name, RefusedCharactersText()});
         return false;
     default:
         return true;
@@ -225,6 +282,106 @@ bool TakeValue(const TOptionSpec& Spec, const std::string& Name, std::optional<s
     return false;
 }
 
+// Joins the words of an item so that wrapping never breaks it.
+constexpr char Glue = '\x1F';
+
+std::string Glued(std::string Item) {
+    std::replace(Item.begin(), Item.end(), ' ', Glue);
+    return Item;
+}
+
+bool SameLetters(std::string_view A, std::string_view B) {
+    return std::equal(A.begin(), A.end(), B.begin(), B.end(), [](char X, char Y) {
+        const auto Lower = [](char C) { return C >= 'A' && C <= 'Z' ? static_cast<char>(C - 'A' + 'a') : C; };
+        return Lower(X) == Lower(Y);
+    });
+}
+
+// The help's list of what the characters press, from the character map in the order of the keys: the
+// printable characters, then the control characters. A character that is not the key's caption is
+// followed by the key's spoken name: "@ (square root)", "Ctrl+T (clear tape)".
+std::string CharacterListText() {
+    std::string Printable;
+    std::string Control;
+    // The digit keys are listed once, as a range.
+    std::string Digits;
+    for (const TKeyInfo& Key : KeyTable) {
+        if (Key.Edit == keDigit) {
+            const std::vector<char> Typed = PrintableCharactersOf(Key.Button);
+            Digits.append(Typed.begin(), Typed.end());
+        }
+    }
+    bool DigitsListed = false;
+    for (const TKeyInfo& Key : KeyTable) {
+        for (const TCharacterRule& Rule : CharacterMap) {
+            if (MappedButton(Rule.Character) != Key.Button || Key.Button == cbtNone) {
+                continue;
+            }
+            const std::string Name = CharacterKeyName(Rule.Character);
+            const bool IsPrintable = Name.size() == 1;
+            std::string Item;
+            if (Key.Edit == keDigit) {
+                if (DigitsListed) {
+                    continue;
+                }
+                DigitsListed = true;
+                Item = std::string(1, Digits.front()) + "-" + Digits.back();
+            } else if (Key.Edit == kePoint) {
+                Item = "\"" + Name + "\" and the decimal point";
+            } else if (Key.Caption.Text == Name || SameLetters(Key.SpokenName, Name)) {
+                Item = Name;
+            } else {
+                Item = Name + " (" + std::string(Key.SpokenName) + ")";
+            }
+            std::string& List = IsPrintable ? Printable : Control;
+            List += (List.empty() ? "" : ", ") + Glued(Item);
+        }
+    }
+    std::string Unpressed;
+    for (const TCharacterRule& Rule : CharacterMap) {
+        if (Rule.Action.Kind != TKeyActionKind::Press) {
+            Unpressed += (Unpressed.empty() ? "" : ", ") + CharacterKeyName(Rule.Character);
+        }
+    }
+    return "A character presses what the keyboard's character map gives it: " + Printable + "; " + Control +
+           ". Every other character, blanks and " + Unpressed + " included, does nothing.";
+}
+
+// Text broken at blanks into lines of at most Width characters: the first begins with First, the others
+// with Next. A word longer than a line stands alone on its line.
+std::string Wrapped(std::string_view Text, std::size_t Width, std::string_view First, std::string_view Next) {
+    std::string Result(First);
+    std::size_t LineStart = 0;
+    std::size_t At = 0;
+    bool LineEmpty = true;
+    while (At < Text.size()) {
+        const std::size_t End = std::min(Text.find(' ', At), Text.size());
+        const std::string_view Word = Text.substr(At, End - At);
+        At = End + 1;
+        if (Word.empty()) {
+            continue;
+        }
+        if (!LineEmpty && Result.size() - LineStart + 1 + Word.size() > Width) {
+            Result += '\n';
+            LineStart = Result.size();
+            Result += Next;
+            LineEmpty = true;
+        }
+        if (!LineEmpty) {
+            Result += ' ';
+        }
+        Result += Word;
+        LineEmpty = false;
+    }
+    std::replace(Result.begin(), Result.end(), Glue, ' ');
+    return Result;
+}
+
+// The widest line of the help.
+constexpr std::size_t HelpWidth = 79;
+// Where an option's description begins.
+constexpr std::string_view OptionIndent = "                         ";
+
 } // namespace
 
 bool ParseTapeArguments(const std::vector<std::string>& Args, char LocaleSeparator, TTapeOptions& Options,
@@ -322,22 +479,23 @@ std::string TapeHelpText() {
         KeyboardNames += " {" + std::string(Key.Name) + "} (" + std::string(Shown) + ") ";
     }
     KeyboardNames.pop_back();
+    // The characters and what they press come from the character map and the key table.
+    const std::string Characters =
+        CharacterListText() + " \"" + CommentSign +
+        "\" starts a comment that runs to the end of the line or argument. In a run of digits with both "
+        "\".\" and the decimal point, the last of them is the decimal mark and the others are skipped: with the "
+        "decimal point \",\", 1.234,56 and 1,234.56 both type 1234,56. A name in braces presses a key:";
+    const std::string DecimalPoint = Wrapped("the decimal point, one printable ASCII character but " +
+                                                 RefusedDecimalPointsText() + " (default: the locale's, else .)",
+                                             HelpWidth, "      --decimal-point C  ", OptionIndent);
     return R"(Usage: numvane-tape [OPTIONS] [KEYS...]
 The adding machine with its paper tape on a terminal.
 
 KEYS are typed in order as one sequence (all KEYS arguments joined). Without
 KEYS, each line of standard input is typed the same way, in order.
 
-A character presses what the keyboard's character map gives it: 0-9, ".", the
-decimal point, + - * / = % (percent), @ (square root), r (reciprocal);
-Backspace, Esc (C), Ctrl+L (MC), Ctrl+R (MR), Ctrl+P (M+), Ctrl+S (M-),
-Ctrl+T (CT). Every other character, blanks and Ctrl+C, Ctrl+V included, does
-nothing. "#" starts a comment that runs to the end of the line or argument.
-In a run of digits with both "." and the decimal point, the last of them is
-the decimal mark and the others are skipped: with the decimal point ",",
-1.234,56 and 1,234.56 both type 1234,56. A name in braces presses a key:
-)" + KeyNames +
-           "\n" + KeyboardNames +
+)" + Wrapped(Characters, HelpWidth, "", "") +
+           "\n" + KeyNames + "\n" + KeyboardNames +
            R"(
 
 Output: each tape line as it is printed (the blank paper is not shown).
@@ -358,9 +516,8 @@ Options:
       --no-item-count    print no item count before a total
       --separator C      the separator line's character, one printable ASCII
                          character (default _)
-      --decimal-point C  the decimal point, one printable ASCII character but
-                         a blank, a digit, E, e, + - * / = % @ r { } #
-                         (default: the locale's, else .)
+)" + DecimalPoint +
+           R"(
       --display          print no tape; print the display text, padded as the
                          display holds it, after the whole sequence, or after
                          each line of standard input (and after the final =)

@@ -119,7 +119,7 @@ void TKeyReader::Read(std::string_view Text, TKeyPlace Place, std::vector<TKeyPr
     for (std::size_t At = 0; At < Text.size() && !FFailed && !FInComment; ++At) {
         const char Ch = Text[At];
         const TKeyPlace Here{Place.Offset + At, Place.Part};
-        if (Ch == '#') {
+        if (Ch == CommentSign) {
             if (FInName) {
                 Fail(Message("unclosed key name %1", {Quoted("{" + FName)}), FNamePlace);
                 return;
@@ -136,7 +136,7 @@ void TKeyReader::Read(std::string_view Text, TKeyPlace Place, std::vector<TKeyPr
             FLast = Ch;
         }
         if (FInName) {
-            if (Ch == '}') {
+            if (Ch == NameClose) {
                 NameClosed(Presses);
             } else {
                 if (FName.size() < ShownNameLength) {
@@ -159,7 +159,7 @@ void TKeyReader::Read(std::string_view Text, TKeyPlace Place, std::vector<TKeyPr
             continue;
         }
         FlushRun(Presses);
-        if (Ch == '{') {
+        if (Ch == NameOpen) {
             FInName = true;
             FName.clear();
             FNameLength = 0;

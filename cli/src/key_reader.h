@@ -12,18 +12,23 @@
 
 namespace numvane {
 
+// The characters of a key sequence's own syntax: a name in braces, and the comment sign.
+inline constexpr char NameOpen = '{';
+inline constexpr char NameClose = '}';
+inline constexpr char CommentSign = '#';
+
 // Keyboard keys by name, in braces beside the keys' own command names (KeyTable's CommandName column).
 struct TKeyboardKeyName {
     std::string_view Name;
     TCalculatorButton Button;
 };
 
-inline constexpr std::array<TKeyboardKeyName, 4> KeyboardKeyNames = {{
+inline constexpr auto KeyboardKeyNames = std::to_array<TKeyboardKeyName>({
     {"Enter", cbtEquals},
     {"Esc", cbtClearAll},
     {"Del", cbtClearEntry},
     {"F9", cbtPlusMinus},
-}};
+});
 
 // The key a name in braces presses: a key's command name or a keyboard key's name; cbtNone for neither.
 TCalculatorButton ButtonOfName(std::string_view Name);

@@ -433,13 +433,9 @@ void TCustomCalculator::RunWaitingInput() {
     while (!FWaitingInput.empty() && !FMachine->TypingPending()) {
         const std::function<void()> Input = std::move(FWaitingInput.front());
         FWaitingInput.pop_front();
+        // Input goes through the machine, which lets no exception out.
         FRunningWaitingInput = true;
-        try {
-            Input();
-        } catch (...) {
-            FRunningWaitingInput = false;
-            throw;
-        }
+        Input();
         FRunningWaitingInput = false;
     }
 }

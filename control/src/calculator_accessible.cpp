@@ -396,7 +396,7 @@ public:
             return {};
         }
         TCalcTape& Tape = *FView->Tape();
-        const TTapeLineKind LineKind = Tape.Lines().kind(static_cast<std::size_t>(Line));
+        const TTapeLineKind LineKind = Tape.Lines().Kind(static_cast<std::size_t>(Line));
         switch (Kind) {
         case QAccessible::Name:
             // A row of underscores read aloud is only noise.

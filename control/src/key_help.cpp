@@ -42,25 +42,6 @@ std::string ModifierPrefix(TKeyModifiers Modifiers) {
     return Prefix;
 }
 
-// How a user types Character: its own glyph, or the key that gives a control character.
-std::string CharacterKeyName(char32_t Character) {
-    switch (Character) {
-    case U'\b':
-        return "Backspace";
-    case U'\x1b':
-        return "Esc";
-    default:
-        break;
-    }
-    if (Character >= 1 && Character <= 26) {
-        return std::string("Ctrl+") + static_cast<char>('A' + (Character - 1));
-    }
-    if (Character > 32 && Character < 127) {
-        return std::string(1, static_cast<char>(Character));
-    }
-    return {};
-}
-
 // The key words of KeyboardKeysText and the reach keys as the keyboards of the user's language label them;
 // letters, digits, F keys and characters are the same everywhere.
 constexpr std::array<const char*, 12> KeyWords = {

@@ -4,6 +4,7 @@
 #include "calculator_accessible.h"
 #include "control/calculator.h"
 #include "control/layout.h"
+#include "machine/calculator_machine.h"
 #include "platform/qt_canvas.h"
 #include "platform/system_colors.h"
 #include "platform/text_metrics.h"
@@ -261,7 +262,7 @@ void TTapeListView::mouseDoubleClickEvent(QMouseEvent* Event) {
                 SetSelectedIndex(Row);
             }
             if (FTape != nullptr) {
-                FTape->ListBoxDblClick();
+                FOwner.Machine().RecallLine(SelectedIndex());
             }
         });
     }

@@ -129,7 +129,7 @@ TEST_F(CalculatorInputTest, TypingACalculationShowsItsResult) {
     EXPECT_EQ(C->text().size(), 16) << "padded to the tape's line width";
     // The tape printed the entries, the item count, the total and a separator.
     const auto& Lines = C->TapeLines();
-    EXPECT_EQ(Lines.back(), std::string(16, '_'));
+    EXPECT_EQ(Lines.Back(), std::string(16, '_'));
 }
 
 TEST_F(CalculatorInputTest, TheLocalesSeparatorPressesThePointBesidesThePoint) {

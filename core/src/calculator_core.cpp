@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cstdint>
 #include <exception>
+#include <optional>
 #include <string_view>
 
 namespace numvane {
@@ -110,44 +111,8 @@ void TCalculatorCore::ProcessButton(TCalculatorButton Button) {
     }
     try {
         EngineStep(Button);
-        switch (Button) {
-        case cbtClearTape:
-            ClearTape();
-            break;
-        case cbtBackspace:
-            Backspace();
-            break;
-        case cbtClearEntry:
-            ClearEntry();
-            break;
-        case cbtDigit0:
-        case cbtDigit1:
-        case cbtDigit2:
-        case cbtDigit3:
-        case cbtDigit4:
-        case cbtDigit5:
-        case cbtDigit6:
-        case cbtDigit7:
-        case cbtDigit8:
-        case cbtDigit9:
-            EnterDigit(Button);
-            break;
-        case cbtPoint:
-            EnterPoint();
-            break;
-        case cbtPlusMinus:
-            ChangeSign();
-            break;
-        case cbtMemoryClear:
-        case cbtMemoryStore:
-        case cbtMemoryPlus:
-        case cbtMemoryMinus:
-            InvalidateMemoryKeys();
-            break;
-        default:
-            break;
-        }
-    } catch (const std::exception&) {
+        EditStep(KeyTable[Button]);
+    } catch (const ECalcError&) {
         ShowError();
     }
     if (!(FHost.Focused() && FHost.PrimaryMouseButtonDown())) {
@@ -159,7 +124,7 @@ void TCalculatorCore::ProcessButton(TCalculatorButton Button) {
     }
     FLastButton = Button;
     if (FOnButtonPressed) {
-        // The handler is the host's code; a failure there still must not leave the press entry.
+        // The handler is the host's code: a failure there ends in the error state, not outside the press.
         try {
             FOnButtonPressed(Button);
         } catch (const std::exception&) {
@@ -170,6 +135,7 @@ void TCalculatorCore::ProcessButton(TCalculatorButton Button) {
 
 void TCalculatorCore::EngineStep(TCalculatorButton& Button) {
     const TCalculatorButton Last = FLastButton;
+    const TKeyInfo& Key = KeyTable[Button];
     if (Button == cbtClearAll && Last != cbtClearAll) {
         ClearCalculator();
         if (FTape != nullptr) {
@@ -190,9 +156,8 @@ void TCalculatorCore::EngineStep(TCalculatorButton& Button) {
             RunOperation(Button);
             return;
         }
-        // The shown result of the percent, not the typed percentage, is what these keys work on.
-        if (Button == cbtReciprocal || Button == cbtSquareRoot || Button == cbtMemoryPlus || Button == cbtMemoryMinus) {
-            if (FEngine.EnterValue(OperationOfButton[Button], EntryValue())) {
+        if (Key.Traits.Contains(ktOnPercentShown)) {
+            if (FEngine.EnterValue(Key.Operation, EntryValue())) {
                 RunOperation(Button);
                 FOperand = FEngine.PopValue();
             }
@@ -200,7 +165,7 @@ void TCalculatorCore::EngineStep(TCalculatorButton& Button) {
         }
     }
     if ((Last == cbtEquals || Last == cbtMemoryRecall) && IsArithmeticButton(Button)) {
-        FEngine.EnterValue(OperationOfButton[Button], EntryValue());
+        FEngine.EnterValue(Key.Operation, EntryValue());
         RunOperation(Button);
         return;
     }
@@ -211,21 +176,39 @@ void TCalculatorCore::EngineStep(TCalculatorButton& Button) {
         SetMemoryValue(FDisplayValue);
         return;
     }
-    if (FEngine.EnterValue(OperationOfButton[Button], FOperand)) {
+    if (FEngine.EnterValue(Key.Operation, FOperand)) {
         RunOperation(Button);
-        switch (Button) {
-        case cbtEquals:
-        case cbtReciprocal:
-        case cbtSquareRoot:
-        case cbtMemoryClear:
-        case cbtMemoryRecall:
-        case cbtMemoryPlus:
-        case cbtMemoryMinus:
+        if (Key.Traits.Contains(ktTakesResult)) {
             FOperand = FEngine.PopValue();
-            break;
-        default:
-            break;
         }
+    }
+}
+
+void TCalculatorCore::EditStep(const TKeyInfo& Key) {
+    switch (Key.Edit) {
+    case keClearTape:
+        ClearTape();
+        break;
+    case keBackspace:
+        Backspace();
+        break;
+    case keClearEntry:
+        ClearEntry();
+        break;
+    case keDigit:
+        EnterDigit(Key.Caption.Text.front());
+        break;
+    case kePoint:
+        EnterPoint();
+        break;
+    case keChangeSign:
+        ChangeSign();
+        break;
+    case keNone:
+        break;
+    }
+    if (Key.Traits.Contains(ktRedrawsMemory)) {
+        InvalidateMemoryKeys();
     }
 }
 
@@ -234,12 +217,13 @@ void TCalculatorCore::RunOperation(TCalculatorButton Button) {
         return;
     }
     try {
-        if (FEngine.ApplyOperation(OperationOfButton[Button])) {
+        if (FEngine.ApplyOperation(KeyTable[Button].Operation)) {
             ShowValue(FEngine.PeekValue());
             TapeStep(Button);
             ReplaceEntry(FormatDisplayNumber(FDisplayValue));
         }
-    } catch (const std::exception&) {
+    } catch (const ECalcError&) {
+        // The operation failed: the rest of the press (the key's editing, the release, the event) still runs.
         ShowError();
     }
 }
@@ -266,7 +250,7 @@ void TCalculatorCore::TapeStep(TCalculatorButton Button) {
     }
 }
 
-void TCalculatorCore::EnterDigit(TCalculatorButton Button) {
+void TCalculatorCore::EnterDigit(char Digit) {
     if (FEngine.PendingOp() == eoEquals) {
         ClearCalculator();
     }
@@ -284,7 +268,7 @@ void TCalculatorCore::EnterDigit(TCalculatorButton Button) {
             }
         }
     }
-    FEntryText.Append(static_cast<char>('0' + (Button - cbtDigit0)));
+    FEntryText.Append(Digit);
     if (FPendingMinus) {
         FEntryText.PushFront('-');
         FPendingMinus = false;
@@ -312,11 +296,7 @@ void TCalculatorCore::EnterDigit(TCalculatorButton Button) {
         // entry) would only be thrown away.
         FDisplayValue = Value;
         FEngine.SetStates(ReadyTyping);
-        try {
-            ShowEntryText();
-        } catch (const std::exception&) {
-            ShowError();
-        }
+        ShowEntryText();
     }
 }
 
@@ -329,7 +309,7 @@ void TCalculatorCore::EnterPoint() {
         FPointTyped = true;
         FEngine.SetStates(ReadyTyping);
         ShowValue(0);
-        SetDisplayText(std::string(FEntryText.View()));
+        SetDisplayText(FEntryText.View());
     }
     if (!EntryHasSeparator()) {
         FEntryText.Append(Separator);
@@ -341,11 +321,7 @@ void TCalculatorCore::EnterPoint() {
         }
         FEngine.SetStates(ReadyTyping);
         FPointTyped = true;
-        try {
-            ShowEntryText();
-        } catch (const std::exception&) {
-            ShowError();
-        }
+        ShowEntryText();
     }
 }
 
@@ -384,11 +360,7 @@ void TCalculatorCore::Backspace() {
         return;
     }
     FDisplayValue = FOperand; // shown as typed, as in EnterDigit
-    try {
-        ShowEntryText();
-    } catch (const std::exception&) {
-        ShowError();
-    }
+    ShowEntryText();
 }
 
 void TCalculatorCore::ClearEntry() {
@@ -423,11 +395,7 @@ void TCalculatorCore::ChangeSign() {
     if (!ReadEntry(FOperand)) {
         return;
     }
-    try {
-        ShowEntryText();
-    } catch (const std::exception&) {
-        ShowError();
-    }
+    ShowEntryText();
     ShowValue(FOperand);
 }
 
@@ -452,34 +420,42 @@ void TCalculatorCore::ClearCalculator() {
     SetDisplayText("0");
 }
 
-void TCalculatorCore::PutDisplayText(std::string_view Text) {
-    if (FHost.DisplayHasWindow() && (FDisplay.SetOwn(Text, DisplayLineWidth()) || !FDisplayTold)) {
-        FDisplayTold = false;
-        FHost.DisplayChanged(FDisplay);
-        FDisplayTold = true;
-    }
+void TCalculatorCore::SetDisplayText(std::string_view Text) {
+    UpdateDisplay(Text);
 }
 
 void TCalculatorCore::ShowEntryText() {
-    if (FHost.DisplayHasWindow()) {
-        FDisplay.SetEntry(FEntryText, DisplayLineWidth());
-        FDisplayTold = false;
-        FHost.DisplayChanged(FDisplay);
-        FDisplayTold = true;
-    }
+    UpdateDisplay(std::nullopt);
 }
 
-void TCalculatorCore::SetDisplayText(const std::string& Text) {
+void TCalculatorCore::UpdateDisplay(std::optional<std::string_view> Own) {
+    if (!FHost.DisplayHasWindow()) {
+        return;
+    }
     try {
-        PutDisplayText(Text);
+        TellDisplay(Own);
     } catch (const std::exception&) {
+        // The host failed to take the text (or memory ran out for it): a failure to set the text.
         ShowError();
     }
 }
 
+void TCalculatorCore::TellDisplay(std::optional<std::string_view> Own) {
+    if (!Own) {
+        FDisplay.SetEntry(FEntryText, DisplayLineWidth());
+    } else if (!FDisplay.SetOwn(*Own, DisplayLineWidth()) && FDisplayTold) {
+        return;
+    }
+    FDisplayTold = false;
+    FHost.DisplayChanged(FDisplay);
+    FDisplayTold = true;
+}
+
 void TCalculatorCore::ShowError() noexcept {
     try {
-        PutDisplayText(ErrorText);
+        if (FHost.DisplayHasWindow()) {
+            TellDisplay(ErrorText);
+        }
     } catch (...) {
         // The error state and the beep below still tell the user; there is nothing left to show it with.
     }
@@ -490,11 +466,7 @@ void TCalculatorCore::ShowError() noexcept {
 void TCalculatorCore::ShowValue(long double Value) {
     FDisplayValue = Value;
     if (FHost.DisplayHasWindow()) {
-        try {
-            PutDisplayText(FormatDisplayNumber(Value));
-        } catch (const std::exception&) {
-            ShowError();
-        }
+        SetDisplayText(FormatDisplayNumber(Value));
     }
 }
 
@@ -510,17 +482,17 @@ void TCalculatorCore::InvalidateMemoryKeys() {
     FHost.InvalidateKey(cbtMemoryClear);
 }
 
-void TCalculatorCore::RecallEntry(long double Value, const std::string& Text) {
+void TCalculatorCore::RecallEntry(long double Value, std::string_view Text) {
     ShowValue(Value);
     FOperand = Value;
     LoadEntryText(Text);
 }
 
-void TCalculatorCore::LoadEntryText(const std::string& Text) {
+void TCalculatorCore::LoadEntryText(std::string_view Text) {
     // The display is not set here: it keeps the text it showed.
     FDisplay.Detach();
     const std::size_t First = Text.find_first_not_of(' ');
-    ReplaceEntry(First == std::string::npos ? std::string_view{} : std::string_view(Text).substr(First));
+    ReplaceEntry(First == std::string_view::npos ? std::string_view{} : Text.substr(First));
 }
 
 } // namespace numvane

@@ -135,12 +135,13 @@ void TBasicCalculatorEngine::Compute(TEngineOp Op) {
     }
     case eoNone:
     case eoEquals:
+    case eoEnd:
         break;
     }
 }
 
 bool TBasicCalculatorEngine::ApplyOperation(TEngineOp Op) {
-    if (!FStates.Contains(esReady) || Op > eoMemorySubtract) {
+    if (!FStates.Contains(esReady) || Op >= eoEnd) {
         return false;
     }
     switch (Op) {
@@ -186,6 +187,8 @@ bool TBasicCalculatorEngine::ApplyOperation(TEngineOp Op) {
     case eoMemorySubtract:
         Compute(Op);
         return false;
+    case eoEnd:
+        break;
     }
     return false;
 }

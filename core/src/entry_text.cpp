@@ -4,7 +4,6 @@
 // those counts and the digits themselves by the pieces TextToNumber uses (number_read.h).
 #include "core/entry_text.h"
 
-#include "core/calc_error.h"
 #include "core/number_text.h"
 #include "number_read.h"
 
@@ -552,12 +551,12 @@ TEntryReading TEntryText::ReadLong(std::int64_t Point, long double& Magnitude) c
     if (Long.HalfwayPoint != Point) {
         // Cannot happen (the boundary lies within the leading digits' unit, never at a power of ten); read the
         // whole text rather than guess.
-        try {
-            Magnitude = std::fabs(TextToNumber(View(), FSeparator));
-            return TEntryReading::Number;
-        } catch (const ECalcError&) {
-            return TEntryReading::Overflow;
+        long double Whole = 0;
+        if (!TryTextToNumber(View(), FSeparator, Whole)) {
+            return TEntryReading::Overflow; // the text is a number: it can only fail by its size
         }
+        Magnitude = std::fabs(Whole);
+        return TEntryReading::Number;
     }
     // Each digit is compared once: later reads go on from where the last one stopped.
     const std::string& Boundary = Long.Halfway;

@@ -25,6 +25,24 @@ TKeyAction CharacterAction(char32_t Character, char DecimalSeparator) {
     return NoKeyAction;
 }
 
+std::string CharacterKeyName(char32_t Character) {
+    switch (Character) {
+    case U'\b':
+        return "Backspace";
+    case U'\x1b':
+        return "Esc";
+    default:
+        break;
+    }
+    if (Character >= 1 && Character <= 26) {
+        return std::string("Ctrl+") + static_cast<char>('A' + (Character - 1));
+    }
+    if (Character > 32 && Character < 127) {
+        return std::string(1, static_cast<char>(Character));
+    }
+    return {};
+}
+
 TCalculatorButton VirtualKeyButton(TVirtualKey Key, TKeyModifiers Modifiers, TKeyStage Stage) {
     for (const TVirtualKeyRule& Rule : VirtualKeyMap) {
         if (Rule.Key != Key || Rule.Stage != Stage) {

@@ -4,6 +4,9 @@
 #include "core/color.h"
 #include "machine/decimal_marks.h"
 
+#include <exception>
+#include <optional>
+#include <string_view>
 #include <utility>
 
 #if defined(__GLIBC__)
@@ -14,7 +17,7 @@ namespace numvane {
 
 TCalculatorMachine::TCalculatorMachine(TCalculatorHost& Host, TClipboard& Clipboard,
                                        TCalcTape::TViewFactory ViewFactory)
-    : FHost(Host), FClipboard(Clipboard), FCore(Host), FTape(FCore, OperatorWidth) {
+    : FHost(Host), FClipboard(Clipboard), FCore(Host), FTape(OperatorWidth) {
     FCore.SetTapeSeparatorChar(DefaultTapeSeparatorChar);
     FCore.SetOptions(DefaultCalculatorOptions);
     // Before anything can make the list: a list made without the factory stays headless.
@@ -43,6 +46,16 @@ void TCalculatorMachine::StartHeadless(std::int32_t LineWidth) {
     FCore.ClearCalculator();
 }
 
+bool TCalculatorMachine::RecallLine(std::int32_t Index) {
+    const std::optional<std::string_view> Number = FTape.EntryNumber(Index);
+    long double Value = 0;
+    if (!Number || !TryTextToNumber(*Number, FHost.DecimalSeparator(), Value)) {
+        return false;
+    }
+    FCore.RecallEntry(Value, *Number);
+    return true;
+}
+
 bool TCalculatorMachine::KeyDown(TVirtualKey Key, TKeyModifiers Modifiers, TKeyStage Stage) {
     const TCalculatorButton Button = VirtualKeyButton(Key, Modifiers, Stage);
     if (Button == cbtNone) {
@@ -54,7 +67,14 @@ bool TCalculatorMachine::KeyDown(TVirtualKey Key, TKeyModifiers Modifiers, TKeyS
 
 void TCalculatorMachine::Type(char32_t Character) {
     if (FOnKeyPress) {
-        FOnKeyPress(Character);
+        // The handler is the host's code: a failure there ends in the error state, and the character does
+        // nothing.
+        try {
+            FOnKeyPress(Character);
+        } catch (const std::exception&) {
+            FCore.ShowError();
+            return;
+        }
     }
     if (Character == 0) {
         return;
@@ -108,14 +128,7 @@ void TCalculatorMachine::StartTyping(TTypingJob Job) {
     if (FJobs.empty() && FOnTypingBatch) {
         FOnTypingBatch(true);
     }
-    try {
-        FCore.ClearCalculator();
-    } catch (...) {
-        if (FJobs.empty()) {
-            EndTyping();
-        }
-        throw;
-    }
+    FCore.ClearCalculator();
     FRunSize += Job.Size();
     FJobs.push_back(std::move(Job));
     if (FSliceDepth > 0) {
@@ -143,24 +156,18 @@ bool TCalculatorMachine::TypeUntil(TClock::time_point Deadline) {
     // The clock is read once per this many characters: a press costs about a microsecond.
     constexpr std::size_t ClockEvery = 256;
     ++FSliceDepth;
-    try {
-        std::size_t Typed = 0;
-        while (!FJobs.empty()) {
-            TTypingJob& Job = FJobs.back();
-            if (Job.Next == Job.Size()) {
-                FJobs.pop_back();
-                continue;
-            }
-            // Type may start a paste (character 22 of a window text): Job is not used after it.
-            Type(Job.Take());
-            if (++Typed % ClockEvery == 0 && TClock::now() >= Deadline) {
-                break;
-            }
+    std::size_t Typed = 0;
+    while (!FJobs.empty()) {
+        TTypingJob& Job = FJobs.back();
+        if (Job.Next == Job.Size()) {
+            FJobs.pop_back();
+            continue;
         }
-    } catch (...) {
-        --FSliceDepth;
-        EndTyping();
-        throw;
+        // Type may start a paste (character 22 of a window text): Job is not used after it.
+        Type(Job.Take());
+        if (++Typed % ClockEvery == 0 && TClock::now() >= Deadline) {
+            break;
+        }
     }
     --FSliceDepth;
     if (FJobs.empty()) {

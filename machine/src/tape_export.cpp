@@ -85,7 +85,7 @@ std::string TapeCsvRecord(std::size_t Number, TTapeLineKind Kind, std::string_vi
 std::string TapeAsText(const TTapeLines& Lines) {
     std::string Out;
     for (std::size_t I = 0; I < Lines.size(); ++I) {
-        if (Lines.kind(I) != TTapeLineKind::Blank) {
+        if (Lines.Kind(I) != TTapeLineKind::Blank) {
             Out += Lines[I];
             Out += '\n';
         }
@@ -97,8 +97,8 @@ std::string TapeAsCsv(const TTapeLines& Lines) {
     std::string Out(TapeCsvHeader());
     std::size_t Number = 0;
     for (std::size_t I = 0; I < Lines.size(); ++I) {
-        if (Lines.kind(I) != TTapeLineKind::Blank) {
-            Out += TapeCsvRecord(++Number, Lines.kind(I), Lines[I]);
+        if (Lines.Kind(I) != TTapeLineKind::Blank) {
+            Out += TapeCsvRecord(++Number, Lines.Kind(I), Lines[I]);
         }
     }
     return Out;

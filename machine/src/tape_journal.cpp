@@ -2,8 +2,8 @@
 #include "machine/tape_journal.h"
 
 #include "core/translatable.h"
-#include "machine/calculator_machine.h"
 #include "machine/crc32c.h"
+#include "tape/tape.h"
 
 #include <array>
 #include <cerrno>
@@ -146,8 +146,8 @@ TScan Scan(std::string_view Bytes) {
             continue;
         }
         const char* Record = Bytes.data() + At;
-        Result.Lines.push_back(std::string_view(Record + TextAt, Size - RecordOverhead),
-                               static_cast<TTapeLineKind>(Record[1]));
+        Result.Lines.PushBack(std::string_view(Record + TextAt, Size - RecordOverhead),
+                              static_cast<TTapeLineKind>(Record[1]));
         At += Size;
         Result.ValidEnd = At;
     }
@@ -386,10 +386,10 @@ bool TTapeJournal::MakeFolder() {
     }
 }
 
-TJournalReport TTapeJournal::Open(TCalculatorMachine& Machine, bool Restore) {
+TJournalReport TTapeJournal::Open(TCalcTape& Tape, bool Restore) {
     Close();
-    FMachine = &Machine;
-    Machine.AddTapeObserver(*this);
+    FTape = &Tape;
+    Tape.AddObserver(*this);
     FPending.clear();
     FAsidePending = false;
     FNeedsRewrite = true;
@@ -421,7 +421,7 @@ TJournalReport TTapeJournal::Open(TCalculatorMachine& Machine, bool Restore) {
                     Report.Restored = Scan.Lines.size();
                     Report.DamagedBytes = Scan.DamagedBytes;
                     Report.TornBytes = Scan.TornBytes;
-                    Machine.Tape().RestorePrinted(std::move(Scan.Lines));
+                    Tape.RestorePrinted(std::move(Scan.Lines));
                     // A journal whose records run unbroken is kept as it is, a torn end cut off; one
                     // with damage inside is written anew.
                     Reuse = Scan.DamagedBytes == 0 && Scan.ValidEnd >= format::Header.size();
@@ -479,7 +479,7 @@ std::string TTapeJournal::MoveAside() {
 }
 
 bool TTapeJournal::Rewrite() {
-    if (FMachine == nullptr) {
+    if (FTape == nullptr) {
         return false;
     }
     if (FAsidePending && MoveAside().empty() && FAsidePending) {
@@ -502,9 +502,9 @@ bool TTapeJournal::Rewrite() {
     bool Ok = true;
     int Error = 0;
     const char* Failed = "write";
-    const TTapeLines& Lines = FMachine->Tape().Lines();
+    const TTapeLines& Lines = FTape->Lines();
     for (std::size_t Index = 0; Ok && Index < Lines.size(); ++Index) {
-        const TTapeLineKind Kind = Lines.kind(Index);
+        const TTapeLineKind Kind = Lines.Kind(Index);
         if (Kind == TTapeLineKind::Blank) {
             continue;
         }
@@ -581,7 +581,7 @@ void TTapeJournal::Flush() {
 }
 
 void TTapeJournal::LineAdded(TTapeLineKind Kind, std::string_view Line) {
-    if (FMachine == nullptr) {
+    if (FTape == nullptr) {
         return;
     }
     const std::size_t Before = FPending.size();
@@ -599,7 +599,7 @@ void TTapeJournal::LineAdded(TTapeLineKind Kind, std::string_view Line) {
 }
 
 void TTapeJournal::LinesCleared() {
-    if (FMachine == nullptr) {
+    if (FTape == nullptr) {
         return;
     }
     FPending.clear();
@@ -642,13 +642,13 @@ void TTapeJournal::CloseFile() {
 }
 
 void TTapeJournal::Close() {
-    if (FMachine == nullptr) {
+    if (FTape == nullptr) {
         return;
     }
     Sync();
     CloseFile();
-    FMachine->RemoveTapeObserver(*this);
-    FMachine = nullptr;
+    FTape->RemoveObserver(*this);
+    FTape = nullptr;
     FSize = 0;
     FLiveBytes = 0;
     FPending.clear();

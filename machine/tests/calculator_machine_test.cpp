@@ -79,8 +79,8 @@ TEST_F(CalculatorMachineTest, TheCoreAndTheTapeAreWiredBothWays) {
     EXPECT_EQ(Lines[27], "002");
     EXPECT_EQ(Lines[28], std::string(14, ' ') + "8.00 *");
     EXPECT_EQ(Lines[29], std::string(20, '_'));
-    // The tape recalls into the same core.
-    EXPECT_TRUE(Machine.Tape().RecallLine(25));
+    // A tape line recalls into the same core.
+    EXPECT_TRUE(Machine.RecallLine(25));
     EXPECT_EQ(Machine.Core().Operand(), 5);
 }
 
@@ -119,7 +119,7 @@ TEST(CalculatorMachineStart, AHiddenTapeMakesItsListOnlyWhenALineComes) {
     Machine.Press(cbtDigit7);
     Machine.Press(cbtPlus);
     ASSERT_TRUE(Machine.Tape().ListMade());
-    EXPECT_EQ(Machine.Tape().Lines().back(), std::string(13, ' ') + "7 +");
+    EXPECT_EQ(Machine.Tape().Lines().Back(), std::string(13, ' ') + "7 +");
 }
 
 TEST_F(CalculatorMachineTest, TypedCharactersPressCopyAndPaste) {
@@ -267,9 +267,12 @@ TEST_F(CalculatorMachineTest, APasteOrAWindowTextIsOneTypingBatch) {
     Machine.Paste();
     EXPECT_EQ(Batches.size(), 2u) << "an empty clipboard starts no batch";
 
-    // A failure in the user's handler still ends the batch.
+    // A failure in the user's handler is a failure of the press, not of the program: the error shows, the
+    // character does nothing, nothing leaves the machine (it runs from the event loop), and the batch ends.
     Machine.SetOnKeyPress([](char32_t&) { throw std::runtime_error("handler"); });
-    EXPECT_THROW(Machine.SetText(U"5"), std::runtime_error);
+    EXPECT_NO_THROW(Machine.SetText(U"5"));
+    EXPECT_EQ(Shown(), "******");
+    EXPECT_EQ(Machine.Core().EntryText(), "0");
     EXPECT_EQ(Batches, (std::vector<bool>{true, false, true, false}));
 }
 
@@ -347,6 +350,118 @@ TEST_F(CalculatorMachineTest, ObserversSeeEveryLineWithItsKindAndTheClear) {
     std::vector<std::string> WithSeparator = Expected;
     WithSeparator.push_back("_ " + std::string(20, '_'));
     EXPECT_EQ(First.Events, WithSeparator) << "the separator of C after the clear";
+}
+
+// --- recall of a tape line: a double click, or Enter on the line ---
+
+std::string Blanks(std::size_t Count) {
+    return std::string(Count, ' ');
+}
+
+class MachineRecall : public CalculatorMachineTest {
+protected:
+    std::int32_t Last() const { return Machine.Tape().LineCount() - 1; }
+};
+
+TEST_F(MachineRecall, EntryLineBecomesTheEntry) {
+    Machine.Tape().AddEntry("12.50", "+");
+    EXPECT_TRUE(Machine.RecallLine(Last()));
+    EXPECT_EQ(Machine.Core().Operand(), 12.5L);
+    EXPECT_EQ(Machine.Core().DisplayValue(), 12.5L);
+    EXPECT_EQ(Machine.Core().EntryText(), "12.50");
+    EXPECT_EQ(Host.Display(), PadDisplayText("12.50", 20));
+}
+
+TEST_F(MachineRecall, OtherLinesAreNotRecalled) {
+    struct TCase {
+        const char* Name;
+        std::string Line;
+    };
+    const std::vector<TCase> Cases = {
+        {"blank", ""},
+        {"blanks_only", Blanks(20)},
+        {"separator", std::string(20, '_')},
+        {"minus_separator", std::string(20, '-')},
+        {"item_count_007", "007"},
+        {"item_count_123", "123"},
+        {"item_count_1000", "1000"},
+        {"entry_after_clear_entry", Blanks(18) + " ="},
+        {"operator_without_blank", "12.50+"},
+        {"unknown_operator", "12.50 x"},
+        {"thousands_separator", "1,250.00 +"},
+        {"beyond_range", "1E99999 +"},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        Machine.Core().RecallEntry(7, "7");
+        const std::string Display = Host.Display();
+        const int Changes = Host.FDisplayChanges;
+        Machine.Tape().AddText(Case.Line);
+        EXPECT_FALSE(Machine.RecallLine(Last()));
+        EXPECT_EQ(Machine.Core().Operand(), 7.0L);
+        EXPECT_EQ(Machine.Core().EntryText(), "7");
+        EXPECT_EQ(Host.Display(), Display);
+        EXPECT_EQ(Host.FDisplayChanges, Changes);
+        EXPECT_EQ(Host.FBeeps, 0);
+    }
+}
+
+TEST_F(MachineRecall, NothingSelectedOrOutOfRange) {
+    Machine.Tape().AddEntry("12.50", "+");
+    for (std::int32_t Selected : {-1, Machine.Tape().LineCount(), 1 << 30}) {
+        SCOPED_TRACE(Selected);
+        EXPECT_FALSE(Machine.RecallLine(Selected));
+        EXPECT_EQ(Machine.Core().Operand(), 0.0L);
+    }
+}
+
+TEST_F(MachineRecall, TotalAndNegativeLinesAreRecalled) {
+    struct TCase {
+        const char* Name;
+        std::string Line;
+        long double Value;
+        std::string Entry;
+    };
+    const std::vector<TCase> Cases = {
+        {"total", Blanks(14) + "8.00 *", 8.0L, "8.00"},
+        {"negative", Blanks(13) + "-2.50 -", -2.5L, "-2.50"},
+        {"percent", Blanks(16) + "10 %", 10.0L, "10"},
+        {"longer_than_width", std::string(19, '9') + " /", 9999999999999999999.0L, std::string(19, '9')},
+        {"exponent", Blanks(13) + "1.5E20 =", 1.5E20L, "1.5E20"},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        Machine.Tape().AddText(Case.Line);
+        EXPECT_TRUE(Machine.RecallLine(Last()));
+        EXPECT_EQ(Machine.Core().Operand(), Case.Value);
+        EXPECT_EQ(Machine.Core().EntryText(), Case.Entry);
+    }
+}
+
+TEST_F(MachineRecall, ReadsWithTheLocalesSeparator) {
+    Host.FSeparator = ',';
+    Machine.Tape().AddText(Blanks(13) + "12.50 +");
+    EXPECT_FALSE(Machine.RecallLine(Last()));
+    Machine.Tape().AddText(Blanks(13) + "12,50 +");
+    EXPECT_TRUE(Machine.RecallLine(Last()));
+    EXPECT_EQ(Machine.Core().Operand(), 12.5L);
+    EXPECT_EQ(Machine.Core().EntryText(), "12,50");
+}
+
+TEST_F(MachineRecall, RecalledNumberIsTheOperandOfThePendingOperation) {
+    for (TCalculatorButton B : {cbtDigit1, cbtPlus, cbtDigit2, cbtEquals}) {
+        Machine.Core().ProcessButton(B);
+    }
+    for (TCalculatorButton B : {cbtDigit8, cbtMinus}) {
+        Machine.Core().ProcessButton(B);
+    }
+    // The total 3.00 of the first sum, then its separator, then 8 -.
+    const std::int32_t TotalLine = Last() - 2;
+    ASSERT_EQ(Machine.Tape().Lines()[static_cast<std::size_t>(TotalLine)], Blanks(14) + "3.00 *");
+    ASSERT_TRUE(Machine.RecallLine(TotalLine));
+    Machine.Core().ProcessButton(cbtEquals);
+    EXPECT_EQ(Host.Display(), PadDisplayText("5.00", 20));
+    EXPECT_EQ(Machine.Tape().Lines()[Machine.Tape().Lines().size() - 4], Blanks(14) + "3.00 =");
 }
 
 } // namespace

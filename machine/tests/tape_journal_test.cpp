@@ -52,8 +52,8 @@ struct TRunningMachine {
         std::vector<TPrinted> Result;
         const TTapeLines& Lines = Machine.Tape().Lines();
         for (std::size_t I = 0; I < Lines.size(); ++I) {
-            if (Lines.kind(I) != TTapeLineKind::Blank) {
-                Result.push_back({Lines.kind(I), std::string(Lines[I])});
+            if (Lines.Kind(I) != TTapeLineKind::Blank) {
+                Result.push_back({Lines.Kind(I), std::string(Lines[I])});
             }
         }
         return Result;
@@ -130,7 +130,7 @@ protected:
     std::vector<TPrinted> KeptSession(std::u32string_view Keys) {
         TRunningMachine Run;
         TTapeJournal Journal(Folder.string());
-        Journal.Open(Run.Machine, true);
+        Journal.Open(Run.Machine.Tape(), true);
         EXPECT_EQ(Journal.State(), TJournalState::Kept) << Journal.ProblemDetail();
         Run.TypeAll(Keys);
         return Run.Printed();
@@ -140,7 +140,7 @@ protected:
     std::vector<TPrinted> Restored(TJournalReport* Report = nullptr) {
         TRunningMachine Run;
         TTapeJournal Journal(Folder.string());
-        const TJournalReport Got = Journal.Open(Run.Machine, true);
+        const TJournalReport Got = Journal.Open(Run.Machine.Tape(), true);
         if (Report != nullptr) {
             *Report = Got;
         }
@@ -182,14 +182,14 @@ TEST_F(TapeJournal, ARestartPutsBackTheSameLinesKindsAndPaper) {
         fs::remove_all(Folder);
         TRunningMachine First;
         TTapeJournal Journal(Folder.string());
-        Journal.Open(First.Machine, true);
+        Journal.Open(First.Machine.Tape(), true);
         First.TypeAll(C.Keys);
         Journal.Close();
 
         const std::uint64_t Size = fs::file_size(JournalPath());
         TRunningMachine Second;
         TTapeJournal Again(Folder.string());
-        const TJournalReport Report = Again.Open(Second.Machine, true);
+        const TJournalReport Report = Again.Open(Second.Machine.Tape(), true);
         EXPECT_EQ(Report.Restored, First.Printed().size());
         EXPECT_EQ(Second.Printed(), First.Printed());
         // The whole roll: blank paper above, the same count of lines.
@@ -224,7 +224,7 @@ TEST_F(TapeJournal, FileIsPrivateInAPrivateFolderAndNothingElseIsLeft) {
 TEST_F(TapeJournal, ClearingTheTapeCutsTheJournalAndDiscardRemovesIt) {
     TRunningMachine Run;
     TTapeJournal Journal(Folder.string());
-    Journal.Open(Run.Machine, true);
+    Journal.Open(Run.Machine.Tape(), true);
     Run.TypeAll(U"5+3=");
     Run.Machine.Press(cbtClearTape);
     EXPECT_EQ(fs::file_size(JournalPath()), journal_format::Header.size());
@@ -235,7 +235,7 @@ TEST_F(TapeJournal, ClearingTheTapeCutsTheJournalAndDiscardRemovesIt) {
 
     TRunningMachine Again;
     TTapeJournal Off(Folder.string());
-    Off.Open(Again.Machine, true);
+    Off.Open(Again.Machine.Tape(), true);
     EXPECT_TRUE(Off.Discard());
     EXPECT_FALSE(fs::exists(Folder));
     // Once closed it follows the tape no more.
@@ -247,7 +247,7 @@ TEST_F(TapeJournal, TurnedOnMidSessionItKeepsTheWholeTapeSoFar) {
     TRunningMachine Run;
     Run.TypeAll(U"5+3=");
     TTapeJournal Journal(Folder.string());
-    Journal.Open(Run.Machine, false);
+    Journal.Open(Run.Machine.Tape(), false);
     Run.TypeAll(U"1-");
     Journal.Close();
     EXPECT_EQ(Restored(), Run.Printed());
@@ -349,7 +349,7 @@ TEST_F(TapeJournal, AnUnreadableJournalIsMovedAsideAndTheTapeStartsBlank) {
         }
         TRunningMachine Run;
         TTapeJournal Journal(Folder.string());
-        const TJournalReport Report = Journal.Open(Run.Machine, true);
+        const TJournalReport Report = Journal.Open(Run.Machine.Tape(), true);
         EXPECT_FALSE(Report.Unreadable.empty());
         ASSERT_FALSE(Report.MovedAside.empty());
         EXPECT_EQ(fs::path(Report.MovedAside).parent_path(), Folder);
@@ -371,7 +371,7 @@ TEST_F(TapeJournal, AFullDiskKeepsTheTapeInMemoryAndTheNextLineCatchesUp) {
     TTapeJournal Journal(Folder.string(), Files);
     int Changes = 0;
     Journal.SetOnStateChanged([&] { ++Changes; });
-    Journal.Open(Run.Machine, true);
+    Journal.Open(Run.Machine.Tape(), true);
     Run.TypeAll(U"5+");
     // Room for half a record: the next line is cut short on disk.
     Files.Room = 10;
@@ -417,7 +417,7 @@ TEST_F(TapeJournal, AFolderThatCannotBeWrittenNeverStopsTheTape) {
         Files.OpenError = C.OpenError;
         TRunningMachine Run;
         TTapeJournal Journal(Folder.string(), Files);
-        const TJournalReport Report = Journal.Open(Run.Machine, true);
+        const TJournalReport Report = Journal.Open(Run.Machine.Tape(), true);
         EXPECT_TRUE(Report.Unreadable.empty());
         EXPECT_EQ(Journal.State(), TJournalState::NotKept);
         EXPECT_EQ(Journal.Problem(), C.Problem);
@@ -442,7 +442,7 @@ TEST_F(TapeJournal, SyncMakesLinesDurableAndAFailedSyncRewritesAtTheNextLine) {
     TTapeJournal Journal(Folder.string(), Files);
     int Unsynced = 0;
     Journal.SetOnUnsynced([&] { ++Unsynced; });
-    Journal.Open(Run.Machine, true);
+    Journal.Open(Run.Machine.Tape(), true);
     EXPECT_FALSE(Journal.Unsynced());
     Run.TypeAll(U"5+3+");
     // Told once, when the first line left it unsynced.
@@ -473,9 +473,9 @@ TEST(TapeJournalFormat, RecordsRoundTripAndRefuseWhatTheyCannotHold) {
     const journal_format::TScan Scan = journal_format::Scan(Bytes);
     ASSERT_EQ(Scan.Lines.size(), 3U);
     EXPECT_EQ(Scan.Lines[0], "  5.00 +");
-    EXPECT_EQ(Scan.Lines.kind(1), TTapeLineKind::Separator);
+    EXPECT_EQ(Scan.Lines.Kind(1), TTapeLineKind::Separator);
     EXPECT_EQ(Scan.Lines[1], "");
-    EXPECT_EQ(Scan.Lines.kind(2), TTapeLineKind::Text);
+    EXPECT_EQ(Scan.Lines.Kind(2), TTapeLineKind::Text);
     EXPECT_EQ(Scan.ValidEnd, Bytes.size());
     // An empty file and a header cut short are empty journals, not unreadable ones.
     EXPECT_FALSE(journal_format::Scan("").Unreadable);

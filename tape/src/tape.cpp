@@ -1,12 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "tape/tape.h"
 
-#include "core/calculator_core.h"
 #include "core/number_text.h"
 
 #include <algorithm>
 #include <cstddef>
-#include <exception>
 #include <initializer_list>
 #include <utility>
 
@@ -57,19 +55,65 @@ void FillLine(TTapeLine& Line, std::size_t Count, char Ch) {
     Line.Build(Count, [&](char* Out) { std::fill_n(Out, Count, Ch); });
 }
 
-// Whether re-fitting would change Line at Width: the same rules as Reformat, without the writing.
-bool NeedsFit(std::string_view Line, std::int64_t Width) {
+// How re-fitting changes a line at a width: the one rule of re-fitting, which Reformat applies and appending
+// asks about (whether the tape stays fitted).
+struct TFit {
+    enum class TAction : std::uint8_t {
+        Keep,    // the line stands as it is
+        Prepend, // Count blanks go in front (a right-aligned line, or a lone "0.…" value, on a wider tape)
+        Drop,    // its first Count characters go, all blanks (a right-aligned line on a narrower tape)
+        Fill,    // it becomes Count copies of its character (a separator line at another width)
+    };
+    TAction Action = TAction::Keep;
+    std::size_t Count = 0;
+};
+
+TFit FitOf(std::string_view Line, std::int64_t Width) {
     if (Line.empty()) {
-        return false;
+        return {};
     }
     const std::int64_t D = Width - static_cast<std::int64_t>(Line.size());
     if (Line.front() == ' ') {
-        return D > 0 || (D < 0 && Line.find_first_not_of(' ') >= static_cast<std::size_t>(-D));
+        if (D > 0) {
+            return {TFit::TAction::Prepend, static_cast<std::size_t>(D)};
+        }
+        const auto Surplus = static_cast<std::size_t>(-D);
+        if (D < 0 && Line.find_first_not_of(' ') >= Surplus) {
+            // A width below 0 takes more than the line has: all of it goes.
+            return {TFit::TAction::Drop, std::min(Surplus, Line.size())};
+        }
+        return {};
     }
     if (IsUniform(Line) && !IsDigit(Line.front())) {
-        return D != 0;
+        // A separator fitted to a width of 0 or less becomes empty.
+        return D != 0 ? TFit{TFit::TAction::Fill, Width > 0 ? static_cast<std::size_t>(Width) : 0} : TFit{};
     }
-    return D > 0 && Line.starts_with("0.");
+    if (D > 0 && Line.starts_with("0.")) {
+        return {TFit::TAction::Prepend, static_cast<std::size_t>(D)};
+    }
+    return {};
+}
+
+bool NeedsFit(std::string_view Line, std::int64_t Width) {
+    return FitOf(Line, Width).Action != TFit::TAction::Keep;
+}
+
+// Applies the fit to the line in Slot.
+void Fit(TTapeLine& Slot, const TFit& How) {
+    const std::string_view Line = Slot.View();
+    switch (How.Action) {
+    case TFit::TAction::Keep:
+        break;
+    case TFit::TAction::Prepend:
+        PrependBlanks(Slot, How.Count);
+        break;
+    case TFit::TAction::Drop:
+        Slot = Line.substr(How.Count);
+        break;
+    case TFit::TAction::Fill:
+        FillLine(Slot, How.Count, Line.front());
+        break;
+    }
 }
 
 std::int32_t ToIndex(std::size_t Value) {
@@ -78,8 +122,7 @@ std::int32_t ToIndex(std::size_t Value) {
 
 } // namespace
 
-TCalcTape::TCalcTape(TCalculatorCore& Calculator, std::int32_t OperatorWidth)
-    : FCalculator(Calculator), FOperatorWidth(OperatorWidth) {}
+TCalcTape::TCalcTape(std::int32_t OperatorWidth) : FOperatorWidth(OperatorWidth) {}
 
 bool TCalcTape::ListHasWindow() const {
     return FListMade && (FListBox == nullptr || FListBox->HasWindow());
@@ -112,7 +155,7 @@ void TCalcTape::ResetLines() {
         return;
     }
     FLineCount = BlankPaperLines;
-    FLines.assign_blank(static_cast<std::size_t>(BlankPaperLines));
+    FLines.AssignBlank(static_cast<std::size_t>(BlankPaperLines));
     FFirstPrinted = -1;
     FFittedWidth = NoFittedWidth;
     if (FListBox != nullptr) {
@@ -164,7 +207,7 @@ void TCalcTape::PushLine(TTapeLine&& Line, TTapeLineKind Kind) {
     if (FFirstPrinted < 0 && !Line.Empty()) {
         FFirstPrinted = ToIndex(FLines.size());
     }
-    FLines.push_back(std::move(Line), Kind);
+    FLines.PushBack(std::move(Line), Kind);
     AdvancePaper();
 }
 
@@ -175,13 +218,13 @@ void TCalcTape::AppendLine(TTapeLine Line, TTapeLineKind Kind) {
     }
     ScrollToEnd();
     for (TTapeObserver* Observer : FObservers) {
-        Observer->LineAdded(Kind, FLines.back());
+        Observer->LineAdded(Kind, FLines.Back());
     }
 }
 
 void TCalcTape::AdvancePaper() {
-    if (!FLines.empty() && FLines.front().empty()) {
-        FLines.pop_front();
+    if (!FLines.empty() && FLines.Front().empty()) {
+        FLines.PopFront();
         if (FFirstPrinted > 0) {
             --FFirstPrinted;
         }
@@ -218,31 +261,11 @@ void TCalcTape::Reformat() {
     const auto Width = static_cast<std::int64_t>(FLineWidth);
     std::int32_t FirstPrinted = -1;
     bool Fitted = true;
-    FLines.for_each_slot([&](std::size_t Index, TTapeLine& Slot) {
-        // Rewriting the slot leaves Line pointing at freed text: nothing reads it afterwards.
-        const std::string_view Line = Slot.View();
-        if (Line.empty()) {
+    FLines.ForEachSlot([&](std::size_t Index, TTapeLine& Slot) {
+        if (Slot.Empty()) {
             return;
         }
-        const std::int64_t D = Width - static_cast<std::int64_t>(Line.size());
-        if (Line.front() == ' ') {
-            if (D > 0) {
-                PrependBlanks(Slot, static_cast<std::size_t>(D));
-            } else if (D < 0) {
-                const auto Surplus = static_cast<std::size_t>(-D);
-                if (Line.find_first_not_of(' ') >= Surplus) {
-                    // A width below 0 takes more than the line has: all of it goes.
-                    Slot = Line.substr(std::min(Surplus, Line.size()));
-                }
-            }
-        } else if (IsUniform(Line) && !IsDigit(Line.front())) {
-            if (D != 0) {
-                FillLine(Slot, Width > 0 ? static_cast<std::size_t>(Width) : 0, Line.front());
-            }
-        } else if (D > 0 && Line.starts_with("0.")) {
-            PrependBlanks(Slot, static_cast<std::size_t>(D));
-        }
-        // A separator cut to a width of 0 or less becomes empty.
+        Fit(Slot, FitOf(Slot.View(), Width));
         if (FirstPrinted < 0 && !Slot.Empty()) {
             FirstPrinted = ToIndex(Index);
         }
@@ -259,7 +282,7 @@ void TCalcTape::Reformat() {
 
 void TCalcTape::ClearLines() {
     ListBoxNeeded();
-    FLines.blank_all();
+    FLines.BlankAll();
     FFirstPrinted = -1;
     if (FListBox != nullptr) {
         FListBox->LinesChanged();
@@ -283,15 +306,15 @@ void TCalcTape::RestorePrinted(TTapeLines&& Printed) {
         const std::size_t Paper = FLines.size();
         FLines = std::exchange(Printed, TTapeLines());
         if (Count < Paper) {
-            FLines.prepend_blank(Paper - Count);
+            FLines.PrependBlank(Paper - Count);
         }
         FLineCount = ToIndex(FLines.size());
         FFirstPrinted = Count == 0 ? -1 : ToIndex(FLines.size() - Count);
         FFittedWidth = NoFittedWidth;
     } else {
-        Printed.for_each_slot(
-            [&](std::size_t Index, TTapeLine& Line) { PushLine(std::move(Line), Printed.kind(Index)); });
-        Printed.clear();
+        Printed.ForEachSlot(
+            [&](std::size_t Index, TTapeLine& Line) { PushLine(std::move(Line), Printed.Kind(Index)); });
+        Printed.Clear();
     }
     if (FListBox != nullptr) {
         FListBox->LinesChanged();
@@ -397,35 +420,16 @@ std::string TCalcTape::Text() {
     return Result;
 }
 
-bool TCalcTape::ListBoxDblClick() {
-    ListBoxNeeded();
-    return FListBox != nullptr && RecallLine(FListBox->SelectedIndex());
-}
-
-bool TCalcTape::RecallLine(std::int32_t Index) {
-    if (Index < 0 || static_cast<std::size_t>(Index) >= FLines.size()) {
-        return false;
+std::optional<std::string_view> TCalcTape::EntryNumber(std::int32_t Index) const {
+    const std::string_view S = Line(Index);
+    // Only an entry line ends in a blank and an operator symbol: an item count such as 123 would
+    // otherwise read as a number.
+    const std::size_t N = S.size();
+    if (N < 2 || S[N - 2] != ' ' || !IsOperatorSymbol(S[N - 1])) {
+        return std::nullopt;
     }
-    try {
-        const std::string_view S = FLines[static_cast<std::size_t>(Index)];
-        // Only an entry line ends in a blank and an operator symbol: an item count such as 123 would
-        // otherwise read as a number.
-        const std::size_t N = S.size();
-        if (N < 2 || S[N - 2] != ' ' || !IsOperatorSymbol(S[N - 1])) {
-            return false;
-        }
-        const auto Cut = std::min(N, static_cast<std::size_t>(std::max(FOperatorWidth, 0)));
-        const std::string T(S.substr(0, N - Cut));
-        long double V = 0;
-        if (!TryTextToNumber(T, FCalculator.DecimalSeparator(), V)) {
-            return false;
-        }
-        FCalculator.RecallEntry(V, T);
-        return true;
-    } catch (const std::exception&) {
-        // A recall that cannot be completed is dropped without a word.
-        return false;
-    }
+    const auto Cut = std::min(N, static_cast<std::size_t>(std::max(FOperatorWidth, 0)));
+    return S.substr(0, N - Cut);
 }
 
 std::int32_t TCalcTape::FirstPrintedLine(std::int32_t Index) const {

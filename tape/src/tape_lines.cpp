@@ -96,13 +96,13 @@ void TTapeLine::Release() noexcept {
     }
 }
 
-void TTapeLines::assign_blank(std::size_t Count) {
+void TTapeLines::AssignBlank(std::size_t Count) {
     FLines.clear();
     FLines.resize(Count);
     FKinds.assign(Count, TTapeLineKind::Blank);
 }
 
-void TTapeLines::blank_all() {
+void TTapeLines::BlankAll() {
     for (TTapeLine& Line : FLines) {
         Line = TTapeLine();
     }

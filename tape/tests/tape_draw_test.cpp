@@ -214,7 +214,7 @@ TEST_F(TapeDraw, RestoredLinesCarryTheEndOfRollMarkAsPrinted) {
     Rig.Tape.SetMaxPaperCount(5);
     TTapeLines Printed;
     for (int I = 1; I <= 8; ++I) {
-        Printed.push_back(Blanks(15) + std::to_string(I) + ".00 +", TTapeLineKind::Entry);
+        Printed.PushBack(Blanks(15) + std::to_string(I) + ".00 +", TTapeLineKind::Entry);
     }
     Rig.Tape.RestorePrinted(std::move(Printed));
     // NOLINTNEXTLINE(bugprone-use-after-move): the lines given are promised to be left empty.

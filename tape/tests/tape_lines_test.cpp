@@ -135,16 +135,18 @@ TEST(TapeLine, MovingHandsOverTheTextAndEmptiesTheSource) {
 
 TEST(TapeLines, ReadsAsStringViewsInOrder) {
     TTapeLines Lines;
-    Lines.assign_blank(3);
-    Lines.push_back(Text(20));
-    Lines.push_back("003");
-    Lines.pop_front();
-    Lines.assign(0, "___________________");
+    Lines.AssignBlank(2);
+    Lines.PopFront();
+    Lines.PopFront();
+    Lines.PushBack("___________________", TTapeLineKind::Separator);
+    Lines.PushBack("");
+    Lines.PushBack(Text(20));
+    Lines.PushBack("003");
     ASSERT_EQ(Lines.size(), 4u);
-    EXPECT_EQ(Lines.front(), "___________________");
+    EXPECT_EQ(Lines.Front(), "___________________");
     EXPECT_EQ(Lines[1], "");
     EXPECT_EQ(Lines[2], Text(20));
-    EXPECT_EQ(Lines.back(), "003");
+    EXPECT_EQ(Lines.Back(), "003");
 
     const std::vector<std::string> Copied(Lines.begin(), Lines.end());
     EXPECT_EQ(Copied, (std::vector<std::string>{"___________________", "", Text(20), "003"}));
@@ -152,7 +154,7 @@ TEST(TapeLines, ReadsAsStringViewsInOrder) {
     EXPECT_EQ(Lines.begin()[3], "003");
     EXPECT_EQ(*(Lines.end() - 2), Text(20));
 
-    Lines.clear();
+    Lines.Clear();
     EXPECT_TRUE(Lines.empty());
     EXPECT_EQ(Lines.begin(), Lines.end());
 }

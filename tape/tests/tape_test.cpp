@@ -53,7 +53,7 @@ TEST(TapePaper, BlankPaperIsLaidOnlyOnce) {
     Rig.Tape.PrepareLines();
     Rig.Core.ClearCalculator(); // runs PrepareLines again
     EXPECT_EQ(Rig.Tape.LineCount(), 30);
-    EXPECT_EQ(Rig.Tape.Lines().back(), "001");
+    EXPECT_EQ(Rig.Tape.Lines().Back(), "001");
 }
 
 TEST(TapePaper, FirstThirtyLinesPushBlankPaperOffThenCountGrows) {
@@ -64,8 +64,8 @@ TEST(TapePaper, FirstThirtyLinesPushBlankPaperOffThenCountGrows) {
         ASSERT_EQ(Rig.Tape.LineCount(), Expected) << "after line " << I;
         ASSERT_EQ(Rig.Tape.Lines().size(), static_cast<std::size_t>(Expected));
     }
-    EXPECT_EQ(Rig.Tape.Lines().front(), "1");
-    EXPECT_EQ(Rig.Tape.Lines().back(), "32");
+    EXPECT_EQ(Rig.Tape.Lines().Front(), "1");
+    EXPECT_EQ(Rig.Tape.Lines().Back(), "32");
 }
 
 TEST(TapePaper, EveryAppendScrollsTheNewestLineIntoView) {
@@ -123,7 +123,7 @@ TEST(TapeLines, EachBuilderMakesItsLine) {
         } else {
             Rig.Tape.AddSeparator(Case.Text[0]);
         }
-        EXPECT_EQ(Rig.Tape.Lines().back(), Case.Expected);
+        EXPECT_EQ(Rig.Tape.Lines().Back(), Case.Expected);
         EXPECT_EQ(Rig.Tape.LineCount(), 30);
     }
 }
@@ -154,7 +154,7 @@ TEST(TapeLines, EachLineKeepsTheKindItWasPrintedAs) {
                                                  TTapeLineKind::Text,  TTapeLineKind::Total, TTapeLineKind::Separator};
     std::vector<TTapeLineKind> Kinds;
     for (std::size_t I = 24; I < Lines.size(); ++I) {
-        Kinds.push_back(Lines.kind(I));
+        Kinds.push_back(Lines.Kind(I));
     }
     EXPECT_EQ(Kinds, Expected);
     EXPECT_EQ(Lines[26], Blanks(17) + "3 =");
@@ -162,10 +162,10 @@ TEST(TapeLines, EachLineKeepsTheKindItWasPrintedAs) {
     // A re-fit keeps the kinds; a clear makes every line blank paper again.
     Rig.Tape.SetLineWidth(16);
     Rig.Tape.Reformat();
-    EXPECT_EQ(Lines.kind(28), TTapeLineKind::Total);
+    EXPECT_EQ(Lines.Kind(28), TTapeLineKind::Total);
     Rig.Tape.ClearLines();
     for (std::size_t I = 0; I < Lines.size(); ++I) {
-        EXPECT_EQ(Lines.kind(I), TTapeLineKind::Blank) << I;
+        EXPECT_EQ(Lines.Kind(I), TTapeLineKind::Blank) << I;
     }
 }
 
@@ -192,7 +192,7 @@ TEST(TapeRestore, RestoredLinesAreAppendedAsPrintedWithoutTellingObservers) {
         const int ChangesBefore = Rig.View->FLinesChanged;
         TTapeLines Printed;
         for (int I = 0; I < C.Count; ++I) {
-            Printed.push_back(std::to_string(I), I % 2 == 0 ? TTapeLineKind::Text : TTapeLineKind::Total);
+            Printed.PushBack(std::to_string(I), I % 2 == 0 ? TTapeLineKind::Text : TTapeLineKind::Total);
         }
         Rig.Tape.RestorePrinted(std::move(Printed));
         EXPECT_EQ(Counter.Added, 0);
@@ -200,18 +200,18 @@ TEST(TapeRestore, RestoredLinesAreAppendedAsPrintedWithoutTellingObservers) {
         EXPECT_EQ(Rig.Tape.LineCount(), C.LineCount);
         const TTapeLines& Lines = Rig.Tape.Lines();
         ASSERT_EQ(Lines.size(), static_cast<std::size_t>(C.LineCount));
-        EXPECT_EQ(Lines.back(), std::to_string(C.Count - 1));
-        EXPECT_EQ(Lines.kind(Lines.size() - 1), C.Count % 2 == 0 ? TTapeLineKind::Total : TTapeLineKind::Text);
+        EXPECT_EQ(Lines.Back(), std::to_string(C.Count - 1));
+        EXPECT_EQ(Lines.Kind(Lines.size() - 1), C.Count % 2 == 0 ? TTapeLineKind::Total : TTapeLineKind::Text);
         const std::size_t FirstPrinted = Lines.size() - static_cast<std::size_t>(C.Count);
         EXPECT_EQ(Lines[FirstPrinted], "0");
         if (FirstPrinted > 0) {
-            EXPECT_EQ(Lines.kind(FirstPrinted - 1), TTapeLineKind::Blank);
+            EXPECT_EQ(Lines.Kind(FirstPrinted - 1), TTapeLineKind::Blank);
         }
         EXPECT_GE(Rig.View->FTopIndex + Rig.View->WholeRows(), Rig.Tape.LineCount());
         // Printing goes on below them.
         Rig.Tape.AddText("next");
         EXPECT_EQ(Counter.Added, 1);
-        EXPECT_EQ(Rig.Tape.Lines().back(), "next");
+        EXPECT_EQ(Rig.Tape.Lines().Back(), "next");
         Rig.Tape.RemoveObserver(Counter);
     }
 }
@@ -234,7 +234,7 @@ TEST(TapeClear, KeepsTheCountAndEmptiesEveryLine) {
     // New lines take the place of the empty lines at the top.
     Rig.Tape.AddText("001");
     EXPECT_EQ(Rig.Tape.LineCount(), 35);
-    EXPECT_EQ(Rig.Tape.Lines().back(), "001");
+    EXPECT_EQ(Rig.Tape.Lines().Back(), "001");
 }
 
 TEST(TapeClear, ClearTapeKeyEmptiesTheLinesAndScrolls) {
@@ -302,8 +302,8 @@ TEST(TapeReformat, FitsEachKindOfLine) {
         Rig.Tape.AddText(Case.Line);
         Rig.Tape.SetLineWidth(Case.NewWidth);
         Rig.Tape.Reformat();
-        EXPECT_EQ(Rig.Tape.Lines().back(), Case.Expected);
-        EXPECT_EQ(Rig.Tape.Lines().front(), "");
+        EXPECT_EQ(Rig.Tape.Lines().Back(), Case.Expected);
+        EXPECT_EQ(Rig.Tape.Lines().Front(), "");
     }
 }
 
@@ -344,7 +344,7 @@ TEST(TapeReformat, DoesNothingWhileHiddenOrWithoutWindow) {
         const std::int64_t Requests = Rig.View->FTopRequests;
         Rig.Tape.SetLineWidth(10);
         Rig.Tape.Reformat();
-        EXPECT_EQ(Rig.Tape.Lines().back().size(), Case.Changes ? 10u : 20u);
+        EXPECT_EQ(Rig.Tape.Lines().Back().size(), Case.Changes ? 10u : 20u);
         EXPECT_EQ(Rig.View->FTopRequests, Requests + (Case.Changes ? 1 : 0));
     }
 }
@@ -411,7 +411,7 @@ TEST(TapeReformat, RepeatedRefitsAgreeWithAFullPassEveryTime) {
         // Appends are mirrored from what the tape stored: their own rules are tested above.
         Expected = [&] {
             std::vector<std::string> Lines = Expected;
-            Lines.emplace_back(Rig.Tape.Lines().back());
+            Lines.emplace_back(Rig.Tape.Lines().Back());
             if (Lines.size() > Rig.Tape.Lines().size()) {
                 Lines.erase(Lines.begin());
             }
@@ -460,7 +460,7 @@ TEST(TapeProperties, HiddenTapeStillTakesLines) {
     Rig.Tape.AddEntry("5", "+");
     ASSERT_NE(Rig.View, nullptr);
     EXPECT_FALSE(Rig.View->FShown);
-    EXPECT_EQ(Rig.Tape.Lines().back(), Blanks(17) + "5 +");
+    EXPECT_EQ(Rig.Tape.Lines().Back(), Blanks(17) + "5 +");
 }
 
 TEST(TapeProperties, HeadlessTapeWorksWithoutAView) {
@@ -472,133 +472,9 @@ TEST(TapeProperties, HeadlessTapeWorksWithoutAView) {
     Rig.Tape.AddSeparator('_');
     Rig.Tape.SetLineWidth(5);
     Rig.Tape.Reformat();
-    EXPECT_EQ(Rig.Tape.Lines().back(), "_____");
+    EXPECT_EQ(Rig.Tape.Lines().Back(), "_____");
     EXPECT_EQ(Rig.Tape.VisibleLines(), 0);
     EXPECT_EQ(Rig.Tape.Top(), 0);
-    EXPECT_FALSE(Rig.Tape.ListBoxDblClick());
-}
-
-// --- recall ---
-
-class TapeRecall : public ::testing::Test {
-protected:
-    void SetUp() override {
-        Rig.Core.ClearCalculator();
-        Rig.Tape.SetHeight(100);
-        Rig.Tape.SetVisible(true);
-    }
-
-    std::int32_t Last() const { return Rig.Tape.LineCount() - 1; }
-
-    TTapeRig Rig{true};
-};
-
-TEST_F(TapeRecall, EntryLineBecomesTheEntry) {
-    Rig.Tape.AddEntry("12.50", "+");
-    Rig.View->FSelected = Last();
-    EXPECT_TRUE(Rig.Tape.ListBoxDblClick());
-    EXPECT_EQ(Rig.Core.Operand(), 12.5L);
-    EXPECT_EQ(Rig.Core.DisplayValue(), 12.5L);
-    EXPECT_EQ(Rig.Core.EntryText(), "12.50");
-    EXPECT_EQ(Rig.Host.Display(), PadDisplayText("12.50", 20));
-}
-
-TEST_F(TapeRecall, OtherLinesAreNotRecalled) {
-    struct TCase {
-        const char* Name;
-        std::string Line;
-    };
-    const std::vector<TCase> Cases = {
-        {"blank", ""},
-        {"blanks_only", Blanks(20)},
-        {"separator", std::string(20, '_')},
-        {"minus_separator", std::string(20, '-')},
-        {"item_count_007", "007"},
-        {"item_count_123", "123"},
-        {"item_count_1000", "1000"},
-        {"entry_after_clear_entry", Blanks(18) + " ="},
-        {"operator_without_blank", "12.50+"},
-        {"unknown_operator", "12.50 x"},
-        {"thousands_separator", "1,250.00 +"},
-        {"beyond_range", "1E99999 +"},
-    };
-    for (const TCase& Case : Cases) {
-        SCOPED_TRACE(Case.Name);
-        Rig.Core.RecallEntry(7, "7");
-        const std::string Display = Rig.Host.Display();
-        const int Changes = Rig.Host.FDisplayChanges;
-        Rig.Tape.AddText(Case.Line);
-        Rig.View->FSelected = Last();
-        EXPECT_FALSE(Rig.Tape.ListBoxDblClick());
-        EXPECT_EQ(Rig.Core.Operand(), 7.0L);
-        EXPECT_EQ(Rig.Core.EntryText(), "7");
-        EXPECT_EQ(Rig.Host.Display(), Display);
-        EXPECT_EQ(Rig.Host.FDisplayChanges, Changes);
-        EXPECT_EQ(Rig.Host.FBeeps, 0);
-    }
-}
-
-TEST_F(TapeRecall, NothingSelectedOrOutOfRange) {
-    Rig.Tape.AddEntry("12.50", "+");
-    for (std::int32_t Selected : {-1, Rig.Tape.LineCount(), 1 << 30}) {
-        SCOPED_TRACE(Selected);
-        Rig.View->FSelected = Selected;
-        EXPECT_FALSE(Rig.Tape.ListBoxDblClick());
-        EXPECT_EQ(Rig.Core.Operand(), 0.0L);
-    }
-}
-
-TEST_F(TapeRecall, TotalAndNegativeLinesAreRecalled) {
-    struct TCase {
-        const char* Name;
-        std::string Line;
-        long double Value;
-        std::string Entry;
-    };
-    const std::vector<TCase> Cases = {
-        {"total", Blanks(14) + "8.00 *", 8.0L, "8.00"},
-        {"negative", Blanks(13) + "-2.50 -", -2.5L, "-2.50"},
-        {"percent", Blanks(16) + "10 %", 10.0L, "10"},
-        {"longer_than_width", std::string(19, '9') + " /", 9999999999999999999.0L, std::string(19, '9')},
-        {"exponent", Blanks(13) + "1.5E20 =", 1.5E20L, "1.5E20"},
-    };
-    for (const TCase& Case : Cases) {
-        SCOPED_TRACE(Case.Name);
-        Rig.Tape.AddText(Case.Line);
-        Rig.View->FSelected = Last();
-        EXPECT_TRUE(Rig.Tape.ListBoxDblClick());
-        EXPECT_EQ(Rig.Core.Operand(), Case.Value);
-        EXPECT_EQ(Rig.Core.EntryText(), Case.Entry);
-    }
-}
-
-TEST_F(TapeRecall, ReadsWithTheLocalesSeparator) {
-    Rig.Host.FSeparator = ',';
-    Rig.Tape.AddText(Blanks(13) + "12.50 +");
-    Rig.View->FSelected = Last();
-    EXPECT_FALSE(Rig.Tape.ListBoxDblClick());
-    Rig.Tape.AddText(Blanks(13) + "12,50 +");
-    Rig.View->FSelected = Last();
-    EXPECT_TRUE(Rig.Tape.ListBoxDblClick());
-    EXPECT_EQ(Rig.Core.Operand(), 12.5L);
-    EXPECT_EQ(Rig.Core.EntryText(), "12,50");
-}
-
-TEST_F(TapeRecall, RecalledNumberIsTheOperandOfThePendingOperation) {
-    for (TCalculatorButton B : {cbtDigit1, cbtPlus, cbtDigit2, cbtEquals}) {
-        Rig.Core.ProcessButton(B);
-    }
-    for (TCalculatorButton B : {cbtDigit8, cbtMinus}) {
-        Rig.Core.ProcessButton(B);
-    }
-    // The total 3.00 of the first sum, then its separator, then 8 -.
-    const std::int32_t TotalLine = Last() - 2;
-    ASSERT_EQ(Rig.Tape.Lines()[static_cast<std::size_t>(TotalLine)], Blanks(14) + "3.00 *");
-    Rig.View->FSelected = TotalLine;
-    ASSERT_TRUE(Rig.Tape.ListBoxDblClick());
-    Rig.Core.ProcessButton(cbtEquals);
-    EXPECT_EQ(Rig.Host.Display(), PadDisplayText("5.00", 20));
-    EXPECT_EQ(Rig.Tape.Lines()[Rig.Tape.Lines().size() - 4], Blanks(14) + "3.00 =");
 }
 
 } // namespace

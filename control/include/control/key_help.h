@@ -15,57 +15,12 @@
 
 namespace numvane {
 
-// The spoken name of each key, in the order of TCalculatorButton: what a screen reader says for it and
-// what the keyboard keys window calls it, in English; KeyHelpText gives it in the user's language. A new key
-// adds its row here as in KeyTable.
-// clang-format off
-inline constexpr std::array<std::string_view, ButtonCount> KeySpokenNames = {{
-    "",                                                     // cbtNone
-    QT_TRANSLATE_NOOP("numvane::TKeyHelp", "clear tape"),   // cbtClearTape
-    QT_TRANSLATE_NOOP("numvane::TKeyHelp", "backspace"),    // cbtBackspace
-    QT_TRANSLATE_NOOP("numvane::TKeyHelp", "clear entry"),  // cbtClearEntry
-    QT_TRANSLATE_NOOP("numvane::TKeyHelp", "clear"),        // cbtClearAll
-    QT_TRANSLATE_NOOP("numvane::TKeyHelp", "plus"),         // cbtPlus
-    QT_TRANSLATE_NOOP("numvane::TKeyHelp", "minus"),        // cbtMinus
-    QT_TRANSLATE_NOOP("numvane::TKeyHelp", "times"),        // cbtTimes
-    QT_TRANSLATE_NOOP("numvane::TKeyHelp", "divided by"),   // cbtDivide
-    "0", "1", "2", "3", "4", "5", "6", "7", "8", "9",
-    QT_TRANSLATE_NOOP("numvane::TKeyHelp", "decimal point"),// cbtPoint
-    QT_TRANSLATE_NOOP("numvane::TKeyHelp", "equals"),       // cbtEquals
-    QT_TRANSLATE_NOOP("numvane::TKeyHelp", "reciprocal"),   // cbtReciprocal
-    QT_TRANSLATE_NOOP("numvane::TKeyHelp", "change sign"),  // cbtPlusMinus
-    QT_TRANSLATE_NOOP("numvane::TKeyHelp", "percent"),      // cbtPercent
-    QT_TRANSLATE_NOOP("numvane::TKeyHelp", "square root"),  // cbtSquareRoot
-    QT_TRANSLATE_NOOP("numvane::TKeyHelp", "memory clear"), // cbtMemoryClear
-    QT_TRANSLATE_NOOP("numvane::TKeyHelp", "memory recall"),// cbtMemoryRecall
-    QT_TRANSLATE_NOOP("numvane::TKeyHelp", "memory store"), // cbtMemoryStore
-    QT_TRANSLATE_NOOP("numvane::TKeyHelp", "memory add"),   // cbtMemoryPlus
-    QT_TRANSLATE_NOOP("numvane::TKeyHelp", "memory subtract"),// cbtMemoryMinus
-}};
-// clang-format on
-
-static_assert(
-    [] {
-        for (std::size_t Index = 1; Index < KeySpokenNames.size(); ++Index) {
-            if (KeySpokenNames[Index].empty()) {
-                return false;
-            }
-        }
-        return KeySpokenNames[cbtDigit7] == "7" && KeySpokenNames[cbtMemoryMinus] == "memory subtract";
-    }(),
-    "KeySpokenNames holds one name per key, in the order of TCalculatorButton");
-
 // KeyboardKeysText or a reach rule's KeysText as the user's keyboard labels the keys: "Strg+M" for "Ctrl+M"
 // in German, " oder " between keys. Screen readers' key bindings keep the English names.
 QString KeysShown(std::string_view KeysText);
 
-// A key's name or what keys do (the texts of this file) in the user's language.
+// A key's spoken name (KeySpokenName) or what keys do (the texts of this file) in the user's language.
 QString KeyHelpText(std::string_view English);
-
-// The spoken name of Button; empty for cbtNone and values outside the key set.
-constexpr std::string_view KeySpokenName(TCalculatorButton Button) {
-    return Button < ButtonCount ? KeySpokenNames[Button] : std::string_view{};
-}
 
 // The keyboard keys that do Action, read from the virtual-key map and then the character map, joined with
 // " or ": "Enter or =" for =, "Ctrl+M" for MS, "Backspace", "Esc", "Ctrl+T"; a locale separator other than
@@ -86,7 +41,7 @@ struct TReachKeyRule {
 
 // The keys that scroll the tape and open the pop-up menu while the calculator has the focus. The menu key
 // itself is not here: the platform turns it into a context-menu request of its own.
-inline constexpr std::array<TReachKeyRule, 5> ReachKeyMap = {{
+inline constexpr auto ReachKeyMap = std::to_array<TReachKeyRule>({
     {Qt::Key_PageUp, Qt::NoModifier, TReachAction::TapePageUp, "Page Up",
      QT_TRANSLATE_NOOP("numvane::TKeyHelp", "scroll the tape up a page")},
     {Qt::Key_PageDown, Qt::NoModifier, TReachAction::TapePageDown, "Page Down",
@@ -97,7 +52,7 @@ inline constexpr std::array<TReachKeyRule, 5> ReachKeyMap = {{
      QT_TRANSLATE_NOOP("numvane::TKeyHelp", "the end of the tape")},
     {Qt::Key_F10, Qt::ShiftModifier, TReachAction::OpenMenu, "Shift+F10 or Menu",
      QT_TRANSLATE_NOOP("numvane::TKeyHelp", "open the pop-up menu")},
-}};
+});
 
 // The reach rule of a key event, or nullptr when Key with Modifiers is none of them.
 const TReachKeyRule* ReachKeyRule(int Key, Qt::KeyboardModifiers Modifiers);

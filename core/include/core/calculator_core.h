@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -18,17 +19,18 @@
 namespace numvane {
 
 // Press processing: the entry, the display value and the rules on the key before, around one engine.
-// Every press, whatever its source, goes through ProcessButton.
+// Every press, whatever its source, goes through ProcessButton. What a key does beyond its operation
+// (its editing of the entry, its traits) is read from its row of KeyTable.
 //
-// Failures. The arithmetic and conversion failures of a press are ECalcError, thrown inside the core
-// (the engine's operations, reading the entry) and caught inside the core, never by its host:
-// - by the routines that show a value (RunOperation, ShowValue, SetDisplayText), where they arise,
-//   so that the rest of the press still runs (the key's editing, the release, the event);
-// - else by ProcessButton, the press entry, which also catches a failing OnButtonPressed handler.
-// Each catch ends in ShowError: "****** " on the display, the error state and one beep. ShowError
-// itself cannot fail. A tape line that cannot be recalled is dropped by the tape, silently. So no
-// exception leaves a press, and none crosses the toolkit's event loop; the host's services must not
-// throw into the core either (Beep is noexcept).
+// Failures, and the only places they are caught; each catch ends in ShowError ("****** " on the display,
+// the error state and one beep), which itself cannot fail:
+// - ECalcError, the arithmetic and conversion failures of a press, thrown by the engine's operations and
+//   by reading the entry: caught by RunOperation where an operation fails, so that the rest of the press
+//   still runs (the key's editing, the release, the event), else by ProcessButton, the press entry.
+// - A failure of the host's code that the core calls: the display (DisplayChanged, caught in
+//   UpdateDisplay: a failure to set the text) and the OnButtonPressed handler (caught in ProcessButton).
+// Nothing else throws (out of memory aside), so no exception leaves a press or a reset, and none crosses
+// the toolkit's event loop.
 class TCalculatorCore {
 public:
     using TButtonPressedEvent = std::function<void(TCalculatorButton)>;
@@ -47,26 +49,16 @@ public:
     // and the beep. The entry is kept: after an entry that passed the range, digits and separators still
     // go to it (and fail again); after any other failure the next one starts a new entry.
     void ShowError() noexcept;
-    // FDisplayValue := Value and the display shows it formatted.
-    void ShowValue(long double Value);
-    // Puts Text right-aligned into the display panel (only when the panel has a window).
-    void SetDisplayText(const std::string& Text);
     // The display panel's text as last set (empty until then); hosts read it from here.
     const TDisplayText& Display() const { return FDisplay; }
     // Stores a memory value; a different value relays the keys out through the host.
     void SetMemoryValue(long double Value);
-    // Redraws MR, then MC.
-    void InvalidateMemoryKeys();
-    // FEntryText := Text without its leading blanks (tape recall).
-    void LoadEntryText(const std::string& Text);
-    // The number as display text with the current Decimals and separator.
-    std::string FormatDisplayNumber(long double Value) const;
-    // The host's decimal separator (the tape reads recalled lines with it).
-    char DecimalSeparator() const { return FHost.DecimalSeparator(); }
+    // FEntryText := Text without its leading blanks; the display keeps what it shows.
+    void LoadEntryText(std::string_view Text);
 
-    // A line recalled from the tape becomes the current entry: the display shows Value, the operand
+    // A number recalled (from a tape line) becomes the current entry: the display shows Value, the operand
     // becomes Value and the entry text Text without its leading blanks. The engine is not touched.
-    void RecallEntry(long double Value, const std::string& Text);
+    void RecallEntry(long double Value, std::string_view Text);
 
     std::int32_t Decimals() const { return FEngine.DecimalPlaces(); }
     void SetDecimals(std::int32_t Value) { FEngine.SetDecimalPlaces(Value); }
@@ -86,8 +78,6 @@ public:
     bool EntryOverflowed() const { return FEntryOverflowed; }
     // The current operand.
     long double Operand() const { return FOperand; }
-    // The decimal separator was typed in the current entry.
-    bool PointTyped() const { return FPointTyped; }
     // The key processed last.
     TCalculatorButton LastButton() const { return FLastButton; }
     // Change sign was pressed on an empty entry and waits for a digit.
@@ -103,10 +93,14 @@ public:
     void SetOnButtonPressed(TButtonPressedEvent Event) { FOnButtonPressed = std::move(Event); }
 
 private:
+    // The engine's part of a press; a = that clears changes Button to cbtClearAll.
     void EngineStep(TCalculatorButton& Button);
+    // The key's editing of the entry and its redrawing of the memory keys, after the engine's part.
+    void EditStep(const TKeyInfo& Key);
     void RunOperation(TCalculatorButton Button);
     void TapeStep(TCalculatorButton Button);
-    void EnterDigit(TCalculatorButton Button);
+    // Digit is the key's caption, "0" to "9".
+    void EnterDigit(char Digit);
     void EnterPoint();
     void Backspace();
     void ClearEntry();
@@ -127,10 +121,22 @@ private:
     std::int32_t FixedPointPlaces() const;
     // Empty entry, operand 0, no waiting minus, display 0, ready for a new entry.
     void ResetEntryToZero();
-    // SetDisplayText without its own error handling.
-    void PutDisplayText(std::string_view Text);
-    // The display shows the entry as typed (it is read in place); without error handling.
+    // FDisplayValue := Value and the display shows it formatted.
+    void ShowValue(long double Value);
+    // Puts Text right-aligned into the display panel (only when the panel has a window).
+    void SetDisplayText(std::string_view Text);
+    // The display shows the entry as typed (it is read in place).
     void ShowEntryText();
+    // Sets the display to the text Own, or to the entry without one, and tells the host; the one place
+    // the host's display is called, and where its failure is caught (ShowError).
+    void UpdateDisplay(std::optional<std::string_view> Own);
+    // UpdateDisplay's work without the catch (ShowError's own display); an own text set again unchanged is
+    // not told again unless the host failed the last time.
+    void TellDisplay(std::optional<std::string_view> Own);
+    // Redraws MR, then MC.
+    void InvalidateMemoryKeys();
+    // The number as display text with the current Decimals and separator.
+    std::string FormatDisplayNumber(long double Value) const;
     std::int32_t DisplayLineWidth() const { return FTape != nullptr ? FTape->LineWidth() : 0; }
 
     long double FDisplayValue = 0;

@@ -24,7 +24,8 @@ public:
 
     // Hands the engine the value that goes with Op; false (nothing changed) for eoNone or when not ready.
     virtual bool EnterValue(TEngineOp Op, long double Value) = 0;
-    // Runs Op with its bookkeeping; true when the caller is to show the top value. Throws ECalcError.
+    // Runs Op with its bookkeeping; true when the caller is to show the top value. False, with nothing done,
+    // when not ready and for a code from eoEnd on. Throws ECalcError.
     virtual bool ApplyOperation(TEngineOp Op) = 0;
 
     // Values := 0, no pending op, count 0, states {esReady, esNewEntry}; keeps memory and settings.

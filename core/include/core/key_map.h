@@ -39,7 +39,7 @@ struct TCharacterRule {
 
 // The fixed rows of the character map. Character 13 (Enter, Ctrl+M) is deliberately absent: the
 // virtual-key map presses = and MS for those keys, and mapping it here too would press twice.
-inline constexpr std::array<TCharacterRule, 29> CharacterMap = {{
+inline constexpr auto CharacterMap = std::to_array<TCharacterRule>({
     {U'\x03', CopyKeyAction}, // Ctrl+C
     {U'\x08', TKeyAction::Press(cbtBackspace)},
     {U'\x0C', TKeyAction::Press(cbtMemoryClear)},  // Ctrl+L
@@ -68,12 +68,16 @@ inline constexpr std::array<TCharacterRule, 29> CharacterMap = {{
     {U'=', TKeyAction::Press(cbtEquals)},
     {U'@', TKeyAction::Press(cbtSquareRoot)},
     {U'r', TKeyAction::Press(cbtReciprocal)}, // lower case only
-}};
+});
 
 // The action of a typed character (a Unicode code point). The fixed rows win; otherwise a character
 // equal to DecimalSeparator presses the point key too ("." presses it in every locale). A separator
 // outside ASCII is never matched, since the core keeps it in one byte. Everything else: Nothing.
 TKeyAction CharacterAction(char32_t Character, char DecimalSeparator);
+
+// How a user types Character: its own glyph ("+"), or the key that gives a control character
+// ("Backspace", "Esc", "Ctrl+T"); empty for a blank, Delete and characters outside ASCII.
+std::string CharacterKeyName(char32_t Character);
 
 // The few virtual keys the calculator reacts to; the widget translates its toolkit's keys into these.
 enum class TVirtualKey : std::uint8_t { Other, Return, M, Delete, F9 };
@@ -99,12 +103,12 @@ struct TVirtualKeyRule {
 
 // Ctrl for M is the Ctrl key's physical state when the key is handled, not when it went down; the
 // host passes that state.
-inline constexpr std::array<TVirtualKeyRule, 4> VirtualKeyMap = {{
+inline constexpr auto VirtualKeyMap = std::to_array<TVirtualKeyRule>({
     {TVirtualKey::Return, {}, {kmShift, kmCtrl}, TKeyStage::BeforeKeyDown, cbtEquals},
     {TVirtualKey::M, {kmCtrl}, {kmShift}, TKeyStage::BeforeKeyDown, cbtMemoryStore},
     {TVirtualKey::Delete, {}, {}, TKeyStage::AfterKeyDown, cbtClearEntry},
     {TVirtualKey::F9, {}, {}, TKeyStage::AfterKeyDown, cbtPlusMinus},
-}};
+});
 
 // The key pressed by Key with Modifiers at Stage, or cbtNone. Every delivered key-down counts,
 // auto-repeat included; the map never looks at the keys' visibility or the memory.

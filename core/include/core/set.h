@@ -15,11 +15,6 @@ public:
             FBits = static_cast<Bits>(FBits | Bit(M));
         }
     }
-    static constexpr TSet FromBits(Bits Value) {
-        TSet S;
-        S.FBits = Value;
-        return S;
-    }
 
     constexpr bool Contains(E Member) const { return (FBits & Bit(Member)) != 0; }
     constexpr void Include(E Member) { FBits = static_cast<Bits>(FBits | Bit(Member)); }

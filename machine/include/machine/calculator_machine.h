@@ -23,9 +23,11 @@
 namespace numvane {
 
 // The adding machine without its window: the press processing and the paper tape, made with their
-// defaults and wired once in the one right order, and the typing, paste and window-text paths that
-// turn characters into presses. The widget translates toolkit events into it; the command-line tool,
-// the fuzzer, the benchmarks and the tests construct it.
+// defaults and wired once in the one right order, the typing, paste and window-text paths that turn
+// characters into presses, and the recall of a tape line into the calculator. It is the one owner of
+// what joins core and tape: the core prints through the tape sink, the tape is data that knows no core.
+// The widget translates toolkit events into it; the command-line tool, the fuzzer, the benchmarks and
+// the tests construct it.
 //
 // Made: Decimals 2, Options coShowItemCount and coShowMemoryButtons, separator character "_", a hidden
 // tape of MaxPaperCount 9999 on the window colour with no list yet (the first need makes it through
@@ -33,10 +35,12 @@ namespace numvane {
 class TCalculatorMachine {
 public:
     // Sees every character before the character map, typed, pasted or set as text; may change it or
-    // clear it to 0 (then the character does nothing).
+    // clear it to 0 (then the character does nothing). A handler that throws is a failure of the press:
+    // the error shows (ShowError) and the character does nothing.
     using TKeyPressEvent = std::function<void(char32_t& Character)>;
-    // True when a paste or a window text starts typing its characters, false when it is done (also
-    // when a press throws). A run inside a run reports nothing more.
+    // True when a paste or a window text starts typing its characters, false when it is done. A run
+    // inside a run reports nothing more. Must not throw (nor the scheduler below): both run from the
+    // host's event loop.
     using TTypingBatchEvent = std::function<void(bool Typing)>;
     // Asked after a slice of a paste or window text when more is left: the host calls TypeSlice again
     // after its event loop had a turn.
@@ -74,6 +78,11 @@ public:
 
     // One key press (a mouse click on a key, a virtual key, a key named on the command line).
     void Press(TCalculatorButton Button) { FCore.ProcessButton(Button); }
+    // A double click on tape line Index, or Enter on it: an entry line whose number reads with the host's
+    // separator becomes the current entry (the display shows it, it is the operand and the entry text;
+    // the engine is not touched). Anything else (blank, separator, item count, a number out of range, an
+    // index out of range) changes nothing and returns false. True when a number was recalled.
+    bool RecallLine(std::int32_t Index);
     // A virtual key going down at Stage: presses the key the virtual-key map gives (Enter, Ctrl+M,
     // Delete, F9); false when it gives none.
     bool KeyDown(TVirtualKey Key, TKeyModifiers Modifiers, TKeyStage Stage);
@@ -134,7 +143,7 @@ private:
 
     TCalculatorHost& FHost;
     TClipboard& FClipboard;
-    // The tape keeps a reference to the core, so the core comes first and goes last.
+    // The core prints on the tape (its sink is set in the constructor and cleared in the destructor).
     TCalculatorCore FCore;
     TCalcTape FTape;
     TKeyPressEvent FOnKeyPress;

@@ -13,7 +13,7 @@
 
 namespace numvane {
 
-class TCalculatorMachine;
+class TCalcTape;
 
 // The file operations the journal makes, one virtual each, so that a test can fail them as a full,
 // read-only or broken disk does. The defaults are the POSIX calls; each returns what that call returns
@@ -107,12 +107,12 @@ public:
     TTapeJournal(const TTapeJournal&) = delete;
     TTapeJournal& operator=(const TTapeJournal&) = delete;
 
-    // Starts keeping Machine's tape (the journal follows it until Close; Machine must outlive that).
+    // Starts keeping Tape (the journal follows it until Close; Tape must outlive that).
     // With Restore the kept lines are first put back into the tape, without being written again; an
     // unreadable journal is moved aside (to FileName ".unreadable-YYYYMMDD-HHMMSS") and the tape stays as
     // it is. Without Restore the journal is written anew from the tape's printed lines. Opening an open
     // journal closes it first.
-    TJournalReport Open(TCalculatorMachine& Machine, bool Restore);
+    TJournalReport Open(TCalcTape& Tape, bool Restore);
     // Syncs, closes the file and stops following the tape: the journal stays on disk.
     void Close();
     // Closes and deletes the journal (and the folder when that leaves it empty). False, with
@@ -134,10 +134,6 @@ public:
 
     const std::string& Folder() const { return FFolder; }
     std::string Path() const;
-    // Bytes in the file as the journal wrote it (header included); 0 while closed.
-    std::uint64_t FileSize() const { return FSize; }
-    // Bytes of the live lines' records.
-    std::uint64_t LiveBytes() const { return FLiveBytes; }
 
     // TTapeObserver
     void LineAdded(TTapeLineKind Kind, std::string_view Line) override;
@@ -159,9 +155,11 @@ private:
 
     std::string FFolder;
     TJournalFiles& FFiles;
-    TCalculatorMachine* FMachine = nullptr;
+    TCalcTape* FTape = nullptr;
     int FFd = -1;
+    // Bytes in the file as the journal wrote it (header included); 0 while closed.
     std::uint64_t FSize = 0;
+    // Bytes of the live lines' records: the file is compacted when it grows past twice them.
     std::uint64_t FLiveBytes = 0;
     // Records not yet in the file (after a failed write), written before the next ones.
     std::string FPending;

@@ -10,16 +10,16 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace numvane {
 
-class TCalculatorCore;
-
 // The paper roll: holds the one copy of the printed lines, lays the blank paper, pads and re-fits
-// lines to the width, scrolls its view to the newest line and recalls a line's number.
+// lines to the width and scrolls its view to the newest line. It is data: it knows nothing of the
+// calculator (the machine wires the two and recalls a line's number into the core).
 //
 // "The list" exists once the tape first needed it (FListMade); the view is made then by the optional
 // factory. Without a factory the tape runs headless: the list exists without a view, counts as having
@@ -33,14 +33,13 @@ public:
     // Default of FMaxPaperCount, as the control sets it.
     static constexpr std::int32_t DefaultMaxPaperCount = 9999;
 
-    TCalcTape(TCalculatorCore& Calculator, std::int32_t OperatorWidth);
+    explicit TCalcTape(std::int32_t OperatorWidth);
     TCalcTape(const TCalcTape&) = delete;
     TCalcTape& operator=(const TCalcTape&) = delete;
 
     // Makes the view on first need; without a factory the tape runs headless (lines only). Set it
     // before anything makes the list: a list made headless stays headless.
     void SetViewFactory(TViewFactory Factory) { FViewFactory = std::move(Factory); }
-    TTapeView* View() const { return FListBox; }
     bool ListMade() const { return FListMade; }
 
     // Observer is told of every line appended and every clear, after the tape's own work (see
@@ -104,13 +103,10 @@ public:
     // Every line followed by CR LF, oldest first, blank lines included.
     std::string Text();
 
-    // A double click on the selected row: recalls its number as the current entry; silent on failure.
-    // Returns true when a number was recalled (the host then gives the calculator the focus).
-    bool ListBoxDblClick();
-    // Recalls line Index: only an entry line (ending in a blank and an operator symbol) whose number
-    // reads with the core's separator; the display shows it, it becomes the operand and the entry text.
-    // Anything else (blank, separator, item count, out of range) changes nothing and returns false.
-    bool RecallLine(std::int32_t Index);
+    // The number text of line Index when it is an entry line (one that ends in a blank and an operator
+    // symbol): the line without its operator column, leading blanks included. Nothing for any other line
+    // (blank, separator, item count) and out of range. Valid until the lines change.
+    std::optional<std::string_view> EntryNumber(std::int32_t Index) const;
     // Draws row Index into Rect with the canvas's current brush (list colour or highlight): red text
     // for a negative amount, the line filled to FLineWidth, its last cell on red once FMaxPaperCount
     // lines were printed before it. Font and brush colours are set back even when drawing throws.
@@ -141,7 +137,6 @@ private:
     std::int32_t FMaxPaperCount = 0;
     bool FShowTape = false;
     std::int32_t FLineWidth = 0;
-    TCalculatorCore& FCalculator;
     TViewFactory FViewFactory;
     TTapeView* FListBox = nullptr; // owned by the control (the view's parent)
     bool FListMade = false;

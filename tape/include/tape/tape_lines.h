@@ -118,45 +118,44 @@ public:
     std::size_t size() const noexcept { return FLines.size(); }
     bool empty() const noexcept { return FLines.empty(); }
     std::string_view operator[](std::size_t Index) const { return FLines[Index].View(); }
-    std::string_view front() const { return FLines.front().View(); }
-    std::string_view back() const { return FLines.back().View(); }
+    std::string_view Front() const { return FLines.front().View(); }
+    std::string_view Back() const { return FLines.back().View(); }
     const_iterator begin() const { return const_iterator(FLines.cbegin()); }
     const_iterator end() const { return const_iterator(FLines.cend()); }
 
     // The kind of line Index: how it was printed (Blank for paper and cleared lines). A re-fit that
     // rewrites a line keeps its kind.
-    TTapeLineKind kind(std::size_t Index) const { return FKinds[Index]; }
+    TTapeLineKind Kind(std::size_t Index) const { return FKinds[Index]; }
 
-    void push_back(std::string_view Text, TTapeLineKind Kind = TTapeLineKind::Text) {
+    void PushBack(std::string_view Text, TTapeLineKind Kind = TTapeLineKind::Text) {
         FLines.emplace_back(Text);
         FKinds.push_back(Text.empty() && Kind == TTapeLineKind::Text ? TTapeLineKind::Blank : Kind);
     }
-    void push_back(TTapeLine&& Line, TTapeLineKind Kind) {
+    void PushBack(TTapeLine&& Line, TTapeLineKind Kind) {
         FLines.push_back(std::move(Line));
         FKinds.push_back(Kind);
     }
     // Count empty lines of kind Blank above the first.
-    void prepend_blank(std::size_t Count) {
+    void PrependBlank(std::size_t Count) {
         FLines.insert(FLines.begin(), Count, TTapeLine());
         FKinds.insert(FKinds.begin(), Count, TTapeLineKind::Blank);
     }
-    void pop_front() {
+    void PopFront() {
         FLines.pop_front();
         FKinds.pop_front();
     }
-    void assign(std::size_t Index, std::string_view Text) { FLines[Index] = Text; }
     // Calls Fn(Index, TTapeLine&) for every line, oldest first: one walk, no lookup per line.
-    template <class TFn> void for_each_slot(TFn&& Fn) {
+    template <class TFn> void ForEachSlot(TFn&& Fn) {
         std::size_t Index = 0;
         for (TTapeLine& Line : FLines) {
             Fn(Index++, Line);
         }
     }
     // Count empty lines.
-    void assign_blank(std::size_t Count);
+    void AssignBlank(std::size_t Count);
     // Every line becomes empty, of kind Blank; the count stays.
-    void blank_all();
-    void clear() noexcept {
+    void BlankAll();
+    void Clear() noexcept {
         FLines.clear();
         FKinds.clear();
     }

@@ -115,7 +115,7 @@ private:
     void Snapshot() {
         const auto& Lines = FTape.Lines();
         FCount = Lines.size();
-        FTopBlank = !Lines.empty() && Lines.front().empty();
+        FTopBlank = !Lines.empty() && Lines.Front().empty();
     }
 
     TCalcTape& FTape;
@@ -201,7 +201,7 @@ public:
     // A double click on row Row (-1: no selection).
     void Recall(std::int32_t Row) {
         FView->FSelected = Row;
-        Guarded([&] { (void)FMachine.Tape().ListBoxDblClick(); });
+        Guarded([&] { (void)FMachine.RecallLine(FView->SelectedIndex()); });
     }
 
     // The number of decimals; the display may be formatted with it from now on.
