@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <utility>
 
 namespace numvane {
 
@@ -31,7 +32,7 @@ QString CatalogueLanguage(const QStringList& UiLanguages) {
         if (Language == QLocale::C || Language == QLocale::AnyLanguage) {
             continue;
         }
-        const QString Code = QLocale::languageToCode(Language);
+        QString Code = QLocale::languageToCode(Language);
         // A resource: looked up in memory, no file is touched.
         if (QFile::exists(OwnCataloguePrefix() + Code + QLatin1String(".qm"))) {
             return Code;
@@ -40,7 +41,7 @@ QString CatalogueLanguage(const QStringList& UiLanguages) {
     return {};
 }
 
-TTranslations::TTranslations(const QString& Language) : FLanguage(Language) {
+TTranslations::TTranslations(QString Language) : FLanguage(std::move(Language)) {
     if (!FLanguage.isEmpty() && !FOwn.load(OwnCataloguePrefix() + FLanguage)) {
         FLanguage.clear();
     }

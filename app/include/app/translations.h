@@ -18,7 +18,7 @@ QString CatalogueLanguage(const QStringList& UiLanguages);
 class TTranslations {
 public:
     // Loads both for Language (CatalogueLanguage's answer).
-    explicit TTranslations(const QString& Language);
+    explicit TTranslations(QString Language);
     // For the user's interface languages (QLocale::system()).
     TTranslations();
     TTranslations(const TTranslations&) = delete;
