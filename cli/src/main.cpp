@@ -3,10 +3,11 @@
 #include "cli/tape_cli.h"
 #include "message_text.h"
 
-#include <array>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 #include <vector>
 
@@ -24,12 +25,13 @@ bool OutputIsLive(int Descriptor) {
 // The messages' catalogues: NUMVANE_LOCALE_DIR relative to the program's own folder, read through /proc so
 // that a link to the program finds them too; the installed folder when the program's path cannot be read.
 std::string LocaleFolder() {
-    std::array<char, 4096> Path{};
-    const ssize_t Size = ::readlink("/proc/self/exe", Path.data(), Path.size() - 1);
-    if (Size <= 0) {
+    // std::filesystem reads the link inside the C++ library: a readlink call of our own that the compiler
+    // proves safe stays unfortified, and the package's hardening check counts it against the program.
+    std::error_code Error;
+    const std::string Program = std::filesystem::read_symlink("/proc/self/exe", Error).string();
+    if (Error || Program.empty()) {
         return NUMVANE_INSTALLED_LOCALE_DIR;
     }
-    const std::string Program(Path.data(), static_cast<std::size_t>(Size));
     return Program.substr(0, Program.rfind('/') + 1) + NUMVANE_LOCALE_DIR;
 }
 
