@@ -11,11 +11,12 @@
 set -euo pipefail
 mode=${1:-run}
 
-# Building and running: a compiler, CMake, Qt (its Wayland plugin too), the fonts the window is drawn with,
-# dpkg-buildflags for the hardened release flags, and Xvfb for a start without a desktop.
+# Building and running: a compiler, CMake, Qt (its Wayland plugin, its translation tools and catalogues too),
+# gettext for the tape program's catalogues, the fonts the window is drawn with, dpkg-buildflags for the
+# hardened release flags, and Xvfb for a start without a desktop.
 run_packages=(
-    g++ cmake ninja-build pkg-config dpkg-dev
-    qt6-base-dev qt6-base-dev-tools libgl-dev qt6-wayland
+    g++ cmake ninja-build pkg-config dpkg-dev gettext
+    qt6-base-dev qt6-base-dev-tools libgl-dev qt6-wayland qt6-l10n-tools qt6-translations-l10n
     fonts-liberation2 fonts-dejavu-core fontconfig
     xvfb xauth
 )
@@ -27,7 +28,7 @@ test_packages=(
     dbus-daemon at-spi2-core python3-pyatspi orca speech-dispatcher
     libx11-dev libxtst-dev libxdamage-dev libxext-dev libxcb1-dev
     clang-14 libclang-rt-14-dev
-    desktop-file-utils appstream man-db groff-base librsvg2-bin poppler-utils
+    desktop-file-utils appstream man-db groff-base librsvg2-bin poppler-utils locales
 )
 case $mode in
 run) packages=("${run_packages[@]}") ;;

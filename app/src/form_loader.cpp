@@ -12,6 +12,7 @@
 #include "control/form_description.h"
 #include "control/property_table.h"
 
+#include <QCoreApplication>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -106,7 +107,9 @@ public:
         if (!ReadString(Value, Text, Why)) {
             return false;
         }
-        Result = QString::fromStdString(Text);
+        // Captions and hints are catalogue entries in the context of the form's class (the build lists them
+        // for lupdate); without a translator this is the text itself.
+        Result = QCoreApplication::translate(FForm.metaObject()->className(), Text.c_str());
         return true;
     }
     bool Read(const TFormValue& Value, TPicture& Result, std::string& Why) {

@@ -19,9 +19,9 @@ QString NotKeptMessage(const TTapeJournal& Journal) {
     case TJournalProblem::InUse:
     case TJournalProblem::UnsafeFolder:
     case TJournalProblem::UnsafeFile:
-        return QStringLiteral("the tape is not being kept: %1; it stays in memory only").arg(Detail);
+        return TKeptTape::tr("the tape is not being kept: %1; it stays in memory only").arg(Detail);
     default:
-        return QStringLiteral("the tape is not being kept: %1; trying again at the next line").arg(Detail);
+        return TKeptTape::tr("the tape is not being kept: %1; trying again at the next line").arg(Detail);
     }
 }
 
@@ -54,25 +54,24 @@ QStringList TKeptTape::Start(bool Restore) {
     QStringList Messages;
     const QString Path = QString::fromStdString(FJournal.Path());
     if (!Report.Unreadable.empty()) {
-        QString Message = QStringLiteral("the kept tape %1 could not be read (%2); ")
-                              .arg(Path, QString::fromStdString(Report.Unreadable));
+        QString Message =
+            tr("the kept tape %1 could not be read (%2); ").arg(Path, QString::fromStdString(Report.Unreadable));
         Message += Report.MovedAside.empty()
-                       ? QStringLiteral("it could not be moved aside either; ")
-                       : QStringLiteral("it was moved aside to %1; ").arg(QString::fromStdString(Report.MovedAside));
-        Messages << Message + QStringLiteral("starting with blank paper");
+                       ? tr("it could not be moved aside either; ")
+                       : tr("it was moved aside to %1; ").arg(QString::fromStdString(Report.MovedAside));
+        Messages << Message + tr("starting with blank paper");
     }
     const QString MovedAside = QString::fromStdString(Report.MovedAside);
     if (Report.DamagedBytes != 0) {
-        QString Message = QStringLiteral("the kept tape %1 had %2 damaged bytes; the lines around them were put back")
+        QString Message = tr("the kept tape %1 had %2 damaged bytes; the lines around them were put back")
                               .arg(Path)
                               .arg(Report.DamagedBytes);
         if (!MovedAside.isEmpty()) {
-            Message += QStringLiteral(" and the damaged journal was moved aside to %1").arg(MovedAside);
+            Message += tr(" and the damaged journal was moved aside to %1").arg(MovedAside);
         }
         Messages << Message;
     } else if (Report.Unreadable.empty() && !MovedAside.isEmpty()) {
-        Messages
-            << QStringLiteral("a kept tape found at %1 was moved aside to %2, not written over").arg(Path, MovedAside);
+        Messages << tr("a kept tape found at %1 was moved aside to %2, not written over").arg(Path, MovedAside);
     }
     if (FJournal.State() == TJournalState::NotKept) {
         Messages << NotKeptMessage(FJournal);
@@ -92,8 +91,7 @@ QString TKeptTape::Stop() {
         OnStateChanged();
     }
     return Deleted ? QString()
-                   : QStringLiteral("the kept tape could not be deleted: %1")
-                         .arg(QString::fromStdString(FJournal.ProblemDetail()));
+                   : tr("the kept tape could not be deleted: %1").arg(QString::fromStdString(FJournal.ProblemDetail()));
 }
 
 void TKeptTape::Sync() {
@@ -105,7 +103,8 @@ QString TKeptTape::ProblemText() const {
     if (FJournal.State() != TJournalState::NotKept) {
         return {};
     }
-    return QString::fromLatin1(numvane::ProblemText(FJournal.Problem()));
+    return QCoreApplication::translate("numvane::TKeptTape",
+                                       std::string(numvane::ProblemText(FJournal.Problem())).c_str());
 }
 
 void TKeptTape::StateChanged() {
@@ -115,8 +114,7 @@ void TKeptTape::StateChanged() {
         if (State == TJournalState::NotKept) {
             OnMessage(NotKeptMessage(FJournal));
         } else if (State == TJournalState::Kept) {
-            OnMessage(
-                QStringLiteral("the tape is being kept again in %1").arg(QString::fromStdString(FJournal.Path())));
+            OnMessage(tr("the tape is being kept again in %1").arg(QString::fromStdString(FJournal.Path())));
         }
     }
     if (FLastState != TJournalState::Closed) {

@@ -15,8 +15,9 @@ namespace numvane {
 
 namespace {
 
+// Text in the user's language, with a capital first letter.
 QString Sentence(const std::string& Text) {
-    QString Result = QString::fromStdString(Text);
+    QString Result = KeyHelpText(Text);
     if (!Result.isEmpty()) {
         Result[0] = Result[0].toUpper();
     }
@@ -27,17 +28,17 @@ QString Sentence(const std::string& Text) {
 
 TKeyboardKeysWindow::TKeyboardKeysWindow(char DecimalSeparator, QWidget* Parent)
     : QDialog(Parent), FTable(new QTableWidget(this)) {
-    setWindowTitle(QStringLiteral("Keyboard Keys"));
+    setWindowTitle(tr("Keyboard Keys"));
     const std::vector<TKeyHelpRow> Rows = KeyboardKeyRows(DecimalSeparator);
-    FTable->setAccessibleName(QStringLiteral("Keyboard keys"));
+    FTable->setAccessibleName(tr("Keyboard keys"));
     FTable->setColumnCount(3);
     FTable->setRowCount(static_cast<int>(Rows.size()));
-    FTable->setHorizontalHeaderLabels({QStringLiteral("Key"), QStringLiteral("Does"), QStringLiteral("Keyboard")});
+    FTable->setHorizontalHeaderLabels({tr("Key"), tr("Does"), tr("Keyboard")});
     for (int Row = 0; Row < FTable->rowCount(); ++Row) {
         const TKeyHelpRow& Help = Rows[static_cast<std::size_t>(Row)];
         FTable->setItem(Row, 0, new QTableWidgetItem(QString::fromStdString(Help.Caption)));
         FTable->setItem(Row, 1, new QTableWidgetItem(Sentence(Help.Purpose)));
-        FTable->setItem(Row, 2, new QTableWidgetItem(QString::fromStdString(Help.Keys)));
+        FTable->setItem(Row, 2, new QTableWidgetItem(KeysShown(Help.Keys)));
     }
     FTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     FTable->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -6,6 +6,7 @@
 #include "app/kept_tape.h"
 #include "app/main_form.h"
 #include "app/settings.h"
+#include "app/translations.h"
 #include "app/user_settings.h"
 #include "app/window_system.h"
 #include "platform/font_substitutions.h"
@@ -21,8 +22,10 @@
 int main(int argc, char** argv) {
     using namespace numvane;
 
+    // The user's language: nothing is loaded for English. Made before the application, which it outlives.
+    TTranslations Translations;
     // Answered before Qt starts, so they need no display and never touch the single-instance lock.
-    if (const std::optional<int> Status = AnswerCommandLine(argc, argv)) {
+    if (const std::optional<int> Status = AnswerCommandLine(argc, argv, stdout, stderr, &Translations)) {
         return *Status;
     }
 
@@ -30,7 +33,7 @@ int main(int argc, char** argv) {
     const TActivationTokens Activation = TActivationTokens::FromProcess();
     // On a Wayland desktop with XWayland, X11 (there the window can stay on top, be centred and come
     // forward), unless the screens are scaled; a platform that cannot start ends here with one line.
-    TWindowSystemStart WindowSystem(argc, argv);
+    TWindowSystemStart WindowSystem(argc, argv, &Translations);
     TApplication Application(argc, argv);
     WindowSystem.Started();
     QApplication::setApplicationName(QString::fromLatin1(ApplicationTitle));
@@ -38,6 +41,7 @@ int main(int argc, char** argv) {
     QApplication::setDesktopFileName(QString::fromLatin1(DesktopName));
     InstallFontSubstitutions();
     KeepToolkitSettingsAway();
+    Translations.Install();
 
     // The look is chosen before anything is made, so the first paint has its colours; Follow Desktop reads
     // the desktop's palette now, before ours replaces it.
@@ -51,7 +55,8 @@ int main(int argc, char** argv) {
     std::string Error;
     const std::unique_ptr<TF1> Form = LoadMainForm(MainFormDescription(), Error);
     if (Form == nullptr) {
-        Complain("the main form's description is refused: " + Error);
+        Complain(QCoreApplication::translate("numvane::main", "the main form's description is refused: %1")
+                     .arg(QString::fromStdString(Error)));
         return 2;
     }
     QApplication::setWindowIcon(Form->Icon());
@@ -63,11 +68,14 @@ int main(int argc, char** argv) {
         switch (Guard->Check(QString::fromLatin1(ApplicationTitle))) {
         case TRunOnceResult::Run:
             if (!Guard->ErrorText().isEmpty()) {
-                Complain(Guard->ErrorText().toStdString() + " (a second start cannot bring this window forward)");
+                Complain(
+                    QCoreApplication::translate("numvane::main", "%1 (a second start cannot bring this window forward)")
+                        .arg(Guard->ErrorText()));
             }
             break;
         case TRunOnceResult::RunUnguarded:
-            Complain("running without the single-instance guard: " + Guard->ErrorText().toStdString());
+            Complain(QCoreApplication::translate("numvane::main", "running without the single-instance guard: %1")
+                         .arg(Guard->ErrorText()));
             break;
         case TRunOnceResult::End:
             return 0;

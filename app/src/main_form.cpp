@@ -144,11 +144,11 @@ bool TF1::MayStopKeeping() {
     if (AskStopKeeping) {
         return AskStopKeeping();
     }
-    QMessageBox Box(QMessageBox::Question, QString::fromUtf8(texts::StopKeepingTitle),
-                    QString::fromUtf8(texts::StopKeepingQuestion), QMessageBox::NoButton, this);
-    Box.setInformativeText(QString::fromUtf8(texts::StopKeepingDetail));
-    QPushButton* Delete = Box.addButton(QString::fromUtf8(texts::StopKeepingDelete), QMessageBox::DestructiveRole);
-    QPushButton* KeepOn = Box.addButton(QString::fromUtf8(texts::StopKeepingKeep), QMessageBox::RejectRole);
+    QMessageBox Box(QMessageBox::Question, tr(texts::StopKeepingTitle), tr(texts::StopKeepingQuestion),
+                    QMessageBox::NoButton, this);
+    Box.setInformativeText(tr(texts::StopKeepingDetail));
+    QPushButton* Delete = Box.addButton(tr(texts::StopKeepingDelete), QMessageBox::DestructiveRole);
+    QPushButton* KeepOn = Box.addButton(tr(texts::StopKeepingKeep), QMessageBox::RejectRole);
     // The safe answer is the one Enter and Esc give.
     Box.setDefaultButton(KeepOn);
     Box.setEscapeButton(KeepOn);
@@ -254,20 +254,20 @@ void TF1::ShowKeepTapeState() {
     const bool Wanted = FSettings != nullptr ? FSettings->KeepTape() : Item->isChecked();
     QString Why;
     if (Wanted && !FMayKeepTape) {
-        Why = QStringLiteral("no single-instance lock");
+        Why = tr("no single-instance lock");
     } else if (Wanted && FKeptTape != nullptr) {
         Why = FKeptTape->ProblemText();
     }
     QStringList Notes;
     if (!Why.isEmpty()) {
-        Notes << QStringLiteral("not kept: %1").arg(Why);
+        Notes << tr("not kept: %1").arg(Why);
     }
     if (FSettings != nullptr && !FSettings->Remembered(TSetting::KeepTape)) {
-        Notes << QStringLiteral("not remembered: %1").arg(FSettings->WriteProblem());
+        Notes << tr("not remembered: %1").arg(FSettings->WriteProblem());
     }
     Item->SetNote(Notes.join(QStringLiteral("; ")));
     Item->setChecked(Wanted);
-    Item->setStatusTip(Why.isEmpty() ? QString() : QStringLiteral("The tape is not being kept: %1").arg(Why));
+    Item->setStatusTip(Why.isEmpty() ? QString() : tr("The tape is not being kept: %1").arg(Why));
 }
 
 void TF1::ShowRememberedState() {
@@ -278,9 +278,8 @@ void TF1::ShowRememberedState() {
                                                            {"Appearance1", TSetting::Appearance}};
     for (const auto& [Name, Setting] : Items) {
         if (TMenuItem* Item = MenuItem(Name)) {
-            Item->SetNote(FSettings->Remembered(Setting)
-                              ? QString()
-                              : QStringLiteral("not remembered: %1").arg(FSettings->WriteProblem()));
+            Item->SetNote(FSettings->Remembered(Setting) ? QString()
+                                                         : tr("not remembered: %1").arg(FSettings->WriteProblem()));
         }
     }
     ShowKeepTapeState();

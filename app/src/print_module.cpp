@@ -3,6 +3,7 @@
 #include "app/print_job.h"
 
 #include <QColor>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFont>
 #include <QFontMetrics>
@@ -147,8 +148,10 @@ extern "C" __attribute__((visibility("default"))) int NumvanePrintTape(const TNu
         }
     }
     if (!PrintLines(*Job, Printer)) {
-        SetError(*Job, Printer.outputFileName().isEmpty() ? std::string_view("the printer could not be started")
-                                                          : std::string_view("the file could not be written"));
+        const QString Why = Printer.outputFileName().isEmpty()
+                                ? QCoreApplication::translate("numvane::TF1", "the printer could not be started")
+                                : QCoreApplication::translate("numvane::TF1", "the file could not be written");
+        SetError(*Job, Why.toStdString());
         return NumvanePrintFailed;
     }
     return NumvanePrinted;

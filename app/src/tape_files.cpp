@@ -45,7 +45,7 @@ TNumvanePrintTape PrintEntry(QString& Error) {
     QStringList Why;
     for (const QString& Candidate : Candidates) {
         if (!QFileInfo::exists(Candidate)) {
-            Why << QStringLiteral("%1 is missing").arg(Candidate);
+            Why << TF1::tr("%1 is missing").arg(Candidate);
             continue;
         }
         // Never unloaded (QLibrary's destructor leaves it loaded): the print support it brings stays for the
@@ -57,7 +57,7 @@ TNumvanePrintTape PrintEntry(QString& Error) {
         }
         Why << Library.errorString();
     }
-    Error = QStringLiteral("The print module could not be loaded: %1.").arg(Why.join(QStringLiteral("; ")));
+    Error = TF1::tr("The print module could not be loaded: %1.").arg(Why.join(QStringLiteral("; ")));
     return nullptr;
 }
 
@@ -70,7 +70,7 @@ std::uint32_t Rgb(TColor Color) {
 bool TF1::SaveTape(const QString& Path, TTapeFileType Type, QString& Error) {
     TCalculator* Calculator = Calculator1();
     if (Calculator == nullptr) {
-        Error = QStringLiteral("There is no tape.");
+        Error = tr("There is no tape.");
         return false;
     }
     const std::string Bytes =
@@ -93,7 +93,7 @@ bool TF1::SaveTape(const QString& Path, TTapeFileType Type, QString& Error) {
 }
 
 QString DatedTapeName(const QDate& Day) {
-    return QString::fromUtf8(texts::TapeFileName).arg(Day.toString(Qt::ISODate));
+    return QCoreApplication::translate("numvane::TF1", texts::TapeFileName).arg(Day.toString(Qt::ISODate));
 }
 
 QString TF1::TapeFileFolder() const {
@@ -105,12 +105,12 @@ QString TF1::TapeFileFolder() const {
 }
 
 void TF1::SaveTapeAs1Click(QObject*) {
-    const QString TextFilter = QString::fromUtf8(texts::TextFilter);
-    const QString CsvFilter = QString::fromUtf8(texts::CsvFilter);
+    const QString TextFilter = tr(texts::TextFilter);
+    const QString CsvFilter = tr(texts::CsvFilter);
     QString Filter = TextFilter;
     const QString Suggested =
         TapeFileFolder() + QLatin1Char('/') + DatedTapeName(QDate::currentDate()) + QStringLiteral(".txt");
-    const QString Path = QFileDialog::getSaveFileName(this, QString::fromUtf8(texts::SaveTapeTitle), Suggested,
+    const QString Path = QFileDialog::getSaveFileName(this, tr(texts::SaveTapeTitle), Suggested,
                                                       QStringLiteral("%1;;%2").arg(TextFilter, CsvFilter), &Filter);
     if (Path.isEmpty()) {
         return;
@@ -130,15 +130,15 @@ void TF1::SaveTapeAs1Click(QObject*) {
     }
     QString Error;
     if (!SaveTape(Target, Type, Error)) {
-        QMessageBox::warning(this, QString::fromUtf8(texts::SaveTapeTitle),
-                             QStringLiteral("The tape could not be saved to %1:\n%2").arg(Target, Error));
+        QMessageBox::warning(this, tr(texts::SaveTapeTitle),
+                             tr("The tape could not be saved to %1:\n%2").arg(Target, Error));
     }
 }
 
 bool TF1::PrintTape(const QString& OutputFile, QString& Error) {
     TCalculator* Calculator = Calculator1();
     if (Calculator == nullptr) {
-        Error = QStringLiteral("There is no tape.");
+        Error = tr("There is no tape.");
         return false;
     }
     const TNumvanePrintTape Print = PrintEntry(Error);
@@ -171,7 +171,8 @@ bool TF1::PrintTape(const QString& OutputFile, QString& Error) {
     // The PDF's title and the print queue's entry: the program's name.
     Job.Title = ApplicationTitle;
     Job.Parent = this;
-    Job.DialogTitle = texts::PrintTapeTitle;
+    const QByteArray DialogTitle = tr(texts::PrintTapeTitle).toUtf8();
+    Job.DialogTitle = DialogTitle.constData();
     Job.OutputFile = File.isEmpty() ? nullptr : File.constData();
     Job.DefaultOutputFile = Offered.constData();
     Job.ChosenFile = Chosen.data();
@@ -185,7 +186,7 @@ bool TF1::PrintTape(const QString& OutputFile, QString& Error) {
     if (Result == NumvanePrintFailed) {
         Error = QString::fromUtf8(Why.data());
         if (Error.isEmpty()) {
-            Error = QStringLiteral("Printing failed.");
+            Error = tr("Printing failed.");
         }
         return false;
     }
@@ -195,8 +196,7 @@ bool TF1::PrintTape(const QString& OutputFile, QString& Error) {
 void TF1::PrintTape1Click(QObject*) {
     QString Error;
     if (!PrintTape(QString(), Error)) {
-        QMessageBox::warning(this, QString::fromUtf8(texts::PrintTapeTitle),
-                             QStringLiteral("The tape could not be printed:\n%1").arg(Error));
+        QMessageBox::warning(this, tr(texts::PrintTapeTitle), tr("The tape could not be printed:\n%1").arg(Error));
     }
 }
 

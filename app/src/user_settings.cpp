@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/user_settings.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -104,11 +105,13 @@ void TUserSettings::Read() {
     }
     if (Info.size() > MaxFileSize) {
         FFileRefused = true;
-        FReadError = QStringLiteral("the settings file %1 has %2 bytes, more than %3: not read (the defaults are "
-                                    "used) and left as it is")
-                         .arg(FPath)
-                         .arg(Info.size())
-                         .arg(MaxFileSize);
+        FReadError =
+            QCoreApplication::translate("numvane::TUserSettings",
+                                        "the settings file %1 has %2 bytes, more than %3: not read (the defaults are "
+                                        "used) and left as it is")
+                .arg(FPath)
+                .arg(Info.size())
+                .arg(MaxFileSize);
         return;
     }
     const QSettings File(FPath, QSettings::IniFormat);
@@ -130,14 +133,18 @@ bool TUserSettings::Write(TSetting Changed) {
     const QFileInfo Info(FPath);
     if (FFileRefused || (Info.isFile() && Info.size() > MaxFileSize)) {
         FFileRefused = true;
-        return Failed(QStringLiteral("the settings file %1 is too large to be changed; the change holds until "
-                                     "the program ends")
-                          .arg(FPath),
-                      QStringLiteral("settings file too large"));
+        return Failed(
+            QCoreApplication::translate("numvane::TUserSettings",
+                                        "the settings file %1 is too large to be changed; the change holds until "
+                                        "the program ends")
+                .arg(FPath),
+            QCoreApplication::translate("numvane::TUserSettings", "settings file too large"));
     }
     const QString Folder = Info.absolutePath();
     if (!MakePrivateFolder(Folder)) {
-        return Failed(QStringLiteral("cannot make the settings folder %1").arg(Folder), QStringLiteral("cannot write"));
+        return Failed(
+            QCoreApplication::translate("numvane::TUserSettings", "cannot make the settings folder %1").arg(Folder),
+            QCoreApplication::translate("numvane::TUserSettings", "cannot write"));
     }
     {
         QSettings File(FPath, QSettings::IniFormat);
@@ -148,8 +155,9 @@ bool TUserSettings::Write(TSetting Changed) {
         File.setValue(QLatin1String(AppearanceKey), AppearanceName(FAppearance));
         File.sync();
         if (File.status() != QSettings::NoError) {
-            return Failed(QStringLiteral("cannot write the settings file %1").arg(FPath),
-                          QStringLiteral("cannot write"));
+            return Failed(
+                QCoreApplication::translate("numvane::TUserSettings", "cannot write the settings file %1").arg(FPath),
+                QCoreApplication::translate("numvane::TUserSettings", "cannot write"));
         }
     }
     QFile::setPermissions(FPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);

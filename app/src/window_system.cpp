@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/window_system.h"
 
+#include "app/translations.h"
 #include "platform/wayland_scale.h"
 
 #include <QByteArray>
@@ -55,6 +56,7 @@ struct TStartState {
     QtMessageHandler Previous = nullptr;
     std::vector<THeldMessage> Held;
     std::string Platform;
+    const TTranslations* Catalogue = nullptr;
 };
 
 TStartState& StartState() {
@@ -67,7 +69,7 @@ void HoldMessage(QtMsgType Type, const QMessageLogContext& Context, const QStrin
     if (Type == QtFatalMsg) {
         const std::string Line = "numvane: " +
                                  PlatformFailureText(std::getenv("WAYLAND_DISPLAY"), std::getenv("DISPLAY"),
-                                                     State.Platform, WaylandPluginInstalled()) +
+                                                     State.Platform, WaylandPluginInstalled(), State.Catalogue) +
                                  "\n";
         std::fputs(Line.c_str(), stderr);
         std::fflush(stderr);
@@ -106,27 +108,43 @@ bool WaylandPluginInstalled() {
 }
 
 std::string PlatformFailureText(const char* WaylandDisplay, const char* Display, const std::string& Platform,
-                                bool WaylandPluginThere) {
+                                bool WaylandPluginThere, const TTranslations* Catalogue) {
     const std::string First = Platform.substr(0, Platform.find(';'));
     const bool Wayland = First.rfind("wayland", 0) == 0 || (First.empty() && Set(WaylandDisplay) && !Set(Display));
-    const std::string Start = "cannot open a window: ";
+    const auto Tr = [Catalogue](const char* Source) {
+        return Catalogue != nullptr ? Catalogue->Translate("numvane::TWindowSystemStart", Source)
+                                    : QString::fromUtf8(Source);
+    };
+    const auto Said = [&Tr](const QString& Why) {
+        return Tr(QT_TRANSLATE_NOOP("numvane::TWindowSystemStart", "cannot open a window: %1")).arg(Why).toStdString();
+    };
     if (Wayland && !WaylandPluginThere) {
-        return Start + "Qt's Wayland platform plugin is not installed; install the package qt6-wayland";
+        return Said(Tr(QT_TRANSLATE_NOOP("numvane::TWindowSystemStart",
+                                         "Qt's Wayland platform plugin is not installed; install the package "
+                                         "qt6-wayland")));
     }
     if (Wayland) {
-        return Start + "cannot connect to the Wayland display \"" + (Set(WaylandDisplay) ? WaylandDisplay : "") +
-               "\" (WAYLAND_DISPLAY)";
+        return Said(Tr(QT_TRANSLATE_NOOP("numvane::TWindowSystemStart",
+                                         "cannot connect to the Wayland display \"%1\" (WAYLAND_DISPLAY)"))
+                        .arg(QString::fromLocal8Bit(Set(WaylandDisplay) ? WaylandDisplay : "")));
     }
     if (First.empty() || First == "xcb") {
         if (!Set(Display)) {
-            return Start + "no display: neither WAYLAND_DISPLAY nor DISPLAY is set (numvane --help needs none)";
+            return Said(Tr(QT_TRANSLATE_NOOP("numvane::TWindowSystemStart",
+                                             "no display: neither WAYLAND_DISPLAY nor DISPLAY is set (numvane --help "
+                                             "needs none)")));
         }
-        return Start + "cannot connect to the X display \"" + std::string(Display) + "\" (DISPLAY)";
+        return Said(
+            Tr(QT_TRANSLATE_NOOP("numvane::TWindowSystemStart", "cannot connect to the X display \"%1\" (DISPLAY)"))
+                .arg(QString::fromLocal8Bit(Display)));
     }
-    return Start + "Qt's platform plugin \"" + First + "\" could not start; check QT_QPA_PLATFORM or -platform";
+    return Said(Tr(QT_TRANSLATE_NOOP("numvane::TWindowSystemStart",
+                                     "Qt's platform plugin \"%1\" could not start; check QT_QPA_PLATFORM or "
+                                     "-platform"))
+                    .arg(QString::fromStdString(First)));
 }
 
-TWindowSystemStart::TWindowSystemStart(int Argc, const char* const* Argv) {
+TWindowSystemStart::TWindowSystemStart(int Argc, const char* const* Argv, const TTranslations* Catalogue) {
     const char* WaylandDisplay = std::getenv("WAYLAND_DISPLAY");
     const char* Display = std::getenv("DISPLAY");
     const char* QpaPlatform = std::getenv("QT_QPA_PLATFORM");
@@ -142,6 +160,7 @@ TWindowSystemStart::TWindowSystemStart(int Argc, const char* const* Argv) {
         }
     }
     TStartState& State = StartState();
+    State.Catalogue = Catalogue;
     if (const auto Platform = PreferredPlatform(WaylandDisplay, Display, QpaPlatform, Argc, Argv, Wayland)) {
         qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(*Platform));
         FSetPlatform = true;

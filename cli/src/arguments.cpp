@@ -97,12 +97,12 @@ std::vector<char> PrintableCharactersOf(TCalculatorButton Button) {
     return Characters;
 }
 
-// What IsAcceptableDecimalSeparator refuses among the printable characters, in words:
-// "a blank, a digit, E, e, + - * / = r % @ { } #" (the pressed characters in the order of the keys).
-std::string RefusedDecimalPointsText() {
-    std::string Text = "a blank, a digit";
+// The characters IsAcceptableDecimalSeparator refuses besides the blank and the digits: "E, e, + - * / = r % @ { } #"
+// (the pressed characters in the order of the keys).
+std::string RefusedCharactersText() {
+    std::string Text;
     for (const char Letter : ExponentLetters) {
-        Text += std::string(", ") + Letter;
+        Text += (Text.empty() ? "" : ", ") + std::string(1, Letter);
     }
     Text += ',';
     for (const TKeyInfo& Key : KeyTable) {
@@ -119,6 +119,12 @@ std::string RefusedDecimalPointsText() {
     return Text;
 }
 
+// What IsAcceptableDecimalSeparator refuses among the printable characters, in words:
+// "a blank, a digit, E, e, + - * / = r % @ { } #".
+std::string RefusedDecimalPointsText() {
+    return "a blank, a digit, " + RefusedCharactersText();
+}
+
 bool ApplyValue(TOptionId Id, std::string_view Name, std::string_view Value, TTapeOptions& Options,
                 std::string& Error) {
     switch (Id) {
@@ -127,24 +133,23 @@ bool ApplyValue(TOptionId Id, std::string_view Name, std::string_view Value, TTa
             Options.Decimals = *V;
             return true;
         }
-        Error = "invalid value " + Quoted(Value) + " for " + std::string(Name) +
-                ": expected a whole number from -2147483648 to 2147483647";
+        Error = Message("invalid value %1 for %2: expected a whole number from -2147483648 to 2147483647",
+                        {Quoted(Value), Name});
         return false;
     case TOptionId::Width:
         if (auto V = ParseInt32(Value); V && *V >= 0 && *V <= MaxTapeWidth) {
             Options.Width = *V;
             return true;
         }
-        Error = "invalid value " + Quoted(Value) + " for " + std::string(Name) +
-                ": expected a whole number from 0 to " + std::string(MaxTapeWidthText);
+        Error = Message("invalid value %1 for %2: expected a whole number from 0 to %3",
+                        {Quoted(Value), Name, MaxTapeWidthText});
         return false;
     case TOptionId::Separator:
         if (Value.size() == 1 && IsPrintableAscii(Value[0])) {
             Options.SeparatorChar = Value[0];
             return true;
         }
-        Error =
-            "invalid value " + Quoted(Value) + " for " + std::string(Name) + ": expected one printable ASCII character";
+        Error = Message("invalid value %1 for %2: expected one printable ASCII character", {Quoted(Value), Name});
         return false;
     case TOptionId::DecimalPoint:
         if (Value.size() == 1 && IsAcceptableDecimalSeparator(Value[0])) {
@@ -152,8 +157,9 @@ bool ApplyValue(TOptionId Id, std::string_view Name, std::string_view Value, TTa
             Options.DecimalPointGiven = true;
             return true;
         }
-        Error = "invalid value " + Quoted(Value) + " for " + std::string(Name) +
-                ": expected one printable ASCII character other than " + RefusedDecimalPointsText();
+        Error = Message("invalid value %1 for %2: expected one printable ASCII character other than a blank, a "
+                        "digit, %3",
+                        {Quoted(Value), Name, RefusedCharactersText()});
         return false;
     default:
         return true;
@@ -177,8 +183,7 @@ std::string_view OutputOptionName(TTapeOutput Output) {
 // One output only: the display, the total and the CSV tape each replace the tape.
 bool ChooseOutput(TTapeOutput Output, TTapeOptions& Options, std::string& Error) {
     if (Options.Output != TTapeOutput::Tape && Options.Output != Output) {
-        Error = std::string(OutputOptionName(Output)) + " and " + std::string(OutputOptionName(Options.Output)) +
-                " exclude each other";
+        Error = Message("%1 and %2 exclude each other", {OutputOptionName(Output), OutputOptionName(Options.Output)});
         return false;
     }
     Options.Output = Output;
@@ -233,7 +238,8 @@ const TOptionSpec* FindLong(std::string_view Name, std::string& Error) {
         return Found;
     }
     const std::string Shown = Quoted("--" + std::string(Name));
-    Error = Matches == 0 ? "unknown option " + Shown : "ambiguous option " + Shown + " (" + Candidates + ")";
+    Error =
+        Matches == 0 ? Message("unknown option %1", {Shown}) : Message("ambiguous option %1 (%2)", {Shown, Candidates});
     return nullptr;
 }
 
@@ -258,7 +264,7 @@ bool TakeValue(const TOptionSpec& Spec, const std::string& Name, std::optional<s
     if (I + 1 < Args.size()) {
         return ApplyValue(Spec.Id, Name, Args[++I], Options, Error);
     }
-    Error = "option " + Name + " needs a value";
+    Error = Message("option %1 needs a value", {Name});
     return false;
 }
 
@@ -389,7 +395,7 @@ bool ParseTapeArguments(const std::vector<std::string>& Args, char LocaleSeparat
             const std::string Name = "--" + std::string(Spec->Long);
             if (!Spec->TakesValue) {
                 if (Eq != std::string_view::npos) {
-                    Error = "option " + Name + " takes no value";
+                    Error = Message("option %1 takes no value", {Name});
                     return false;
                 }
                 if (!ApplyFlag(Spec->Id, Options, Error)) {
@@ -404,7 +410,7 @@ bool ParseTapeArguments(const std::vector<std::string>& Args, char LocaleSeparat
             for (std::size_t K = 1; K < Arg.size(); ++K) {
                 const TOptionSpec* Spec = FindShort(Arg[K]);
                 if (Spec == nullptr) {
-                    Error = "unknown option " + Quoted(std::string("-") + Arg[K]);
+                    Error = Message("unknown option %1", {Quoted(std::string("-") + Arg[K])});
                     return false;
                 }
                 const std::string Name = std::string("-") + Arg[K];

@@ -109,7 +109,7 @@ void TKeyReader::NameClosed(std::vector<TKeyPress>& Presses) {
     const bool Whole = FNameLength == FName.size();
     const TCalculatorButton Button = Whole ? ButtonOfName(FName) : cbtNone;
     if (Button == cbtNone) {
-        Fail("unknown key name " + Quoted("{" + FName + (Whole ? "}" : "")), FNamePlace);
+        Fail(Message("unknown key name %1", {Quoted("{" + FName + (Whole ? "}" : ""))}), FNamePlace);
         return;
     }
     Presses.push_back({FNamePlace, Button});
@@ -131,7 +131,7 @@ void TKeyReader::Read(std::string_view Text, TKeyPlace Place, std::vector<TKeyPr
         const TKeyPlace Here{Place.Offset + At, Place.Part};
         if (Ch == CommentSign) {
             if (FInName) {
-                Fail("unclosed key name " + Quoted("{" + FName), FNamePlace);
+                Fail(Message("unclosed key name %1", {Quoted("{" + FName)}), FNamePlace);
                 return;
             }
             FlushRun(Presses);
@@ -188,7 +188,7 @@ void TKeyReader::Finish(std::vector<TKeyPress>& Presses) {
         return;
     }
     if (FInName) {
-        Fail("unclosed key name " + Quoted("{" + FName), FNamePlace);
+        Fail(Message("unclosed key name %1", {Quoted("{" + FName)}), FNamePlace);
         return;
     }
     FlushRun(Presses);

@@ -54,11 +54,11 @@ std::string TrimmedBlanks(std::string_view Text) {
 
 // Where a key was written, for a message: "line 3, column 4" or "argument 2, column 1".
 std::string PlaceText(TKeyPlace Place, std::uint64_t Line) {
-    const std::string Column = ", column " + WholeNumberText(Place.Offset + 1);
+    const std::string Column = WholeNumberText(Place.Offset + 1);
     if (Place.Part == 0) {
-        return "line " + WholeNumberText(Line) + Column;
+        return Message("line %1, column %2", {WholeNumberText(Line), Column});
     }
-    return "argument " + WholeNumberText(Place.Part) + Column;
+    return Message("argument %1, column %2", {WholeNumberText(Place.Part), Column});
 }
 
 // The reason a write failed, when the stream can tell it.
@@ -75,7 +75,7 @@ bool WriteAll(std::ostream& Out, std::ostream& Err, std::string_view Text) {
     Out << Text;
     Out.flush();
     if (!Out) {
-        Err << ProgramName << ": cannot write the output" << OutputFailureText(Out) << '\n';
+        Err << ProgramName << ": " << Message("cannot write the output") << OutputFailureText(Out) << '\n';
         return false;
     }
     return true;
@@ -129,20 +129,25 @@ public:
     void Type(const std::vector<TKeyPress>& Presses, std::uint64_t Line) {
         for (const TKeyPress& Press : Presses) {
             if (Pressed(Press.Button)) {
-                FErr << ProgramName << ": " << PlaceText(Press.Place, Line) << ": the key "
-                     << Quoted(KeyText(Press.Button, FOptions.DecimalPoint)) << " showed the error display\n";
+                FErr << ProgramName << ": " << PlaceText(Press.Place, Line) << ": "
+                     << Message("the key %1 showed the error display",
+                                {Quoted(KeyText(Press.Button, FOptions.DecimalPoint))})
+                     << '\n';
             }
         }
     }
 
     // Types one item of a list: an item ending in an amount is added to the amounts before it.
-    // Where names the item ("line 3", "argument 2"), What the item itself ("the line", "the argument").
-    void TypeListItem(const TListItem& Item, std::uint64_t Line, std::string_view Where, std::string_view What) {
+    // Where names the item ("line 3", "argument 2"); FromInput tells a line of the input from an argument.
+    void TypeListItem(const TListItem& Item, std::uint64_t Line, std::string_view Where, bool FromInput) {
         if (!Item.HeldAnything) {
             return;
         }
         if (Item.EndsInAmount && FLastEndedInAmount && !Item.BeginsWithSign && Pressed(cbtPlus)) {
-            FErr << ProgramName << ": " << Where << ": the + pressed before " << What << " showed the error display\n";
+            FErr << ProgramName << ": " << Where << ": "
+                 << (FromInput ? Message("the + pressed before the line showed the error display")
+                               : Message("the + pressed before the argument showed the error display"))
+                 << '\n';
         }
         Type(Item.Presses, Line);
         FLastEndedInAmount = Item.EndsInAmount;
@@ -155,7 +160,8 @@ public:
         }
         FLastEndedInAmount = false;
         if (Pressed(cbtEquals)) {
-            FErr << ProgramName << ": " << Where << ": the = pressed at the end showed the error display\n";
+            FErr << ProgramName << ": " << Where << ": " << Message("the = pressed at the end showed the error display")
+                 << '\n';
         }
         return true;
     }
@@ -167,7 +173,7 @@ public:
     bool OutputWritten() {
         if (!FOutputFailed && !FOut) {
             FOutputFailed = true;
-            FErr << ProgramName << ": cannot write the output" << OutputFailureText(FOut) << '\n';
+            FErr << ProgramName << ": " << Message("cannot write the output") << OutputFailureText(FOut) << '\n';
         }
         return !FOutputFailed;
     }
@@ -178,7 +184,8 @@ public:
 
     void InputFailed(std::string_view Reason) {
         FInputFailed = true;
-        FErr << ProgramName << ": cannot read the input" << (Reason.empty() ? "" : ": ") << Reason << '\n';
+        FErr << ProgramName << ": " << Message("cannot read the input") << (Reason.empty() ? "" : ": ") << Reason
+             << '\n';
     }
     bool HasInputFailed() const { return FInputFailed; }
     // A line that was not typed (its message already written).
@@ -245,8 +252,8 @@ private:
 // The KEYS arguments: checked whole before the first press, so that a bad name types nothing.
 int TypeArguments(const TTapeOptions& Options, std::ostream& Out, std::ostream& Err) {
     const auto Refuse = [&](const TKeyReader& Reader) {
-        Err << ProgramName << ": " << PlaceText(Reader.ErrorPlace(), 0) << ": " << Reader.Error()
-            << "; nothing typed\n";
+        Err << ProgramName << ": " << PlaceText(Reader.ErrorPlace(), 0) << ": "
+            << Message("%1; nothing typed", {Reader.Error()}) << '\n';
         return 2;
     };
     // The arguments are in memory already, so every run is decided whole.
@@ -282,10 +289,10 @@ int TypeArguments(const TTapeOptions& Options, std::ostream& Out, std::ostream& 
     }
     TTapeSession Session(Options, Out, Err);
     for (std::size_t Index = 0; Index < Items.size(); ++Index) {
-        Session.TypeListItem(Items[Index], 0, "argument " + WholeNumberText(Options.KeyArguments[Index].Number),
-                             "the argument");
+        Session.TypeListItem(Items[Index], 0,
+                             Message("argument %1", {WholeNumberText(Options.KeyArguments[Index].Number)}), false);
     }
-    Session.EndList("end of the arguments");
+    Session.EndList(Message("end of the arguments"));
     return Session.Finish();
 }
 
@@ -365,18 +372,22 @@ void TypeInput(TTapeSession& Session, const TTapeOptions& Options, const TTapeEn
             Reader.Finish(Item.Presses);
         }
         if (TooLong) {
-            Session.Err() << ProgramName << ": line " << WholeNumberText(Line) << ": more than "
-                          << WholeNumberText(KeyLimit) << " keys in one list line; line not typed\n";
+            Session.Err() << ProgramName << ": "
+                          << Message("line %1: more than %2 keys in one list line; line not typed",
+                                     {WholeNumberText(Line), WholeNumberText(KeyLimit)})
+                          << '\n';
             Session.Refused();
         } else if (Reader.Failed()) {
-            Session.Err() << ProgramName << ": " << PlaceText(Reader.ErrorPlace(), Line) << ": " << Reader.Error()
-                          << (PartTyped ? "; the rest of the line not typed\n" : "; line not typed\n");
+            Session.Err() << ProgramName << ": " << PlaceText(Reader.ErrorPlace(), Line) << ": "
+                          << (PartTyped ? Message("%1; the rest of the line not typed", {Reader.Error()})
+                                        : Message("%1; line not typed", {Reader.Error()}))
+                          << '\n';
             Session.Refused();
         } else if (Options.Sum) {
             Item.HeldAnything = Reader.HeldAnything();
             Item.BeginsWithSign = Reader.BeginsWithSign();
             Item.EndsInAmount = Reader.EndsInAmount();
-            Session.TypeListItem(Item, Line, "line " + WholeNumberText(Line), "the line");
+            Session.TypeListItem(Item, Line, Message("line %1", {WholeNumberText(Line)}), true);
         } else {
             Session.Type(Item.Presses, Line);
         }
@@ -391,7 +402,7 @@ void TypeInput(TTapeSession& Session, const TTapeOptions& Options, const TTapeEn
             return;
         }
     }
-    if (Options.Sum && Session.EndList("end of input") && Options.Output == TTapeOutput::Display) {
+    if (Options.Sum && Session.EndList(Message("end of input")) && Options.Output == TTapeOutput::Display) {
         Session.PrintDisplay();
     }
 }
@@ -403,7 +414,7 @@ int RunTape(const std::vector<std::string>& Args, std::istream& In, std::ostream
     TTapeOptions Options;
     std::string Error;
     if (!ParseTapeArguments(Args, Environment.LocaleSeparator, Options, Error)) {
-        Err << ProgramName << ": " << Error << " (see --help)\n";
+        Err << ProgramName << ": " << Message("%1 (see --help)", {Error}) << '\n';
         return 2;
     }
     if (Options.Help) {
@@ -413,8 +424,10 @@ int RunTape(const std::vector<std::string>& Args, std::istream& In, std::ostream
         return WriteAll(Out, Err, std::string(ProgramName) + " " + NUMVANE_VERSION + "\n" + VersionNotice) ? 0 : 1;
     }
     if (!Options.DecimalPointGiven && !Environment.MissingLocale.empty()) {
-        Err << ProgramName << ": the locale " << Quoted(Environment.MissingLocale)
-            << " is not installed; the decimal point is \".\"\n";
+        Err << ProgramName << ": "
+            << Message("the locale %1 is not installed; the decimal point is \".\"",
+                       {Quoted(Environment.MissingLocale)})
+            << '\n';
     }
     if (!Options.KeyArguments.empty()) {
         return TypeArguments(Options, Out, Err);

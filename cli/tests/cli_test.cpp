@@ -710,6 +710,36 @@ TEST(TapeProgramTest, TheLocalesDecimalPointOrOneLineWhereItIsMissing) {
     EXPECT_EQ(Comma.Err, "");
 }
 
+TEST(TapeProgramTest, WritesItsMessagesInTheUsersLanguage) {
+    // LANGUAGE picks the catalogue in any locale but C, and C.UTF-8 is built into the C library: the test
+    // needs no German or French locale installed.
+    const struct {
+        const char* Language;
+        const char* Option;
+        const char* Line;
+    } Cases[] = {
+        {"de", "numvane-tape: unbekannte Option '--bogus' (siehe --help)\n",
+         "numvane-tape: Zeile 2, Spalte 1: unbekannter Tastenname '{x}'; Zeile nicht eingegeben\n"},
+        {"fr", "numvane-tape: option '--bogus' inconnue (voir --help)\n",
+         "numvane-tape: ligne 2, colonne 1: nom de touche '{x}' inconnu\u00a0; ligne non saisie\n"},
+        // No catalogue: the English source.
+        {"ja", "numvane-tape: unknown option '--bogus' (see --help)\n",
+         "numvane-tape: line 2, column 1: unknown key name '{x}'; line not typed\n"},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Language);
+        const std::string Environment =
+            std::string("LC_ALL=C.UTF-8 LANGUAGE=") + Case.Language + "; export LC_ALL LANGUAGE; ";
+        EXPECT_EQ(RunShell(Environment + "$TAPE --bogus").Err, Case.Option);
+        const TRunResult Listed = RunShell(Environment + "printf '5+3=\\n{x}\\n' | $TAPE");
+        EXPECT_EQ(Listed.Status, 2);
+        EXPECT_EQ(Listed.Err, Case.Line);
+    }
+    // The C locale is English whatever LANGUAGE says.
+    EXPECT_EQ(RunShell("LC_ALL=C LANGUAGE=de; export LC_ALL LANGUAGE; $TAPE --bogus").Err,
+              "numvane-tape: unknown option '--bogus' (see --help)\n");
+}
+
 TEST(TapeProgramTest, OutputThatCannotBeWrittenExitsOneWithOneLine) {
     const std::pair<const char*, const char*> Cases[] = {
         {"help", "$TAPE --help >/dev/full"},

@@ -18,6 +18,7 @@
 #include "platform/text_metrics.h"
 #include "tape/tape.h"
 
+#include <QCoreApplication>
 #include <QShowEvent>
 #include <QTimer>
 #include <optional>
@@ -403,8 +404,10 @@ void TCustomCalculator::TypeNextSlice() {
 void TCustomCalculator::ClipboardAnswered(std::uint64_t Request, bool Answered, std::string Text) {
     // A paste stopped meanwhile (Esc) has nobody left to tell.
     if (!Answered && FMachine->AwaitingClipboard()) {
-        const QString Message = QStringLiteral("the clipboard did not answer within %1 seconds; nothing was pasted")
-                                    .arg(ClipboardTimeoutMs / 1000);
+        const QString Message =
+            QCoreApplication::translate("numvane::TCustomCalculator",
+                                        "the clipboard did not answer within %1 seconds; nothing was pasted")
+                .arg(ClipboardTimeoutMs / 1000);
         if (OnMessage) {
             OnMessage(Message);
         } else {

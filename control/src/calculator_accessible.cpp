@@ -13,6 +13,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QCoreApplication>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -27,6 +28,11 @@
 namespace numvane {
 
 namespace {
+
+// What a screen reader says of the calculator's parts, in the user's language.
+QString Spoken(const char* English) {
+    return QCoreApplication::translate("numvane::TCalculatorAccessible", English);
+}
 
 QAccessible::UpdateHandler& Listener() {
     static QAccessible::UpdateHandler Value = nullptr;
@@ -49,7 +55,9 @@ QString FromLatin1(std::string_view Text) {
 // The calculator's window text without its padding; the error display's stars mean nothing read aloud.
 QString SpokenDisplay(const TCustomCalculator& Calculator) {
     const QString Text = Calculator.text().trimmed();
-    return Text == FromLatin1(ErrorText).trimmed() ? QStringLiteral("error") : Text;
+    return Text == FromLatin1(ErrorText).trimmed()
+               ? Spoken(QT_TRANSLATE_NOOP("numvane::TCalculatorAccessible", "error"))
+               : Text;
 }
 
 QWindow* WindowOf(const QWidget* Widget) {
@@ -84,7 +92,7 @@ public:
         }
         switch (Kind) {
         case QAccessible::Name:
-            return FromLatin1(KeySpokenName(FButton));
+            return KeyHelpText(KeySpokenName(FButton));
         case QAccessible::Description:
             // The keys that press it, as its tooltip shows them.
             return FCalculator->KeyToolTip(FButton);
@@ -122,7 +130,9 @@ public:
         if (ActionName != pressAction() || FCalculator.isNull()) {
             return {};
         }
-        return FCalculator->KeyToolTip(FButton).split(QStringLiteral(" or "), Qt::SkipEmptyParts);
+        // In the English names of key bindings, whatever the user's language.
+        return QString::fromStdString(KeyboardKeysText(TKeyAction::Press(FButton), FCalculator->DecimalSeparator()))
+            .split(QStringLiteral(" or "), Qt::SkipEmptyParts);
     }
 
 private:
@@ -174,7 +184,7 @@ public:
     // The description is what the display shows, so that "Where Am I" reads it with the calculator.
     QString text(QAccessible::Text Kind) const override {
         if (Kind == QAccessible::Name && Calculator().accessibleName().isEmpty()) {
-            return QStringLiteral("Calculator");
+            return Spoken(QT_TRANSLATE_NOOP("numvane::TCalculatorAccessible", "Calculator"));
         }
         if (Kind == QAccessible::Description && Calculator().accessibleDescription().isEmpty()) {
             return SpokenDisplay(Calculator());
@@ -341,8 +351,9 @@ public:
         case QAccessible::Value:
             return Shown();
         case QAccessible::Description:
-            return widget()->accessibleDescription().isEmpty() ? QStringLiteral("display")
-                                                               : widget()->accessibleDescription();
+            return widget()->accessibleDescription().isEmpty()
+                       ? Spoken(QT_TRANSLATE_NOOP("numvane::TCalculatorAccessible", "display"))
+                       : widget()->accessibleDescription();
         default:
             return QAccessibleWidget::text(Kind);
         }
@@ -389,8 +400,9 @@ public:
         switch (Kind) {
         case QAccessible::Name:
             // A row of underscores read aloud is only noise.
-            return LineKind == TTapeLineKind::Separator ? QStringLiteral("separator")
-                                                        : FromLatin1(Tape.Line(Line)).trimmed();
+            return LineKind == TTapeLineKind::Separator
+                       ? Spoken(QT_TRANSLATE_NOOP("numvane::TCalculatorAccessible", "separator"))
+                       : FromLatin1(Tape.Line(Line)).trimmed();
         case QAccessible::Description:
             return KindName(LineKind);
         default:
@@ -426,17 +438,17 @@ private:
     static QString KindName(TTapeLineKind Kind) {
         switch (Kind) {
         case TTapeLineKind::Entry:
-            return QStringLiteral("entry");
+            return Spoken(QT_TRANSLATE_NOOP("numvane::TCalculatorAccessible", "entry"));
         case TTapeLineKind::Total:
-            return QStringLiteral("total");
+            return Spoken(QT_TRANSLATE_NOOP("numvane::TCalculatorAccessible", "total"));
         case TTapeLineKind::Text:
-            return QStringLiteral("item count");
+            return Spoken(QT_TRANSLATE_NOOP("numvane::TCalculatorAccessible", "item count"));
         case TTapeLineKind::Separator:
-            return QStringLiteral("separator");
+            return Spoken(QT_TRANSLATE_NOOP("numvane::TCalculatorAccessible", "separator"));
         case TTapeLineKind::Blank:
             break;
         }
-        return QStringLiteral("blank");
+        return Spoken(QT_TRANSLATE_NOOP("numvane::TCalculatorAccessible", "blank"));
     }
 
     // The tape's index of this line, or -1 when it is no longer printed (cleared, view gone).
@@ -502,7 +514,7 @@ public:
     }
     QString text(QAccessible::Text Kind) const override {
         if (Kind == QAccessible::Name && widget()->accessibleName().isEmpty()) {
-            return QStringLiteral("tape");
+            return Spoken(QT_TRANSLATE_NOOP("numvane::TCalculatorAccessible", "tape"));
         }
         return QAccessibleWidget::text(Kind);
     }

@@ -38,7 +38,7 @@ bool TCustomCalculator::KeyEnabled(TCalculatorButton Button) const {
 }
 
 QString TCustomCalculator::KeyToolTip(TCalculatorButton Button) const {
-    return QString::fromStdString(KeyboardKeysText(TKeyAction::Press(Button), FDecimalSeparator));
+    return KeysShown(KeyboardKeysText(TKeyAction::Press(Button), FDecimalSeparator));
 }
 
 bool TCustomCalculator::ShowKeyToolTip(const QHelpEvent& Event) {

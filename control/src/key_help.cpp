@@ -5,6 +5,7 @@
 
 #include "control/layout.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 
 namespace numvane {
@@ -39,6 +40,26 @@ std::string ModifierPrefix(TKeyModifiers Modifiers) {
         Prefix += "Shift+";
     }
     return Prefix;
+}
+
+// The key words of KeyboardKeysText and the reach keys as the keyboards of the user's language label them;
+// letters, digits, F keys and characters are the same everywhere.
+constexpr std::array<const char*, 12> KeyWords = {
+    QT_TRANSLATE_NOOP("numvane::TKeyNames", "Ctrl"),      QT_TRANSLATE_NOOP("numvane::TKeyNames", "Alt"),
+    QT_TRANSLATE_NOOP("numvane::TKeyNames", "Shift"),     QT_TRANSLATE_NOOP("numvane::TKeyNames", "Enter"),
+    QT_TRANSLATE_NOOP("numvane::TKeyNames", "Delete"),    QT_TRANSLATE_NOOP("numvane::TKeyNames", "Backspace"),
+    QT_TRANSLATE_NOOP("numvane::TKeyNames", "Esc"),       QT_TRANSLATE_NOOP("numvane::TKeyNames", "Page Up"),
+    QT_TRANSLATE_NOOP("numvane::TKeyNames", "Page Down"), QT_TRANSLATE_NOOP("numvane::TKeyNames", "Home"),
+    QT_TRANSLATE_NOOP("numvane::TKeyNames", "End"),       QT_TRANSLATE_NOOP("numvane::TKeyNames", "Menu"),
+};
+
+QString KeyWordText(const QString& Word) {
+    for (const char* Known : KeyWords) {
+        if (Word == QLatin1String(Known)) {
+            return QCoreApplication::translate("numvane::TKeyNames", Known);
+        }
+    }
+    return Word;
 }
 
 void AddKey(std::vector<std::string>& Keys, std::string Name) {
@@ -108,12 +129,38 @@ std::vector<TKeyHelpRow> KeyboardKeyRows(char DecimalSeparator) {
         Rows.push_back({CaptionOf(Button, DecimalSeparator), std::string(KeySpokenName(Button)),
                         KeyboardKeysText(TKeyAction::Press(Button), DecimalSeparator)});
     }
-    Rows.push_back({{}, "copy the display", KeyboardKeysText(CopyKeyAction, DecimalSeparator)});
-    Rows.push_back({{}, "paste a calculation", KeyboardKeysText(PasteKeyAction, DecimalSeparator)});
+    Rows.push_back({{},
+                    QT_TRANSLATE_NOOP("numvane::TKeyHelp", "copy the display"),
+                    KeyboardKeysText(CopyKeyAction, DecimalSeparator)});
+    Rows.push_back({{},
+                    QT_TRANSLATE_NOOP("numvane::TKeyHelp", "paste a calculation"),
+                    KeyboardKeysText(PasteKeyAction, DecimalSeparator)});
     for (const TReachKeyRule& Rule : ReachKeyMap) {
         Rows.push_back({{}, std::string(Rule.Purpose), std::string(Rule.KeysText)});
     }
     return Rows;
+}
+
+QString KeysShown(std::string_view KeysText) {
+    const QString Or = QCoreApplication::translate("numvane::TKeyNames", " or ");
+    QStringList Shown;
+    for (const QString& Keys : QString::fromUtf8(KeysText.data(), static_cast<qsizetype>(KeysText.size()))
+                                   .split(QStringLiteral(" or "), Qt::SkipEmptyParts)) {
+        // Modifiers, each with its "+", then the key, which may itself be "+".
+        QString Key = Keys;
+        QString Text;
+        for (qsizetype Plus = Key.indexOf(QLatin1Char('+')); Plus > 0 && Plus + 1 < Key.size();
+             Plus = Key.indexOf(QLatin1Char('+'))) {
+            Text += KeyWordText(Key.left(Plus)) + QLatin1Char('+');
+            Key = Key.mid(Plus + 1);
+        }
+        Shown << Text + KeyWordText(Key);
+    }
+    return Shown.join(Or);
+}
+
+QString KeyHelpText(std::string_view English) {
+    return QCoreApplication::translate("numvane::TKeyHelp", std::string(English).c_str());
 }
 
 } // namespace numvane

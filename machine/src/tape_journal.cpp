@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "machine/tape_journal.h"
 
+#include "core/translatable.h"
 #include "machine/crc32c.h"
 #include "machine/private_folder.h"
 #include "tape/tape.h"
@@ -416,23 +417,23 @@ std::string_view ProblemText(TJournalProblem Problem) {
     case TJournalProblem::None:
         return {};
     case TJournalProblem::DiskFull:
-        return "disk full";
+        return Translatable("numvane::TKeptTape", "disk full");
     case TJournalProblem::ReadOnly:
-        return "folder read-only";
+        return Translatable("numvane::TKeptTape", "folder read-only");
     case TJournalProblem::NoFolder:
-        return "no data folder";
+        return Translatable("numvane::TKeptTape", "no data folder");
     case TJournalProblem::LineTooLong:
-        return "line too long";
+        return Translatable("numvane::TKeptTape", "line too long");
     case TJournalProblem::InUse:
-        return "in use by another copy";
+        return Translatable("numvane::TKeptTape", "in use by another copy");
     case TJournalProblem::UnsafeFolder:
-        return "folder not private";
+        return Translatable("numvane::TKeptTape", "folder not private");
     case TJournalProblem::UnsafeFile:
-        return "file not private";
+        return Translatable("numvane::TKeptTape", "file not private");
     case TJournalProblem::Failed:
         break;
     }
-    return "cannot write";
+    return Translatable("numvane::TKeptTape", "cannot write");
 }
 
 TTapeJournal::TTapeJournal(std::string Folder, TJournalFiles& Files) : FFolder(std::move(Folder)), FFiles(Files) {}

@@ -44,6 +44,8 @@ expected_files() {
             echo "share/icons/hicolor/${size}x${size}/apps/numvane.png"
         done
         echo share/icons/hicolor/scalable/apps/numvane.svg
+        echo share/locale/de/LC_MESSAGES/numvane-tape.mo
+        echo share/locale/fr/LC_MESSAGES/numvane-tape.mo
         echo share/man/man1/numvane-tape.1.gz
         echo share/man/man1/numvane.1.gz
         echo "share/metainfo/$APP_ID.metainfo.xml"

@@ -63,7 +63,7 @@ bool EnsureOwnDirectory(const QString& Path, uint Uid, QString* Why) {
         // Ours and new: make it 0700 whatever the umask took away.
         static_cast<void>(::chmod(Native.constData(), S_IRWXU));
     } else if (errno != EEXIST) {
-        *Why = QStringLiteral("cannot create %1: %2").arg(Path, ErrnoText(errno));
+        *Why = TSingleInstance::tr("cannot create %1: %2").arg(Path, ErrnoText(errno));
         return false;
     }
     return IsOwnDirectory(Path, Uid, Why);
@@ -77,11 +77,11 @@ bool IsBaseDirectory(const QString& Base, uint Uid, bool MustBeOurs, QString* Wh
         return false;
     }
     if (!S_ISDIR(Info.st_mode)) {
-        *Why = QStringLiteral("%1 is not a directory").arg(Base);
+        *Why = TSingleInstance::tr("%1 is not a directory").arg(Base);
         return false;
     }
     if (MustBeOurs && Info.st_uid != Uid) {
-        *Why = QStringLiteral("%1 belongs to another user").arg(Base);
+        *Why = TSingleInstance::tr("%1 belongs to another user").arg(Base);
         return false;
     }
     return true;
@@ -92,7 +92,7 @@ bool MakePrivateBelow(const QString& Base, const QString& Path, uint Uid, QStrin
     const QString Relative = QDir(Base).relativeFilePath(Path);
     if (Relative.isEmpty() || Relative == QStringLiteral(".") || Relative.startsWith(QStringLiteral("..")) ||
         QDir::isAbsolutePath(Relative)) {
-        *Why = QStringLiteral("%1 is not below %2").arg(Path, Base);
+        *Why = TSingleInstance::tr("%1 is not below %2").arg(Path, Base);
         return false;
     }
     QString Step = Base;
@@ -360,7 +360,7 @@ QString PickLockFolder(const std::vector<TLockFolderCandidate>& Candidates, uint
         }
         Skipped << Reason;
     }
-    *Why = Skipped.isEmpty() ? QStringLiteral("no folder to try") : Skipped.join(QStringLiteral("; "));
+    *Why = Skipped.isEmpty() ? TSingleInstance::tr("no folder to try") : Skipped.join(QStringLiteral("; "));
     return {};
 }
 
@@ -380,7 +380,7 @@ TInstanceClaim TSingleInstance::Claim() {
     if (FDirectory.isEmpty()) {
         FDirectory = LockFolder(FName, &Why);
         if (FDirectory.isEmpty()) {
-            FErrorText = QStringLiteral("no private folder for the single-instance lock: %1").arg(Why);
+            FErrorText = TSingleInstance::tr("no private folder for the single-instance lock: %1").arg(Why);
             return FClaim;
         }
     }
@@ -394,7 +394,8 @@ TInstanceClaim TSingleInstance::Claim() {
         Fd = ::open(LockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, S_IRUSR | S_IWUSR);
     } while (Fd < 0 && errno == EINTR);
     if (Fd < 0) {
-        FErrorText = QStringLiteral("cannot open the single-instance lock %1: %2").arg(FLockPath, ErrnoText(errno));
+        FErrorText =
+            TSingleInstance::tr("cannot open the single-instance lock %1: %2").arg(FLockPath, ErrnoText(errno));
         return FClaim;
     }
     int Rc = 0;
@@ -407,7 +408,7 @@ TInstanceClaim TSingleInstance::Claim() {
         if (Error == EWOULDBLOCK) {
             FClaim = TInstanceClaim::Secondary;
         } else {
-            FErrorText = QStringLiteral("cannot lock %1: %2").arg(FLockPath, ErrnoText(Error));
+            FErrorText = TSingleInstance::tr("cannot lock %1: %2").arg(FLockPath, ErrnoText(Error));
         }
         return FClaim;
     }
@@ -420,12 +421,12 @@ TInstanceClaim TSingleInstance::Claim() {
 bool TSingleInstance::Listen() {
     sockaddr_un Address{};
     if (!SocketAddress(FSocketPath, Address)) {
-        FErrorText = QStringLiteral("cannot listen on %1: the path is too long for a socket").arg(FSocketPath);
+        FErrorText = TSingleInstance::tr("cannot listen on %1: the path is too long for a socket").arg(FSocketPath);
         return false;
     }
     const int Fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (Fd < 0) {
-        FErrorText = QStringLiteral("cannot listen on %1: %2").arg(FSocketPath, ErrnoText(errno));
+        FErrorText = TSingleInstance::tr("cannot listen on %1: %2").arg(FSocketPath, ErrnoText(errno));
         return false;
     }
     // Only the lock holder gets here, so a socket file left behind is a dead copy's. The socket is made the
@@ -434,7 +435,7 @@ bool TSingleInstance::Listen() {
     const auto* Name = reinterpret_cast<const sockaddr*>(&Address);
     if (::bind(Fd, Name, sizeof(Address)) != 0 || ::chmod(Address.sun_path, S_IRUSR | S_IWUSR) != 0 ||
         ::listen(Fd, 8) != 0) {
-        FErrorText = QStringLiteral("cannot listen on %1: %2").arg(FSocketPath, ErrnoText(errno));
+        FErrorText = TSingleInstance::tr("cannot listen on %1: %2").arg(FSocketPath, ErrnoText(errno));
         CloseDescriptor(Fd);
         static_cast<void>(::unlink(Address.sun_path));
         return false;

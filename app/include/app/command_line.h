@@ -17,14 +17,17 @@ enum class TCommandLineRequest : std::uint8_t { Run, Help, Version };
 // option and is never a request.
 TCommandLineRequest ReadCommandLine(int Argc, const char* const* Argv);
 
-// The texts printed for --help and --version, each ending in a line feed.
-std::string HelpText();
+class TTranslations;
+
+// The texts printed for --help and --version, each ending in a line feed; the help in Catalogue's language
+// (English without one).
+std::string HelpText(const TTranslations* Catalogue = nullptr);
 std::string VersionText();
 
 // Answers --help or --version on Out, before anything of Qt starts (so with no display and without the
-// single-instance lock). Returns the exit status, 0, or 1 with one line on Err when Out could not be
-// written; nothing when the program should run.
+// single-instance lock), in Catalogue's language. Returns the exit status, 0, or 1 with one line on Err when
+// Out could not be written; nothing when the program should run.
 std::optional<int> AnswerCommandLine(int Argc, const char* const* Argv, std::FILE* Out = stdout,
-                                     std::FILE* Err = stderr);
+                                     std::FILE* Err = stderr, const TTranslations* Catalogue = nullptr);
 
 } // namespace numvane

@@ -6,6 +6,8 @@
 
 namespace numvane {
 
+class TTranslations;
+
 // What the choice of the platform plugin needs to know of the Wayland side.
 struct TWaylandFacts {
     bool PluginInstalled = false; // Qt's Wayland platform plugin (the qt6-wayland package) is there
@@ -26,9 +28,10 @@ std::optional<std::string> PreferredPlatform(const char* WaylandDisplay, const c
 bool WaylandPluginInstalled();
 
 // The one line (without "numvane: " and the line feed) said when no platform plugin could start: what
-// is missing and what to install or set. Platform is the plugin Qt was asked for (empty: its default).
+// is missing and what to install or set. Platform is the plugin Qt was asked for (empty: its default). In
+// Catalogue's language when one is given (the application and its translators are not there yet).
 std::string PlatformFailureText(const char* WaylandDisplay, const char* Display, const std::string& Platform,
-                                bool WaylandPluginThere);
+                                bool WaylandPluginThere, const TTranslations* Catalogue = nullptr);
 
 // The start of the window system, around the making of QApplication: chooses the platform by
 // PreferredPlatform for this process, and holds Qt's messages back meanwhile. When no platform plugin can
@@ -36,7 +39,8 @@ std::string PlatformFailureText(const char* WaylandDisplay, const char* Display,
 // status 1 instead of aborting.
 class TWindowSystemStart {
 public:
-    TWindowSystemStart(int Argc, const char* const* Argv);
+    // Catalogue, when given, must outlive this object; the failure line is said in its language.
+    TWindowSystemStart(int Argc, const char* const* Argv, const TTranslations* Catalogue = nullptr);
     ~TWindowSystemStart();
     TWindowSystemStart(const TWindowSystemStart&) = delete;
     TWindowSystemStart& operator=(const TWindowSystemStart&) = delete;

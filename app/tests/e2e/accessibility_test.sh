@@ -19,47 +19,17 @@ app=$LAST_PID
 win=$(wait_window "$app") || fail "no window appeared"
 xdotool windowfocus --sync "$win"
 
-timeout 60 "$python" - "$app" "$win" <<'PY' || fail "the accessibility tree is not as expected"
+PYTHONPATH="$(dirname "$0")" timeout 60 "$python" - "$app" "$win" <<'PY' || fail "the accessibility tree is not as expected"
 import subprocess
 import sys
-import time
 
 import pyatspi
 
+from registry import application, fail, until, walk
+
 pid, window = int(sys.argv[1]), sys.argv[2]
 
-
-def fail(message):
-    print("FAIL: " + message, file=sys.stderr)
-    sys.exit(1)
-
-
-def until(what, seconds=10):
-    end = time.time() + seconds
-    while time.time() < end:
-        value = what()
-        if value:
-            return value
-        time.sleep(0.1)
-    return what()
-
-
-def walk(node):
-    yield node
-    for index in range(node.childCount):
-        child = node.getChildAtIndex(index)
-        if child is not None:
-            yield from walk(child)
-
-
-def application():
-    for app in pyatspi.Registry.getDesktop(0):
-        if app is not None and app.get_process_id() == pid:
-            return app
-    return None
-
-
-app = until(application)
+app = until(lambda: application(pid))
 if app is None:
     fail("the program never appeared in the registry")
 

@@ -195,7 +195,8 @@ public:
     bool KeyVisible(TCalculatorButton Button) const;
     // False where a click presses nothing: MC and MR while the memory holds zero (they are drawn greyed).
     bool KeyEnabled(TCalculatorButton Button) const;
-    // The keyboard keys that press Button, from the key maps ("Enter or =" for =, "Ctrl+M" for MS).
+    // The keyboard keys that press Button, from the key maps ("Enter or =" for =, "Ctrl+M" for MS), as the
+    // user's keyboard labels them (KeysShown).
     QString KeyToolTip(TCalculatorButton Button) const;
     // Asks for the pop-up menu as the Menu key and Shift+F10 do: it opens below the display.
     void PopupFromKeyboard();

@@ -5,6 +5,7 @@
 #include "core/key_map.h"
 
 #include <QAbstractSlider>
+#include <QString>
 #include <Qt>
 #include <array>
 #include <cstdint>
@@ -13,6 +14,13 @@
 #include <vector>
 
 namespace numvane {
+
+// KeyboardKeysText or a reach rule's KeysText as the user's keyboard labels the keys: "Strg+M" for "Ctrl+M"
+// in German, " oder " between keys. Screen readers' key bindings keep the English names.
+QString KeysShown(std::string_view KeysText);
+
+// A key's spoken name (KeySpokenName) or what keys do (the texts of this file) in the user's language.
+QString KeyHelpText(std::string_view English);
 
 // The keyboard keys that do Action, read from the virtual-key map and then the character map, joined with
 // " or ": "Enter or =" for =, "Ctrl+M" for MS, "Backspace", "Esc", "Ctrl+T"; a locale separator other than
@@ -34,11 +42,16 @@ struct TReachKeyRule {
 // The keys that scroll the tape and open the pop-up menu while the calculator has the focus. The menu key
 // itself is not here: the platform turns it into a context-menu request of its own.
 inline constexpr auto ReachKeyMap = std::to_array<TReachKeyRule>({
-    {Qt::Key_PageUp, Qt::NoModifier, TReachAction::TapePageUp, "Page Up", "scroll the tape up a page"},
-    {Qt::Key_PageDown, Qt::NoModifier, TReachAction::TapePageDown, "Page Down", "scroll the tape down a page"},
-    {Qt::Key_Home, Qt::ControlModifier, TReachAction::TapeTop, "Ctrl+Home", "the top of the tape"},
-    {Qt::Key_End, Qt::ControlModifier, TReachAction::TapeEnd, "Ctrl+End", "the end of the tape"},
-    {Qt::Key_F10, Qt::ShiftModifier, TReachAction::OpenMenu, "Shift+F10 or Menu", "open the pop-up menu"},
+    {Qt::Key_PageUp, Qt::NoModifier, TReachAction::TapePageUp, "Page Up",
+     QT_TRANSLATE_NOOP("numvane::TKeyHelp", "scroll the tape up a page")},
+    {Qt::Key_PageDown, Qt::NoModifier, TReachAction::TapePageDown, "Page Down",
+     QT_TRANSLATE_NOOP("numvane::TKeyHelp", "scroll the tape down a page")},
+    {Qt::Key_Home, Qt::ControlModifier, TReachAction::TapeTop, "Ctrl+Home",
+     QT_TRANSLATE_NOOP("numvane::TKeyHelp", "the top of the tape")},
+    {Qt::Key_End, Qt::ControlModifier, TReachAction::TapeEnd, "Ctrl+End",
+     QT_TRANSLATE_NOOP("numvane::TKeyHelp", "the end of the tape")},
+    {Qt::Key_F10, Qt::ShiftModifier, TReachAction::OpenMenu, "Shift+F10 or Menu",
+     QT_TRANSLATE_NOOP("numvane::TKeyHelp", "open the pop-up menu")},
 });
 
 // The reach rule of a key event, or nullptr when Key with Modifiers is none of them.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/set.h"
+#include "core/translatable.h"
 
 #include <array>
 #include <cstddef>
@@ -112,7 +113,7 @@ struct TKeyInfo {
     std::string_view TapeSymbol; // operator column of the entry line it writes; empty: it writes none
     TKeyGroup Group;
     std::string_view CommandName; // its name in braces on the command line; empty: typed by its character
-    std::string_view SpokenName;  // what a screen reader says for it and the keyboard keys window calls it
+    std::string_view SpokenName;  // what a screen reader says for it and the keyboard keys window calls it, in English
 };
 
 // The sets of traits the rows of KeyTable use.
@@ -125,16 +126,16 @@ inline constexpr TKeyTraits ktsMemoryShown{ktTakesResult, ktOnPercentShown, ktRe
 // One row per key, in the order of TCalculatorButton: a new key is its enumerator above and its row here.
 // clang-format off
 inline constexpr auto KeyTable = std::to_array<TKeyInfo>({
-    // button         caption                           operation         edit          traits           tape group       command spoken name
+    // button         caption                           operation         edit          traits           tape group       command spoken name (English)
     {cbtNone,         {},                               eoNone,           keNone,       {},              "",  kgNone,     "",     ""},
-    {cbtClearTape,    StringCaption(SCalcClearTape),    eoNone,           keClearTape,  {},              "",  kgEdit,     "CT",   "clear tape"},
-    {cbtBackspace,    StringCaption(SCalcBackspace),    eoNone,           keBackspace,  {},              "",  kgEdit,     "Back", "backspace"},
-    {cbtClearEntry,   StringCaption(SCalcClearEntry),   eoNone,           keClearEntry, {},              "",  kgEdit,     "CE",   "clear entry"},
-    {cbtClearAll,     StringCaption(SCalcClearAll),     eoNone,           keNone,       {},              "",  kgEdit,     "C",    "clear"},
-    {cbtPlus,         {"+"},                            eoAdd,            keNone,       {},              "+", kgOperator, "",     "plus"},
-    {cbtMinus,        {"-"},                            eoSubtract,       keNone,       {},              "-", kgOperator, "",     "minus"},
-    {cbtTimes,        {"*"},                            eoMultiply,       keNone,       {},              "*", kgOperator, "",     "times"},
-    {cbtDivide,       {"/"},                            eoDivide,         keNone,       {},              "/", kgOperator, "",     "divided by"},
+    {cbtClearTape,    StringCaption(SCalcClearTape),    eoNone,           keClearTape,  {},              "",  kgEdit,     "CT",   Translatable("numvane::TKeyHelp", "clear tape")},
+    {cbtBackspace,    StringCaption(SCalcBackspace),    eoNone,           keBackspace,  {},              "",  kgEdit,     "Back", Translatable("numvane::TKeyHelp", "backspace")},
+    {cbtClearEntry,   StringCaption(SCalcClearEntry),   eoNone,           keClearEntry, {},              "",  kgEdit,     "CE",   Translatable("numvane::TKeyHelp", "clear entry")},
+    {cbtClearAll,     StringCaption(SCalcClearAll),     eoNone,           keNone,       {},              "",  kgEdit,     "C",    Translatable("numvane::TKeyHelp", "clear")},
+    {cbtPlus,         {"+"},                            eoAdd,            keNone,       {},              "+", kgOperator, "",     Translatable("numvane::TKeyHelp", "plus")},
+    {cbtMinus,        {"-"},                            eoSubtract,       keNone,       {},              "-", kgOperator, "",     Translatable("numvane::TKeyHelp", "minus")},
+    {cbtTimes,        {"*"},                            eoMultiply,       keNone,       {},              "*", kgOperator, "",     Translatable("numvane::TKeyHelp", "times")},
+    {cbtDivide,       {"/"},                            eoDivide,         keNone,       {},              "/", kgOperator, "",     Translatable("numvane::TKeyHelp", "divided by")},
     {cbtDigit0,       {"0"},                            eoNone,           keDigit,      {},              "",  kgNumber,   "",     "0"},
     {cbtDigit1,       {"1"},                            eoNone,           keDigit,      {},              "",  kgNumber,   "",     "1"},
     {cbtDigit2,       {"2"},                            eoNone,           keDigit,      {},              "",  kgNumber,   "",     "2"},
@@ -145,17 +146,17 @@ inline constexpr auto KeyTable = std::to_array<TKeyInfo>({
     {cbtDigit7,       {"7"},                            eoNone,           keDigit,      {},              "",  kgNumber,   "",     "7"},
     {cbtDigit8,       {"8"},                            eoNone,           keDigit,      {},              "",  kgNumber,   "",     "8"},
     {cbtDigit9,       {"9"},                            eoNone,           keDigit,      {},              "",  kgNumber,   "",     "9"},
-    {cbtPoint,        SeparatorCaption,                 eoNone,           kePoint,      {},              "",  kgNumber,   "",     "decimal point"},
-    {cbtEquals,       {"="},                            eoEquals,         keNone,       ktsResult,       "=", kgOperator, "",     "equals"},
-    {cbtReciprocal,   {"1/x"},                          eoReciprocal,     keNone,       ktsShown,        "",  kgFunction, "1/x",  "reciprocal"},
-    {cbtPlusMinus,    {"+/-"},                          eoNone,           keChangeSign, {},              "",  kgFunction, "+/-",  "change sign"},
-    {cbtPercent,      {"%"},                            eoPercent,        keNone,       {},              "%", kgFunction, "",     "percent"},
-    {cbtSquareRoot,   StringCaption(SCalcSquareRoot),   eoSquareRoot,     keNone,       ktsShown,        "",  kgFunction, "Sqrt", "square root"},
-    {cbtMemoryClear,  StringCaption(SCalcMemoryClear),  eoMemoryClear,    keNone,       ktsMemoryResult, "",  kgMemory,   "MC",   "memory clear"},
-    {cbtMemoryRecall, StringCaption(SCalcMemoryRecall), eoMemoryRecall,   keNone,       ktsResult,       "",  kgMemory,   "MR",   "memory recall"},
-    {cbtMemoryStore,  StringCaption(SCalcMemoryStore),  eoMemoryStore,    keNone,       ktsMemory,       "",  kgMemory,   "MS",   "memory store"},
-    {cbtMemoryPlus,   StringCaption(SCalcMemoryPlus),   eoMemoryAdd,      keNone,       ktsMemoryShown,  "",  kgMemory,   "M+",   "memory add"},
-    {cbtMemoryMinus,  StringCaption(SCalcMemoryMinus),  eoMemorySubtract, keNone,       ktsMemoryShown,  "",  kgMemory,   "M-",   "memory subtract"},
+    {cbtPoint,        SeparatorCaption,                 eoNone,           kePoint,      {},              "",  kgNumber,   "",     Translatable("numvane::TKeyHelp", "decimal point")},
+    {cbtEquals,       {"="},                            eoEquals,         keNone,       ktsResult,       "=", kgOperator, "",     Translatable("numvane::TKeyHelp", "equals")},
+    {cbtReciprocal,   {"1/x"},                          eoReciprocal,     keNone,       ktsShown,        "",  kgFunction, "1/x",  Translatable("numvane::TKeyHelp", "reciprocal")},
+    {cbtPlusMinus,    {"+/-"},                          eoNone,           keChangeSign, {},              "",  kgFunction, "+/-",  Translatable("numvane::TKeyHelp", "change sign")},
+    {cbtPercent,      {"%"},                            eoPercent,        keNone,       {},              "%", kgFunction, "",     Translatable("numvane::TKeyHelp", "percent")},
+    {cbtSquareRoot,   StringCaption(SCalcSquareRoot),   eoSquareRoot,     keNone,       ktsShown,        "",  kgFunction, "Sqrt", Translatable("numvane::TKeyHelp", "square root")},
+    {cbtMemoryClear,  StringCaption(SCalcMemoryClear),  eoMemoryClear,    keNone,       ktsMemoryResult, "",  kgMemory,   "MC",   Translatable("numvane::TKeyHelp", "memory clear")},
+    {cbtMemoryRecall, StringCaption(SCalcMemoryRecall), eoMemoryRecall,   keNone,       ktsResult,       "",  kgMemory,   "MR",   Translatable("numvane::TKeyHelp", "memory recall")},
+    {cbtMemoryStore,  StringCaption(SCalcMemoryStore),  eoMemoryStore,    keNone,       ktsMemory,       "",  kgMemory,   "MS",   Translatable("numvane::TKeyHelp", "memory store")},
+    {cbtMemoryPlus,   StringCaption(SCalcMemoryPlus),   eoMemoryAdd,      keNone,       ktsMemoryShown,  "",  kgMemory,   "M+",   Translatable("numvane::TKeyHelp", "memory add")},
+    {cbtMemoryMinus,  StringCaption(SCalcMemoryMinus),  eoMemorySubtract, keNone,       ktsMemoryShown,  "",  kgMemory,   "M-",   Translatable("numvane::TKeyHelp", "memory subtract")},
 });
 // clang-format on
 
