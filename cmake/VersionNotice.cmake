@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: MIT
 # The copyright and licence lines of both programs' --version, from LICENSE's copyright line.
-file(READ ${PROJECT_SOURCE_DIR}/LICENSE numvane_license_text)
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE)
+get_filename_component(numvane_license ${CMAKE_CURRENT_LIST_DIR}/../LICENSE ABSOLUTE)
+file(READ ${numvane_license} numvane_license_text)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${numvane_license})
 if(NOT numvane_license_text MATCHES "Copyright \\(c\\) ([^\n]*)\n")
     message(FATAL_ERROR "LICENSE has no line \"Copyright (c) YEAR HOLDER\"")
 endif()
