@@ -464,7 +464,7 @@ TEST_F(MainFormTest, QuitInTheMenuAndCtrlQCloseTheWindow) {
     ASSERT_NE(Quit, nullptr);
     EXPECT_EQ(Quit->text(), QStringLiteral("&Quit"));
     EXPECT_EQ(Quit->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
-    // A separator apart from the items above it, and before the spec's separator, web page and copyright.
+    // A separator apart from the items above it, and before the separator, web page and copyright that close the menu.
     const QList<QAction*> Items = Form->PopupMenu1()->actions();
     const qsizetype At = Items.indexOf(Quit);
     ASSERT_GE(At, 1);
